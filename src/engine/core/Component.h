@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+class Coroutine;
+struct Collision;
+
+// Base of every behaviour. The engine calls the hooks in the frame order
+// written down in docs/ARCHITECTURE.md.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not yet torn down.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Timed routines owned by this component. Starting runs the routine up to
+    // its first wait at once. Fails (with a warning, returning an empty
+    // handle) when the object is inactive.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& handle);
+    void StopAllCoroutines();
+
+    // Engine hooks; override what the behaviour needs.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+
+    // Which hooks the world needs to call every frame; lets it skip the rest.
+    virtual bool WantsFrameUpdates() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enableState = false;  // OnEnable ran and OnDisable has not since
+    bool _started = false;
+    bool _destroyPending = false;
+    bool _tornDown = false;
+};
+
+}  // namespace Engine

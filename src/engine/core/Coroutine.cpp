@@ -1,0 +1,175 @@
+#include "engine/core/Coroutine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A routine threw: ") + e.what());
+    } catch (...) {
+        Log::Error("A routine threw an unknown exception");
+    }
+}
+
+bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) {
+    return World::Current().StartChildRoutine(parent, std::move(child));
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) {
+    auto& t = World::Current().time();
+    h.promise().wait = {RoutineWait::Kind::ScaledTime, t.time + seconds, t.frameCount, {}, 0};
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) {
+    auto& t = World::Current().time();
+    h.promise().wait = {RoutineWait::Kind::RealTime, t.unscaledTime + seconds, t.frameCount, {}, 0};
+}
+
+void NextFrame::await_suspend(Routine::Handle h) {
+    h.promise().wait = {RoutineWait::Kind::NextFrame, 0.0, World::Current().time().frameCount, {}, 0};
+}
+
+// ---------------------------------------------------------------- scheduler
+
+Coroutine World::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = _nextRoutineId++;
+    entry->owner = owner;
+    entry->ownerToken = owner->LifetimeToken();
+    entry->handle = handle;
+    const int64_t id = entry->id;
+    _routineByFrame[handle.address()] = id;
+    _routines.push_back(std::move(entry));
+    ResumeRoutine(*_routines.back());
+    return Coroutine(id);
+}
+
+bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
+    auto it = _routineByFrame.find(parent.address());
+    RoutineEntry* parentEntry = it == _routineByFrame.end() ? nullptr : FindRoutine(it->second);
+    if (!parentEntry) return false;
+    Routine::Handle handle = child.Release();
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = _nextRoutineId++;
+    entry->owner = parentEntry->owner;
+    entry->ownerToken = parentEntry->ownerToken;
+    entry->handle = handle;
+    entry->parentId = parentEntry->id;
+    const int64_t parentId = parentEntry->id;
+    const int64_t id = entry->id;
+    _routineByFrame[handle.address()] = id;
+    _routines.push_back(std::move(entry));
+    ResumeRoutine(*_routines.back());
+    if (!FindRoutine(id)) return false;  // the child ran to its end at once
+    if (RoutineEntry* p = FindRoutine(parentId)) {
+        p->handle.promise().wait = {RoutineWait::Kind::Child, 0.0, _time.frameCount, {}, id};
+    }
+    return true;
+}
+
+World::RoutineEntry* World::FindRoutine(int64_t id) {
+    for (auto& entry : _routines)
+        if (entry->id == id) return entry.get();
+    return nullptr;
+}
+
+bool World::IsRoutineRunning(const Coroutine& handle) const {
+    for (auto& entry : _routines)
+        if (entry->id == handle.id() && !entry->cancelled) return true;
+    return false;
+}
+
+int World::RoutineCount() const {
+    return static_cast<int>(std::count_if(_routines.begin(), _routines.end(),
+                                          [](auto& e) { return !e->cancelled; }));
+}
+
+void World::ResumeRoutine(RoutineEntry& entry) {
+    const int64_t id = entry.id;
+    entry.running = true;
+    entry.handle.promise().wait = {};
+    entry.handle.resume();
+    RoutineEntry* self = FindRoutine(id);  // the vector may have grown meanwhile
+    if (!self) return;
+    self->running = false;
+    if (self->cancelled || self->handle.done()) FinishRoutine(id);
+}
+
+bool World::IsWaitOver(const RoutineEntry& entry) const {
+    const RoutineWait& wait = entry.handle.promise().wait;
+    if (wait.kind != RoutineWait::Kind::Until && wait.frame >= _time.frameCount) return false;
+    switch (wait.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::ScaledTime: return _time.time >= wait.until - 1e-7;
+        case RoutineWait::Kind::RealTime: return _time.unscaledTime >= wait.until - 1e-7;
+        case RoutineWait::Kind::Until: return wait.predicate && wait.predicate();
+        case RoutineWait::Kind::Child: return false;  // the child's end resumes it
+    }
+    return false;
+}
+
+void World::UpdateRoutines() {
+    // Routines started during this pass wait for the next frame.
+    std::vector<int64_t> ids;
+    ids.reserve(_routines.size());
+    for (auto& entry : _routines) ids.push_back(entry->id);
+    for (int64_t id : ids) {
+        RoutineEntry* entry = FindRoutine(id);
+        if (!entry || entry->running) continue;
+        if (entry->cancelled || entry->ownerToken.expired()) {
+            FinishRoutine(id);
+            continue;
+        }
+        if (IsWaitOver(*entry)) ResumeRoutine(*entry);
+    }
+}
+
+// Ends a routine: its frame is destroyed unless it is executing right now
+// (then it ends at its next suspension), children end with it, and a
+// parent waiting for it resumes.
+void World::FinishRoutine(int64_t id) {
+    auto it = std::find_if(_routines.begin(), _routines.end(), [&](auto& e) { return e->id == id; });
+    if (it == _routines.end()) return;
+    RoutineEntry& entry = **it;
+    entry.cancelled = true;
+    if (entry.running) return;
+    const bool completed = entry.handle.done();
+    const int64_t parentId = entry.parentId;
+    _routineByFrame.erase(entry.handle.address());
+    entry.handle.destroy();
+    _routines.erase(it);
+
+    std::vector<int64_t> children;
+    for (auto& e : _routines)
+        if (e->parentId == id) children.push_back(e->id);
+    for (int64_t child : children) FinishRoutine(child);
+
+    if (completed && parentId) {
+        RoutineEntry* parent = FindRoutine(parentId);
+        if (parent && !parent->cancelled && !parent->ownerToken.expired() && !parent->running &&
+            parent->handle.promise().wait.kind == RoutineWait::Kind::Child)
+            ResumeRoutine(*parent);
+    }
+}
+
+void World::StopRoutine(const Coroutine& handle) {
+    if (handle) FinishRoutine(handle.id());
+}
+
+void World::StopRoutines(Component* owner) {
+    std::vector<int64_t> ids;
+    for (auto& entry : _routines)
+        if (entry->owner == owner) ids.push_back(entry->id);
+    for (int64_t id : ids) FinishRoutine(id);
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+GameObject::GameObject(std::string name, bool ui) : _name(std::move(name)) {
+    std::unique_ptr<Transform> t;
+    if (ui)
+        t = std::make_unique<RectTransform>();
+    else
+        t = std::make_unique<Transform>();
+    t->_gameObject = this;
+    _transform = t.get();
+    _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent, bool ui) {
+    World& world = World::Current();
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name), ui));
+    GameObject* raw = go.get();
+    if (parent) {
+        raw->_parent = parent->gameObject();
+        raw->_parent->_children.push_back(std::move(go));
+    } else {
+        raw->_scene = world.TargetScene();
+        raw->_scene->_roots.push_back(std::move(go));
+    }
+    world.OnComponentAttached(raw->_transform);
+    return raw;
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* go = this;
+    while (go->_parent) go = go->_parent;
+    return go->_scene;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* go = this; go; go = go->_parent)
+        if (!go->_activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    const bool parentActive = !_parent || _parent->activeInHierarchy();
+    _activeSelf = active;
+    if (!parentActive) return;
+    if (active)
+        World::Current().OnActivated(this);
+    else
+        World::Current().OnDeactivated(this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(component));
+    World::Current().OnComponentAttached(raw);
+}
+
+}  // namespace Engine

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class Scene;
+class World;
+
+// A named node of a scene: owns its components and its children.
+class GameObject : public Object {
+public:
+    // Creates an object in the current world: under `parent`, or at the root of
+    // the scene being built (or the active scene). `ui` gives it a RectTransform.
+    static GameObject* Create(std::string name, Transform* parent = nullptr, bool ui = false);
+    ~GameObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Transform* transform() const { return _transform; }
+    Scene* scene() const;
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_tornDown) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_tornDown) out.push_back(t);
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : _children)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* go = this; go; go = go->_parent)
+            if (auto* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
+    GameObject* parentObject() const { return _parent; }
+    bool IsDestroyPending() const { return _destroyPending; }
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class Scene;
+
+    GameObject(std::string name, bool ui);
+    void Attach(std::unique_ptr<Component> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        GetComponents(out);
+        for (auto& child : _children) child->CollectInChildren(out, includeInactive);
+    }
+
+    std::string _name;
+    bool _activeSelf = true;
+    bool _destroyPending = false;
+    bool _dontDestroyOnLoad = false;
+    Transform* _transform = nullptr;
+    GameObject* _parent = nullptr;
+    Scene* _scene = nullptr;  // set on roots only
+    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<GameObject>> _children;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject ? _gameObject->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace Engine

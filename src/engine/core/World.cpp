@@ -1,0 +1,443 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr int kPersistentSceneIndex = -1;
+constexpr int kMaxFixedStepsPerFrame = 16;
+}  // namespace
+
+World::World(std::shared_ptr<IClock> clock)
+    : _clock(std::move(clock)), _previous(g_current) {
+    g_current = this;
+    _lastClock = _clock->Now();
+    _activeScene = std::make_unique<Scene>(-1, "Untitled");
+    _persistentScene = std::make_unique<Scene>(kPersistentSceneIndex, "DontDestroyOnLoad");
+}
+
+World::~World() {
+    // Tear everything down while the world is still current, so hooks that
+    // look things up (singletons, the event hub) see a consistent world.
+    World* outer = g_current;
+    g_current = this;
+    for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
+        while (!scene->_roots.empty()) {
+            GameObject* root = scene->_roots.back().get();
+            TearDown(root);
+            scene->_roots.pop_back();
+        }
+    }
+    for (auto& entry : _routines)
+        if (entry->handle) entry->handle.destroy();
+    _routines.clear();
+    _systems.clear();
+    g_current = outer == this ? _previous : outer;
+}
+
+World& World::Current() {
+    assert(g_current && "no world is current");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- hooks
+
+void World::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hookName) + " of '" + c->name() + "' threw: " + e.what());
+    }
+}
+
+void World::OnComponentAttached(Component* c) {
+    _registry.push_back(c);
+    if (_constructionDepth > 0) {
+        _pendingAwake.push_back(c);
+        return;
+    }
+    Activate(c);
+}
+
+// Awake on first activation, then OnEnable when enabled.
+void World::Activate(Component* c) {
+    if (c->_tornDown || !c->_gameObject->activeInHierarchy()) return;
+    if (!c->_awoken) {
+        c->_awoken = true;
+        CallHook(c, &Component::Awake, "Awake");
+    }
+    if (c->_enabled && !c->_enableState && !c->_tornDown && c->_gameObject->activeInHierarchy()) {
+        c->_enableState = true;
+        CallHook(c, &Component::OnEnable, "OnEnable");
+    }
+}
+
+namespace {
+void CollectActiveSubtree(GameObject* go, std::vector<Component*>& out, std::vector<GameObject*>& objects) {
+    if (!go->activeSelf()) return;
+    objects.push_back(go);
+    for (auto& c : go->components()) out.push_back(c.get());
+    for (auto& child : go->children()) CollectActiveSubtree(child.get(), out, objects);
+}
+}  // namespace
+
+void World::OnActivated(GameObject* go) {
+    if (_constructionDepth > 0) return;  // the batch's end runs the hooks
+    std::vector<Component*> components;
+    std::vector<GameObject*> objects;
+    CollectActiveSubtree(go, components, objects);
+    std::vector<Ref<Component>> refs(components.begin(), components.end());
+    for (auto& ref : refs)
+        if (Component* c = ref.Get()) Activate(c);
+}
+
+void World::OnDeactivated(GameObject* go) {
+    // Collect what was active below `go` (its own flag is already off).
+    std::vector<Component*> components;
+    std::vector<GameObject*> objects;
+    const bool self = go->_activeSelf;
+    go->_activeSelf = true;
+    CollectActiveSubtree(go, components, objects);
+    go->_activeSelf = self;
+
+    std::vector<Ref<Component>> refs(components.begin(), components.end());
+    for (auto& ref : refs) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        StopRoutines(c);
+        if (c->_enableState) {
+            c->_enableState = false;
+            CallHook(c, &Component::OnDisable, "OnDisable");
+        }
+    }
+    std::vector<Ref<GameObject>> objectRefs(objects.begin(), objects.end());
+    for (auto& ref : objectRefs)
+        if (GameObject* o = ref.Get())
+            for (auto& system : _systems) system->OnObjectDeactivated(o);
+}
+
+void World::OnComponentEnabledChanged(Component* c) {
+    if (c->_tornDown || _constructionDepth > 0) return;
+    if (c->_enabled) {
+        Activate(c);
+    } else if (c->_enableState) {
+        c->_enableState = false;
+        CallHook(c, &Component::OnDisable, "OnDisable");
+    }
+}
+
+World::ConstructionBatch::ConstructionBatch(World& world) : _world(world) { ++_world._constructionDepth; }
+
+World::ConstructionBatch::~ConstructionBatch() {
+    if (--_world._constructionDepth > 0) return;
+    std::vector<Ref<Component>> pending(_world._pendingAwake.begin(), _world._pendingAwake.end());
+    _world._pendingAwake.clear();
+    for (auto& ref : pending)
+        if (Component* c = ref.Get()) _world.Activate(c);
+}
+
+bool World::IsFindable(const Component* c, bool includeInactive) {
+    if (!c || c->_tornDown) return false;
+    return includeInactive || c->_gameObject->activeInHierarchy();
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (Component* c : _registry)
+        if (auto* t = dynamic_cast<Transform*>(c); t && !t->_tornDown && t->gameObject()->activeInHierarchy() &&
+                                                    t->gameObject()->name() == name)
+            return t->gameObject();
+    return nullptr;
+}
+
+void World::SendApplicationFocus(bool focused) {
+    std::vector<Ref<Component>> refs(_registry.begin(), _registry.end());
+    for (auto& ref : refs)
+        if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+}
+
+void World::SendApplicationPause(bool paused) {
+    std::vector<Ref<Component>> refs(_registry.begin(), _registry.end());
+    for (auto& ref : refs)
+        if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Tick() {
+    const double now = _clock->Now();
+    double dt = now - _lastClock;
+    _lastClock = now;
+    if (dt < 0) dt = 0;
+    const float unscaled = static_cast<float>(std::min<double>(dt, Time::kMaximumDeltaTime));
+    _time.unscaledDeltaTime = unscaled;
+    _time.deltaTime = unscaled * _time.timeScale;
+    _time.unscaledTime += unscaled;
+    _time.time += _time.deltaTime;
+    ++_time.frameCount;
+
+    ProcessSceneLoad();
+    CompactRegistry();
+    for (auto& system : _systems) system->BeginFrame();
+    RunPendingStarts();
+
+    _fixedAccumulator += _time.deltaTime;
+    int steps = 0;
+    while (_fixedAccumulator + 1e-9 >= _time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        _fixedAccumulator -= _time.fixedDeltaTime;
+        FixedStep();
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = 0;
+
+    const size_t count = _registry.size();
+    for (size_t i = 0; i < count && i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+        if (!c->_started) {
+            c->_started = true;
+            CallHook(c, &Component::Start, "Start");
+            if (!c->isActiveAndEnabled()) continue;
+        }
+        CallHook(c, &Component::Update, "Update");
+    }
+
+    UpdateRoutines();
+    for (auto& system : _systems) system->AfterRoutines();
+
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+        CallHook(c, &Component::LateUpdate, "LateUpdate");
+    }
+
+    ProcessDestroys();
+    CompactRegistry();
+}
+
+void World::RunPendingStarts() {
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        CallHook(c, &Component::Start, "Start");
+    }
+}
+
+void World::FixedStep() {
+    _time.inFixedStep = true;
+    _time.fixedTime += _time.fixedDeltaTime;
+    const size_t count = _registry.size();
+    for (size_t i = 0; i < count && i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+        CallHook(c, &Component::FixedUpdate, "FixedUpdate");
+    }
+    for (auto& system : _systems) system->FixedStep(_time.fixedDeltaTime);
+    _time.inFixedStep = false;
+    for (auto& system : _systems) system->AfterFixedStep();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    _sceneBuilders[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    if (_pendingSceneLoad) _pendingSceneLoad->isDone = true;  // superseded
+    _pendingSceneLoad = op;
+    _pendingSceneIndex = buildIndex;
+    _pendingSceneRequestFrame = _time.frameCount;
+    return op;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    BuildScene(buildIndex);
+}
+
+// A requested load completes at the start of the next frame.
+void World::ProcessSceneLoad() {
+    if (!_pendingSceneLoad || _pendingSceneRequestFrame >= _time.frameCount) return;
+    auto op = std::move(_pendingSceneLoad);
+    const int index = _pendingSceneIndex;
+    _pendingSceneLoad.reset();
+    _pendingSceneIndex = -1;
+    BuildScene(index);
+    op->progress = 1.0f;
+    op->isDone = true;
+    if (op->completed) op->completed();
+}
+
+void World::BuildScene(int buildIndex) {
+    // Unload: everything but the persistent objects goes, at once.
+    ProcessDestroys();
+    std::unique_ptr<Scene> old = std::move(_activeScene);
+    while (!old->_roots.empty()) {
+        GameObject* root = old->_roots.back().get();
+        TearDown(root);
+        old->_roots.pop_back();
+    }
+
+    auto& [name, builder] = _sceneBuilders.at(buildIndex);
+    _activeScene = std::make_unique<Scene>(buildIndex, name);
+    _fixedAccumulator = 0;
+    {
+        ConstructionBatch batch(*this);
+        _sceneUnderConstruction = _activeScene.get();
+        builder(*_activeScene);
+        _sceneUnderConstruction = nullptr;
+    }
+}
+
+Scene* World::TargetScene() { return _sceneUnderConstruction ? _sceneUnderConstruction : _activeScene.get(); }
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    while (go->_parent) go = go->_parent;  // only roots can survive; take the root
+    if (go->_dontDestroyOnLoad) return;
+    go->_dontDestroyOnLoad = true;
+    Scene* from = go->_scene;
+    auto it = std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& r) { return r.get() == go; });
+    if (it == from->_roots.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->_roots.erase(it);
+    go->_scene = _persistentScene.get();
+    _persistentScene->_roots.push_back(std::move(owned));
+}
+
+// ---------------------------------------------------------------- destroy
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->_destroyPending) return;
+    go->_destroyPending = true;
+    _destroyObjects.push_back(go);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroyPending) return;
+    if (component == component->gameObject()->transform()) {
+        Log::Error("Destroying the transform of '" + component->name() + "' is not allowed");
+        return;
+    }
+    component->_destroyPending = true;
+    _destroyComponents.push_back(component);
+}
+
+void World::ProcessDestroys() {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        auto components = std::move(_destroyComponents);
+        _destroyComponents.clear();
+        std::vector<Ref<Component>> componentRefs(components.begin(), components.end());
+        for (auto& ref : componentRefs) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject* go = c->gameObject();
+            TearDownComponent(c);
+            auto& list = go->_components;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+
+        auto objects = std::move(_destroyObjects);
+        _destroyObjects.clear();
+        std::vector<Ref<GameObject>> objectRefs(objects.begin(), objects.end());
+        for (auto& ref : objectRefs) {
+            GameObject* go = ref.Get();
+            if (!go) continue;  // went with a destroyed parent
+            TearDown(go);
+            std::unique_ptr<GameObject> owned = Detach(go);
+        }
+    }
+}
+
+void World::TearDownComponent(Component* c) {
+    if (c->_tornDown) return;
+    StopRoutines(c);
+    if (c->_enableState) {
+        c->_enableState = false;
+        CallHook(c, &Component::OnDisable, "OnDisable");
+    }
+    if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    c->_tornDown = true;
+    for (auto& system : _systems) system->OnComponentDestroyed(c);
+    auto it = std::find(_registry.begin(), _registry.end(), c);
+    if (it != _registry.end()) {
+        *it = nullptr;
+        _registryDirty = true;
+    }
+}
+
+// Runs the teardown hooks of a subtree (parents first); the memory goes
+// when the owner of the unique_ptr lets it go.
+void World::TearDown(GameObject* go) {
+    go->_destroyPending = true;
+    std::vector<Component*> components;
+    for (auto& c : go->_components) components.push_back(c.get());
+    for (Component* c : components) TearDownComponent(c);
+    for (auto& system : _systems) system->OnObjectDestroyed(go);
+    for (size_t i = 0; i < go->_children.size(); ++i) TearDown(go->_children[i].get());
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject* go) {
+    auto& list = go->_parent ? go->_parent->_children : go->_scene->_roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; });
+    assert(it != list.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    go->_parent = nullptr;
+    go->_scene = nullptr;
+    return owned;
+}
+
+void World::CompactRegistry() {
+    if (!_registryDirty) return;
+    _registry.erase(std::remove(_registry.begin(), _registry.end(), nullptr), _registry.end());
+    _registryDirty = false;
+}
+
+// ---------------------------------------------------------------- free API
+
+void Destroy(GameObject* go) {
+    if (auto* w = World::CurrentOrNull()) w->Destroy(go);
+}
+void Destroy(Component* component) {
+    if (auto* w = World::CurrentOrNull()) w->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    if (auto* w = World::CurrentOrNull()) w->DontDestroyOnLoad(go);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    World& world = World::Current();
+    GameObject* root;
+    {
+        World::ConstructionBatch batch(world);
+        root = GameObject::Create(prefab.name, parent);
+        if (prefab.build) prefab.build(*root);
+    }
+    return root;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    return World::Current().LoadSceneAsync(buildIndex);
+}
+void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+
+}  // namespace Engine

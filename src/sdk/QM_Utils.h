@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace QuillmoorSDK {
+
+// The service layer's log kinds, numbered as its callers pass them.
+enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+class QM_Utils {
+public:
+    static constexpr const char* PREFIX = "====> Quillmoor SDK: ";
+    // Warning for Warning, information for Log, error for every other kind.
+    static void Log(const std::string& message, LogType logType = LogType::Log);
+    static int BoolToInt(bool value) { return value ? 1 : 0; }
+    static bool IntToBool(int value) { return value == 1; }
+};
+
+}  // namespace QuillmoorSDK
