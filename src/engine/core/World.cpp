@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -185,6 +186,7 @@ void World::Tick() {
 
     ProcessSceneLoad();
     CompactRegistry();
+    Input::BeginFrame();
     for (auto& system : _systems) system->BeginFrame();
     RunPendingStarts();
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+// A named set of shader properties shared by the renderers that use it.
+// The renderer reads "_Color" and the properties its shader knows.
+class Material {
+public:
+    explicit Material(std::string name = "Material") : name(std::move(name)) {}
+
+    std::string name;
+    glm::vec4 color{1.0f};
+    std::string shader = "Lit";
+
+    void SetFloat(const std::string& property, float value) { _floats[property] = value; }
+    float GetFloat(const std::string& property) const {
+        auto it = _floats.find(property);
+        return it == _floats.end() ? 0.0f : it->second;
+    }
+    void SetInt(const std::string& property, int value) { _ints[property] = value; }
+    int GetInt(const std::string& property) const {
+        auto it = _ints.find(property);
+        return it == _ints.end() ? 0 : it->second;
+    }
+    void SetColor(const std::string& property, const glm::vec4& value) {
+        if (property == "_Color") color = value;
+        _colors[property] = value;
+    }
+    glm::vec4 GetColor(const std::string& property) const {
+        if (property == "_Color") return color;
+        auto it = _colors.find(property);
+        return it == _colors.end() ? glm::vec4(0.0f) : it->second;
+    }
+    bool HasFloat(const std::string& property) const { return _floats.count(property) > 0; }
+
+private:
+    std::map<std::string, float> _floats;
+    std::map<std::string, int> _ints;
+    std::map<std::string, glm::vec4> _colors;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace Engine
