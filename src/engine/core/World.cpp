@@ -17,6 +17,8 @@ constexpr int kMaxFixedStepsPerFrame = 16;
 
 World::World(std::shared_ptr<IClock> clock)
     : _clock(std::move(clock)), _previous(g_current) {
+    static int64_t nextId = 1;
+    _id = nextId++;
     g_current = this;
     _lastClock = _clock->Now();
     _activeScene = std::make_unique<Scene>(-1, "Untitled");

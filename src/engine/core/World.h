@@ -39,6 +39,8 @@ public:
 
     static World& Current();
     static World* CurrentOrNull();
+    // Unique for the process, so per-run state can tell worlds apart.
+    int64_t id() const { return _id; }
 
     // Runs one frame: input, fixed steps, Update, routines, tweens, LateUpdate,
     // deferred destroys. The frame's length is what the clock advanced.
@@ -149,6 +151,7 @@ private:
 
     std::shared_ptr<IClock> _clock;
     World* _previous;
+    int64_t _id;
     TimeState _time;
     double _lastClock = 0.0;
     double _fixedAccumulator = 0.0;

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Probe : public Component {
+public:
+    std::string tag = "p";
+    void Awake() override { g_events.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_events.push_back(tag + ".OnEnable"); }
+    void Start() override { g_events.push_back(tag + ".Start"); }
+    void FixedUpdate() override { ++fixedCount; }
+    void Update() override { ++updateCount; }
+    void LateUpdate() override { ++lateCount; }
+    void OnDisable() override { g_events.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(tag + ".OnDestroy"); }
+    int fixedCount = 0, updateCount = 0, lateCount = 0;
+};
+
+// Looks its peer up in Awake: works only if the peer exists by then.
+class Seeker : public Component {
+public:
+    void Awake() override { found = FindObjectOfType<Probe>(); }
+    Probe* found = nullptr;
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    TestWorld tw;
+};
+}  // namespace
+
+TEST_F(CoreTest, SceneObjectsAllExistBeforeTheirHooksRun) {
+    Seeker* seeker = nullptr;
+    tw.world.RegisterScene(1, "Race", [&](Scene&) {
+        seeker = GameObject::Create("Seeker")->AddComponent<Seeker>();
+        GameObject::Create("Probe")->AddComponent<Probe>();
+    });
+    tw.world.LoadScene(1);
+    ASSERT_NE(seeker, nullptr);
+    EXPECT_NE(seeker->found, nullptr);
+}
+
+TEST_F(CoreTest, LifecycleOrderAndStartOnlyWhenEnabled) {
+    auto* p = GameObject::Create("A")->AddComponent<Probe>();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    auto* q = GameObject::Create("B")->AddComponent<Probe>();
+    q->tag = "q";
+    q->SetEnabled(false);
+    tw.Frame();
+    EXPECT_EQ(g_events.back(), "p.Start");
+    EXPECT_EQ(p->updateCount, 1);
+    EXPECT_EQ(q->updateCount, 0);
+    q->SetEnabled(true);
+    tw.Frame();
+    EXPECT_EQ(g_events.back(), "q.Start");
+    EXPECT_EQ(q->updateCount, 1);
+}
+
+TEST_F(CoreTest, ActivationIsHierarchical) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent->transform());
+    auto* probe = child->AddComponent<Probe>();
+    g_events.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(g_events, std::vector<std::string>{"p.OnDisable"});
+    tw.Frame();
+    EXPECT_EQ(probe->updateCount, 0);
+    parent->SetActive(true);
+    EXPECT_EQ(g_events.back(), "p.OnEnable");
+}
+
+TEST_F(CoreTest, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* go = GameObject::Create("Late");
+    go->SetActive(false);
+    go->AddComponent<Probe>();
+    EXPECT_TRUE(g_events.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
+TEST_F(CoreTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = GameObject::Create("Doomed");
+    auto* probe = go->AddComponent<Probe>();
+    Ref<Probe> ref(probe);
+    Ref<GameObject> goRef(go);
+    g_events.clear();
+    Destroy(go);
+    EXPECT_TRUE(ref);  // still answers until the frame ends
+    EXPECT_EQ(go->name(), "Doomed");
+    tw.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Start", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(CoreTest, FixedStepsRunOnScaledTime) {
+    auto* probe = GameObject::Create("A")->AddComponent<Probe>();
+    tw.Run(1.0);
+    EXPECT_NEAR(probe->fixedCount, 50, 1);
+    Time::SetTimeScale(0.0f);
+    const int before = probe->fixedCount;
+    tw.Run(1.0);
+    EXPECT_EQ(probe->fixedCount, before);
+    EXPECT_EQ(probe->updateCount, 120);
+}
+
+TEST_F(CoreTest, SceneLoadCompletesOnALaterFrameAndKeepsPersistentObjects) {
+    tw.world.RegisterScene(0, "Boot", [](Scene&) { GameObject::Create("BootThing"); });
+    tw.world.RegisterScene(1, "Race", [](Scene&) { GameObject::Create("RaceThing"); });
+    tw.world.LoadScene(0);
+    GameObject* shell = GameObject::Create("Shell");
+    DontDestroyOnLoad(shell);
+    Ref<GameObject> bootThing(tw.world.Find("BootThing"));
+    auto op = SceneManager::LoadSceneAsync(1);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(bootThing);
+    tw.Frame();
+    tw.Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(bootThing);
+    EXPECT_NE(tw.world.Find("RaceThing"), nullptr);
+    EXPECT_NE(tw.world.Find("Shell"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+}
+
+TEST_F(CoreTest, InstantiateRunsAwakeAndOnEnableInsideTheCall) {
+    Prefab prefab{"Thing", [](GameObject& root) {
+                      GameObject* child = GameObject::Create("Child", root.transform());
+                      child->AddComponent<Seeker>();
+                      root.AddComponent<Probe>();
+                  }};
+    GameObject* go = Instantiate(prefab);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    EXPECT_NE(go->GetComponentInChildren<Seeker>()->found, nullptr);
+}
+
+TEST_F(CoreTest, FindSkipsInactiveUnlessAsked) {
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<Probe>();
+    hidden->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+    EXPECT_EQ(hidden->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_NE(hidden->GetComponentInChildren<Probe>(true), nullptr);
+}
+
+TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
+    GameObject* a = GameObject::Create("A");
+    a->transform()->SetLocalPosition({1, 2, 3});
+    a->transform()->SetLocalScale(glm::vec3(2.0f));
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetPosition({5, 5, 5});
+    b->transform()->SetParent(a->transform());
+    EXPECT_NEAR(b->transform()->position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(b->transform()->localPosition().x, 2.0f, 1e-5f);
+    EXPECT_EQ(a->transform()->childCount(), 1);
+    b->transform()->SetParent(nullptr);
+    EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-5f);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/Log.h"
+
+using namespace Engine;
+
+namespace {
+class Runner : public Component {
+public:
+    std::vector<std::string> log;
+    Coroutine handle;
+
+    Routine Scaled(float seconds) {
+        log.push_back("begin");
+        co_await WaitForSeconds(seconds);
+        log.push_back("scaled");
+    }
+    Routine Real(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        log.push_back("real");
+    }
+    Routine Frames() {
+        co_await NextFrame();
+        log.push_back("frame1");
+        co_await NextFrame();
+        log.push_back("frame2");
+    }
+    Routine StopsItself() {
+        log.push_back("before");
+        gameObject()->SetActive(false);
+        log.push_back("after");  // the step that deactivated still finishes
+        co_await NextFrame();
+        log.push_back("never");
+    }
+    Routine Inner() {
+        co_await WaitForSeconds(0.5f);
+        log.push_back("inner");
+    }
+    Routine Outer() {
+        co_await Inner();
+        log.push_back("outer");
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    TestWorld tw;
+    Runner* runner = GameObject::Create("Runner")->AddComponent<Runner>();
+};
+}  // namespace
+
+TEST_F(RoutineTest, RunsToTheFirstWaitAtOnce) {
+    runner->StartCoroutine(runner->Scaled(1.0f));
+    EXPECT_EQ(runner->log, std::vector<std::string>{"begin"});
+}
+
+TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroRealWaitsGoOn) {
+    Time::SetTimeScale(0.0f);
+    runner->StartCoroutine(runner->Scaled(0.5f));
+    runner->StartCoroutine(runner->Real(0.5f));
+    tw.Run(2.0);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"begin", "real"}));
+    Time::SetTimeScale(1.0f);
+    tw.Run(0.6);
+    EXPECT_EQ(runner->log.back(), "scaled");
+}
+
+TEST_F(RoutineTest, NextFrameAdvancesOneFrameAtATime) {
+    runner->StartCoroutine(runner->Frames());
+    EXPECT_TRUE(runner->log.empty());
+    tw.Frame();
+    EXPECT_EQ(runner->log, std::vector<std::string>{"frame1"});
+    tw.Frame();
+    EXPECT_EQ(runner->log.back(), "frame2");
+}
+
+TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingTheComponentDoesNot) {
+    runner->StartCoroutine(runner->Scaled(0.5f));
+    runner->SetEnabled(false);
+    tw.Run(0.6);
+    EXPECT_EQ(runner->log.back(), "scaled");
+
+    runner->SetEnabled(true);
+    runner->StartCoroutine(runner->Scaled(0.5f));
+    runner->gameObject()->SetActive(false);
+    runner->gameObject()->SetActive(true);
+    tw.Run(1.0);
+    EXPECT_EQ(runner->log.back(), "begin");
+    EXPECT_EQ(tw.world.RoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnerFinishesItsStep) {
+    runner->StartCoroutine(runner->StopsItself());
+    tw.Run(0.2);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(tw.world.RoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, StopOneStopAllAndStartOnInactiveObject) {
+    Coroutine a = runner->StartCoroutine(runner->Scaled(0.5f));
+    runner->StartCoroutine(runner->Real(0.5f));
+    runner->StopCoroutine(a);
+    tw.Run(0.6);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"begin", "real"}));
+    runner->StartCoroutine(runner->Scaled(0.5f));
+    runner->StartCoroutine(runner->Real(0.5f));
+    runner->StopAllCoroutines();
+    tw.Run(0.6);
+    EXPECT_EQ(runner->log.size(), 3u);
+
+    runner->gameObject()->SetActive(false);
+    Log::Capture log;
+    EXPECT_FALSE(runner->StartCoroutine(runner->Scaled(0.1f)));
+    EXPECT_TRUE(log.Contains("inactive"));
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
+    runner->StartCoroutine(runner->Outer());
+    tw.Run(0.45);
+    EXPECT_TRUE(runner->log.empty());
+    tw.Run(0.1);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
+    runner->StartCoroutine(runner->Scaled(0.5f));
+    Destroy(runner->gameObject());
+    tw.Run(1.0);
+    EXPECT_EQ(tw.world.RoutineCount(), 0);
+}
