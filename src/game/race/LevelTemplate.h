@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/foundation/Configs.h"
+
+// The authored description of one level: the offered forms and the track as a
+// run of segments along +Z from the origin. The level builder turns it into
+// scene objects (boxes with TerrainInfo, obstacles, the finish line). Content
+// files under content/levels/ hold it as JSON; content/README.md describes the
+// format. Heights are the Y of a segment's top surface in world units; lengths
+// and widths are world units too.
+struct ObstacleTemplate {
+    float at = 0.0f;                                  // distance from the segment's start
+    float height = 1.2f;                              // height above the segment's top
+    std::vector<Configs::ANIMAL_TYPE> suitable;       // animals that get past it, in preference order
+    int debris = 6;                                   // pieces it bursts into
+    bool sfx = true;                                  // the player hears the blocked sound
+    std::string where;                                // "file:line:col" of its description, for errors
+};
+
+struct SegmentTemplate {
+    Configs::SPEED_TYPE surface = Configs::SPEED_TYPE::LAND;
+    float length = 0.0f;  // along Z; a CLIMB wall has no length of its own
+    float width = 0.0f;   // across X; 0 means the level's width
+    // Top of the segment at its end. Flat segments keep it along their
+    // length; a SLOPE ramps to it from the height before; a CLIMB wall rises
+    // to it and the land section behind the wall starts there.
+    float height = 0.0f;
+    std::vector<ObstacleTemplate> obstacles;
+    std::string where;
+};
+
+struct LevelTemplate {
+    // Racers start at z = 0 on the start pad, which runs from START_PAD_BACK
+    // behind them to `start` ahead. It is kept shorter than the bots' sensor
+    // reach so the first real segment is judged from the first step.
+    static constexpr float START_PAD_BACK = -2.0f;
+    static constexpr float MAX_START = 2.0f;
+    static constexpr float DEFAULT_WIDTH = 4.5f;       // three lanes of 1.5
+    static constexpr float MIN_WALL_HEIGHT = 2.0f;     // the switch teleport needs room to be seen
+    static constexpr float MIN_LANDING_LENGTH = 1.0f;  // land behind a wall to land and teleport on
+    static constexpr float MIN_FINISH_LENGTH = 3.0f;   // room to stop behind the line
+    static constexpr float MAX_STEP_UP = 0.05f;        // a higher flat top needs a wall or a slope
+    static constexpr float WALL_THICKNESS = 0.1f;      // the climbing face stands in front of the raised land
+    static constexpr float TELEPORT_MARK_INSET = 0.5f; // past the wall's edge, more than a capsule radius
+    static constexpr float FINISH_TRIGGER_HEIGHT = 4.0f;  // the eagle hovers up to 1.75 above the ground
+    static constexpr float FINISH_TRIGGER_DEPTH = 1.0f;
+    static constexpr std::array<float, 3> LANES = {-1.5f, 0.0f, 1.5f};  // racer X positions
+
+    std::string name;
+    std::vector<Configs::ANIMAL_TYPE> forms;  // offered forms in button order (1 to 3)
+    float width = DEFAULT_WIDTH;
+    float start = 1.5f;                       // start pad length ahead of z = 0
+    std::vector<SegmentTemplate> segments;
+    float finish = 8.0f;                      // length of the land segment that carries the finish line
+    std::string where;
+
+    // Checks the track rules (start pad, walls and their landing, steps,
+    // slopes before water, obstacles inside their segment, finish length).
+    // Throws std::runtime_error whose message starts with the offending
+    // element's position.
+    void Validate() const;
+
+    // World Z of the finish line: the track length.
+    float FinishZ() const;
+};

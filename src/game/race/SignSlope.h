@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+// A sign beside the track whose look follows the player's skin group.
+class SignSlope : public Engine::Component {
+public:
+    bool WantsFrameUpdates() const override { return false; }
+
+    void Awake() override;
+
+    // One material per skin group, indexed by the group.
+    std::vector<Engine::MaterialPtr> _materials;
+};

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "game/race/LevelTemplate.h"
+
+using Configs::ANIMAL_TYPE;
+using Configs::SPEED_TYPE;
+
+namespace {
+
+SegmentTemplate Seg(SPEED_TYPE surface, float length, float height = 0.0f) {
+    SegmentTemplate s;
+    s.surface = surface;
+    s.length = length;
+    s.height = height;
+    s.where = "level.json:9:9";
+    return s;
+}
+
+LevelTemplate Good() {
+    LevelTemplate level;
+    level.name = "test";
+    level.forms = {ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY};
+    level.segments = {Seg(SPEED_TYPE::LAND, 10), Seg(SPEED_TYPE::CLIMB, 0, 2.5f), Seg(SPEED_TYPE::LAND, 6, 2.5f),
+                      Seg(SPEED_TYPE::SLOPE, 5, 0.0f), Seg(SPEED_TYPE::LAND, 4), Seg(SPEED_TYPE::WATER, 10)};
+    return level;
+}
+
+}  // namespace
+
+TEST(LevelTemplate, GoodTrackPassesAndFinishIsTrackLength) {
+    const LevelTemplate level = Good();
+    EXPECT_NO_THROW(level.Validate());
+    EXPECT_FLOAT_EQ(level.FinishZ(), level.start + 10 + 6 + 5 + 4 + 10);
+}
+
+// Each broken track names the element and the rule it breaks.
+TEST(LevelTemplate, TrackRulesAreEnforced) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(LevelTemplate&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no forms", [](LevelTemplate& l) { l.forms.clear(); }, "1 to 3 forms"},
+        {"form twice", [](LevelTemplate& l) { l.forms.push_back(ANIMAL_TYPE::HORSE); }, "offered twice"},
+        {"long start pad", [](LevelTemplate& l) { l.start = 5; }, "start pad"},
+        {"short finish", [](LevelTemplate& l) { l.finish = 1; }, "finish"},
+        {"low wall", [](LevelTemplate& l) { l.segments[1].height = l.segments[2].height = 1.5f; }, "rise at least 2"},
+        {"wall onto water",
+         [](LevelTemplate& l) { l.segments[2].surface = SPEED_TYPE::WATER; },
+         "followed by a LAND section"},
+        {"wall with length", [](LevelTemplate& l) { l.segments[1].length = 1; }, "no length"},
+        {"step up without wall", [](LevelTemplate& l) { l.segments[4].height = 0.5f; }, "put a CLIMB wall or a SLOPE"},
+        {"water after slope",
+         [](LevelTemplate& l) { l.segments.erase(l.segments.begin() + 4); },
+         "WATER right after a SLOPE"},
+        {"flat slope", [](LevelTemplate& l) { l.segments[3].height = 2.5f; }, "must change the height"},
+        {"zero length", [](LevelTemplate& l) { l.segments[0].length = 0; }, "must be above 0"},
+        {"obstacle outside",
+         [](LevelTemplate& l) {
+             ObstacleTemplate o;
+             o.at = 9.8f;
+             o.suitable = {ANIMAL_TYPE::ELEPHANT};
+             o.where = "level.json:3:4";
+             l.segments[0].obstacles.push_back(o);
+         },
+         "level.json:3:4: obstacle at 9.8 must stand 0.5 inside"},
+        {"obstacle nobody passes",
+         [](LevelTemplate& l) {
+             ObstacleTemplate o;
+             o.at = 5;
+             l.segments[0].obstacles.push_back(o);
+         },
+         "at least one animal"},
+    };
+    for (const Case& c : cases) {
+        LevelTemplate level = Good();
+        c.breakIt(level);
+        try {
+            level.Validate();
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
