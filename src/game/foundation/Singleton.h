@@ -1,35 +1,7 @@
 #pragma once
 
-#include "engine/core/World.h"
+// The game's managers derive from the engine's scene singleton; the service
+// layer's persistent managers use the same base.
+#include "engine/core/Singleton.h"
 
-// Base of the game's scene managers: a global accessor that only looks an
-// existing instance up, never creates one. IsValid tells whether the instance
-// may still be touched during teardown.
-template <class T>
-class Singleton : public Engine::Component {
-public:
-    static inline bool IsValid = false;
-
-    static T* Instance() {
-        if (!instance) instance = Engine::FindObjectOfType<T>();
-        return instance.Get();
-    }
-    static bool Exists() { return static_cast<bool>(instance); }
-    static void Reset() { instance = nullptr; }
-
-    virtual void SetValid(bool isValid) { IsValid = isValid; }
-
-    // Remembers the first instance found (not necessarily this one when
-    // duplicates exist), then declares the type valid.
-    void Awake() override {
-        instance = Engine::FindObjectOfType<T>();
-        SetValid(true);
-    }
-    void OnDestroy() override {
-        IsValid = false;
-        StopAllCoroutines();
-    }
-
-protected:
-    static inline Engine::Ref<T> instance;
-};
+using Engine::Singleton;

@@ -36,11 +36,15 @@ std::string Scaled(uint64_t magnitude, uint64_t divisor, int decimals) {
 std::string Utils::FormatNumber(int64_t num) {
     const bool negative = num < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(num) : static_cast<uint64_t>(num);
-    const std::string sign = negative ? "-" : "";
-    if (magnitude > 999'999'999ull) return sign + Scaled(magnitude, 1'000'000'000ull, 3) + "B";
-    if (magnitude > 999'999ull) return sign + Scaled(magnitude, 1'000'000ull, 2) + "M";
     if (magnitude <= 999ull) return std::to_string(num);
-    return sign + Scaled(magnitude, 1'000ull, 1) + "K";
+    std::string text = negative ? "-" : "";
+    if (magnitude > 999'999'999ull)
+        text.append(Scaled(magnitude, 1'000'000'000ull, 3)).push_back('B');
+    else if (magnitude > 999'999ull)
+        text.append(Scaled(magnitude, 1'000'000ull, 2)).push_back('M');
+    else
+        text.append(Scaled(magnitude, 1'000ull, 1)).push_back('K');
+    return text;
 }
 
 std::string Utils::GetAnimKey(Configs::ANIM_STATE state) {
@@ -59,7 +63,11 @@ std::string Utils::GetAnimKey(Configs::ANIM_STATE state) {
 std::string Utils::GetMapId(int index) {
     using Configs::LOOP_START;
     using Configs::TOTAL_LEVEL;
-    if (index <= TOTAL_LEVEL) return (index <= 9 ? "0" : "") + std::to_string(index);
+    if (index <= TOTAL_LEVEL) {
+        std::string id = std::to_string(index);
+        if (index <= 9) id.insert(id.begin(), '0');
+        return id;
+    }
     const int r = (index - TOTAL_LEVEL) % (TOTAL_LEVEL - LOOP_START);
     return std::to_string(r > 0 ? r + LOOP_START : TOTAL_LEVEL);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+// Base of scene managers: a global accessor that only looks an existing
+// instance up, never creates one. IsValid tells whether the instance
+// may still be touched during teardown.
+template <class T>
+class Singleton : public Component {
+public:
+    static inline bool IsValid = false;
+
+    static T* Instance() {
+        if (!instance) instance = FindObjectOfType<T>();
+        return instance.Get();
+    }
+    static bool Exists() { return static_cast<bool>(instance); }
+    static void Reset() { instance = nullptr; }
+
+    virtual void SetValid(bool isValid) { IsValid = isValid; }
+
+    // Remembers the first instance found (not necessarily this one when
+    // duplicates exist), then declares the type valid.
+    void Awake() override {
+        instance = FindObjectOfType<T>();
+        SetValid(true);
+    }
+    void OnDestroy() override {
+        IsValid = false;
+        StopAllCoroutines();
+    }
+
+protected:
+    static inline Ref<T> instance;
+};
+
+}  // namespace Engine
