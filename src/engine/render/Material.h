@@ -8,7 +8,12 @@
 namespace Engine {
 
 // A named set of shader properties shared by the renderers that use it.
-// The renderer reads "_Color" and the properties its shader knows.
+// The lit shader reads "_Color" and these floats:
+//   "_Wave"   height of the moving-water swell, in metres (0: still);
+//   "_Unlit"  1 draws the plain colour, without light or fog (signs, tags).
+// A colour alpha below 1 draws the surface see-through, after the solid ones.
+// UI shaders read their own properties (the splash wipe's "_Percent" and
+// "_IsInverse", the button flash's "_Percent").
 class Material {
 public:
     explicit Material(std::string name = "Material") : name(std::move(name)) {}
@@ -37,6 +42,8 @@ public:
         return it == _colors.end() ? glm::vec4(0.0f) : it->second;
     }
     bool HasFloat(const std::string& property) const { return _floats.count(property) > 0; }
+    bool HasInt(const std::string& property) const { return _ints.count(property) > 0; }
+    bool IsTransparent() const { return color.a < 0.999f; }
 
 private:
     std::map<std::string, float> _floats;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// The shapes every scene is built from. Each fits the unit cube centred on
+// the origin (a cube of side 1, a sphere of diameter 1, a capsule 1 tall and
+// 0.5 wide, ...); a transform's scale makes the real size.
+enum class PrimitiveType { Cube, Sphere, Cylinder, Capsule, Cone, Plane, Quad, Wedge, Torus };
+
+// A simple morph the renderer can blend in by weight (0..100), applied per
+// vertex relative to the unit cube: the base shape is weight 0, the target
+// weight 100.
+enum class MorphTarget {
+    None,
+    Squash,   // half as tall, wider
+    Stretch,  // taller, narrower
+    Flatten,  // a flat wide sheet (a glider's spread shape)
+};
+
+// Triangle geometry on the CPU: positions, normals, indices (counter-clockwise
+// front faces), plus an optional morph target stored as per-vertex deltas.
+class Mesh {
+public:
+    std::string name;
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<uint32_t> indices;
+    std::vector<glm::vec3> morphPositionDeltas;  // empty, or one per vertex
+    std::vector<glm::vec3> morphNormalDeltas;
+
+    int vertexCount() const { return static_cast<int>(positions.size()); }
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    bool HasMorph() const { return !morphPositionDeltas.empty(); }
+    glm::vec3 boundsMin() const;
+    glm::vec3 boundsMax() const;
+    // A sphere around every vertex of the base and the morph target, for
+    // culling. Call after editing the vertices of a hand-built mesh; a radius
+    // of 0 means "unknown" and the mesh is never culled.
+    void RecalculateBounds();
+    glm::vec3 boundsCentre{0.0f};
+    float boundsRadius = 0.0f;
+
+    // The shared, built-once mesh of a primitive.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // The primitive with a morph target; built once per pair and shared.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, MorphTarget morph);
+    // A fresh copy of the primitive's geometry, for meshes built by hand.
+    static Mesh Build(PrimitiveType type);
+    // Fills the morph deltas of `mesh` so weight 100 reaches `target`.
+    static void AddMorph(Mesh& mesh, MorphTarget target);
+};
+
+const char* PrimitiveName(PrimitiveType type);
+
+}  // namespace Engine

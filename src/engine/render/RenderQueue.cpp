@@ -1,0 +1,139 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace Engine {
+
+namespace {
+
+// The largest stretch the model matrix applies, for a culling sphere.
+float MaxScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+void CollectRenderers(GameObject* go, std::vector<MeshRenderer*>& out) {
+    if (!go || !go->activeSelf()) return;
+    go->GetComponents(out);
+    for (auto& child : go->children()) CollectRenderers(child.get(), out);
+}
+
+}  // namespace
+
+int RenderQueue::instanceCount() const {
+    int n = 0;
+    for (auto& b : _opaque) n += static_cast<int>(b.instances.size());
+    for (auto& b : _transparent) n += static_cast<int>(b.instances.size());
+    return n;
+}
+
+void RenderQueue::Begin(const Camera& camera, float aspect) {
+    _opaque.clear();
+    _opaqueIndex.clear();
+    _transparent.clear();
+    _shadows.clear();
+    _particles.clear();
+    _sorted.clear();
+    _culled = 0;
+
+    const RenderSettings& settings = RenderSettings::Get();
+    _view.view = camera.worldToCameraMatrix();
+    _view.projection = camera.projectionMatrix(aspect);
+    _view.cameraPosition = camera.transform()->position();
+    _view.clearColor = camera.backgroundColor;
+    _view.ambient = settings.ambientLight;
+    _view.fogColor = settings.fogColor;
+    _view.fogRange = settings.fog ? glm::vec2(settings.fogStartDistance, std::max(settings.fogEndDistance, settings.fogStartDistance + 0.01f))
+                                  : glm::vec2(1e6f, 2e6f);
+    _view.time = static_cast<float>(Time::time());
+    if (const Light* light = Light::main()) {
+        _view.lightDirection = glm::normalize(light->direction());
+        _view.lightColor = light->color * light->intensity;
+    } else {
+        _view.lightDirection = glm::normalize(glm::vec3(-0.3f, -1.0f, 0.5f));
+        _view.lightColor = glm::vec3(0.6f);
+    }
+
+    // Frustum planes from the combined matrix (each row sum/difference).
+    const glm::mat4 m = glm::transpose(_view.projection * _view.view);
+    _planes[0] = m[3] + m[0];
+    _planes[1] = m[3] - m[0];
+    _planes[2] = m[3] + m[1];
+    _planes[3] = m[3] - m[1];
+    _planes[4] = m[3] + m[2];
+    _planes[5] = m[3] - m[2];
+    for (auto& p : _planes) p /= glm::length(glm::vec3(p));
+}
+
+void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
+    for (MeshRenderer* r : renderers) {
+        if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+        const Mesh* mesh = r->mesh.get();
+        DrawInstance instance;
+        instance.model = r->transform()->localToWorldMatrix();
+        if (mesh->boundsRadius > 0.0f) {
+            const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(mesh->boundsCentre, 1.0f));
+            const float radius = mesh->boundsRadius * MaxScale(instance.model);
+            bool outside = false;
+            for (const auto& p : _planes)
+                if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                    outside = true;
+                    break;
+                }
+            if (outside) {
+                ++_culled;
+                continue;
+            }
+        }
+        const Material& material = r->drawMaterial();
+        instance.color = material.color;
+        instance.params = {material.GetFloat("_Wave"), mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
+                           material.GetFloat("_Unlit"), 0.0f};
+        if (material.IsTransparent()) {
+            const glm::vec3 position(instance.model[3]);
+            _sorted.push_back({glm::distance(position, _view.cameraPosition), r->mesh, instance});
+            continue;
+        }
+        auto [it, added] = _opaqueIndex.try_emplace(mesh, _opaque.size());
+        if (added) _opaque.push_back({r->mesh, {}});
+        _opaque[it->second].instances.push_back(instance);
+    }
+}
+
+void RenderQueue::Finish() {
+    std::stable_sort(_sorted.begin(), _sorted.end(),
+                     [](const SortedInstance& a, const SortedInstance& b) { return a.distance > b.distance; });
+    for (auto& s : _sorted) {
+        if (_transparent.empty() || _transparent.back().mesh != s.mesh) _transparent.push_back({s.mesh, {}});
+        _transparent.back().instances.push_back(s.instance);
+    }
+}
+
+void RenderQueue::Build(World& world, const Camera& camera, float aspect) {
+    Begin(camera, aspect);
+    AddRenderers(world.FindObjectsOfType<MeshRenderer>());
+    for (BlobShadow* shadow : world.FindObjectsOfType<BlobShadow>()) {
+        ShadowDecal decal;
+        if (shadow->enabled() && shadow->Evaluate(decal)) _shadows.push_back(decal);
+    }
+    Finish();
+}
+
+void RenderQueue::Build(const std::vector<GameObject*>& roots, const Camera& camera, float aspect) {
+    Begin(camera, aspect);
+    std::vector<MeshRenderer*> renderers;
+    for (GameObject* root : roots) CollectRenderers(root, renderers);
+    AddRenderers(renderers);
+    Finish();
+}
+
+}  // namespace Engine

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include "engine/core/Log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "support/TestWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+
+using namespace Engine;
+
+namespace {
+
+const PrimitiveType kAllPrimitives[] = {PrimitiveType::Cube,    PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                        PrimitiveType::Capsule, PrimitiveType::Cone,   PrimitiveType::Plane,
+                                        PrimitiveType::Quad,    PrimitiveType::Wedge,  PrimitiveType::Torus};
+
+Camera* MakeCamera(glm::vec3 position = {0, 2, -10}) {
+    auto* go = GameObject::Create("Camera");
+    go->transform()->SetPosition(position);
+    return go->AddComponent<Camera>();
+}
+
+MeshRenderer* MakeCube(const std::string& name, glm::vec3 position, glm::vec4 color = {1, 1, 1, 1}) {
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->Setup(PrimitiveType::Cube, color);
+    return r;
+}
+
+}  // namespace
+
+// Every triangle must face outwards (counter-clockwise seen from outside) or
+// back-face culling eats the visible side; and each shape fits the unit cube.
+TEST(Primitives, FaceOutwardsAndFitTheUnitCube) {
+    for (PrimitiveType type : kAllPrimitives) {
+        const Mesh& mesh = *Mesh::Primitive(type);
+        SCOPED_TRACE(mesh.name);
+        ASSERT_GT(mesh.triangleCount(), 0);
+        ASSERT_EQ(mesh.positions.size(), mesh.normals.size());
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                            c = mesh.positions[mesh.indices[i + 2]];
+            const glm::vec3 faceNormal = glm::cross(b - a, c - a);
+            if (glm::length(faceNormal) < 1e-7f) continue;  // a pole's degenerate sliver
+            const glm::vec3 vertexNormal =
+                mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+            ASSERT_GT(glm::dot(faceNormal, vertexNormal), 0.0f) << "triangle " << i / 3;
+        }
+        EXPECT_LE(glm::length(glm::max(glm::abs(mesh.boundsMin()), glm::abs(mesh.boundsMax())) - glm::vec3(0.5f)), 0.87f);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(mesh.boundsMin()[axis], -0.5001f);
+            EXPECT_LE(mesh.boundsMax()[axis], 0.5001f);
+        }
+        EXPECT_EQ(Mesh::Primitive(type).get(), &mesh) << "primitives are built once and shared";
+    }
+}
+
+TEST(Primitives, MorphTargetReachesItsShapeAtFullWeight) {
+    const Mesh& squash = *Mesh::Primitive(PrimitiveType::Sphere, MorphTarget::Squash);
+    ASSERT_TRUE(squash.HasMorph());
+    float top = 0.0f;
+    for (size_t i = 0; i < squash.positions.size(); ++i) top = std::max(top, squash.positions[i].y + squash.morphPositionDeltas[i].y);
+    EXPECT_NEAR(top, 0.25f, 1e-4f);
+    EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Sphere)->HasMorph());
+    EXPECT_GE(squash.boundsRadius, Mesh::Primitive(PrimitiveType::Sphere)->boundsRadius) << "bounds cover the target";
+}
+
+TEST(Camera, ProjectsForwardToTheScreenCentreAndBack) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, 0});
+    const glm::vec2 screen(540, 960);
+    const glm::vec3 p = camera->WorldToScreenPoint({0, 0, 10}, screen);
+    EXPECT_NEAR(p.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 10.0f, 1e-4f);
+    // +x is to the right and +y up on the screen; behind the camera z < 0.
+    EXPECT_GT(camera->WorldToScreenPoint({1, 0, 10}, screen).x, 270.0f);
+    EXPECT_GT(camera->WorldToScreenPoint({0, 1, 10}, screen).y, 480.0f);
+    EXPECT_LT(camera->WorldToScreenPoint({0, 0, -5}, screen).z, 0.0f);
+
+    camera->transform()->SetEulerAngles({20, 30, 0});
+    const glm::vec3 world(3, -1, 12);
+    const glm::vec3 s = camera->WorldToScreenPoint(world, screen);
+    const Ray ray = camera->ScreenPointToRay(glm::vec2(s), screen);
+    const glm::vec3 onRay = ray.origin + ray.direction * glm::dot(world - ray.origin, ray.direction);
+    EXPECT_LT(glm::distance(onRay, world), 1e-3f);
+}
+
+TEST(Camera, MainIsTheEnabledCameraWithTheLowestDepth) {
+    TestWorld tw;
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* a = MakeCamera();
+    Camera* b = MakeCamera();
+    EXPECT_EQ(Camera::main(), a);
+    b->depth = -1;
+    EXPECT_EQ(Camera::main(), b);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), a);
+}
+
+TEST(RenderQueue, BatchesSolidsPerMeshSortsSeeThroughAndCulls) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, -10});
+    for (int i = 0; i < 5; ++i) MakeCube("Solid", {i - 2.0f, 0, 0});
+    auto* sphere = GameObject::Create("Ball")->AddComponent<MeshRenderer>();
+    sphere->Setup(PrimitiveType::Sphere, {1, 0, 0, 1});
+    MakeCube("NearGlass", {0, 0, -5}, {1, 1, 1, 0.5f});
+    MakeCube("FarGlass", {0, 0, 5}, {1, 1, 1, 0.5f});
+    MakeCube("Behind", {0, 0, -20});                      // behind the camera
+    MakeCube("Hidden", {0, 0, 0})->gameObject()->SetActive(false);
+    MakeCube("Off", {1, 0, 0})->SetEnabled(false);
+
+    RenderQueue queue;
+    queue.Build(tw.world, *camera, 540.0f / 960.0f);
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 5u);
+    EXPECT_EQ(queue.opaque()[1].instances.size(), 1u);
+    ASSERT_EQ(queue.transparent().size(), 1u) << "consecutive see-through cubes share a call";
+    ASSERT_EQ(queue.transparent()[0].instances.size(), 2u);
+    EXPECT_FLOAT_EQ(queue.transparent()[0].instances[0].model[3].z, 5.0f) << "far one first";
+    EXPECT_EQ(queue.culledCount(), 1);
+    EXPECT_EQ(queue.instanceCount(), 8);
+}
+
+TEST(MeshRenderer, MaterialCopiesOnFirstUseAndBlendWeightClamps) {
+    TestWorld tw;
+    auto shared = std::make_shared<Material>("Shared");
+    MeshRenderer* a = MakeCube("A", {});
+    MeshRenderer* b = MakeCube("B", {});
+    a->sharedMaterial = shared;
+    b->sharedMaterial = shared;
+    a->material()->color = {1, 0, 0, 1};
+    EXPECT_EQ(shared->color, glm::vec4(1.0f)) << "the shared material is untouched";
+    EXPECT_EQ(a->material(), a->sharedMaterial.get()) << "the copy is made once";
+    a->sharedMaterial = shared;  // given a shared one again: the next edit copies again
+    EXPECT_NE(a->material(), shared.get());
+
+    a->SetBlendShapeWeight(0, 140.0f);
+    EXPECT_FLOAT_EQ(a->GetBlendShapeWeight(0), 100.0f);
+    Log::Capture capture;
+    a->SetBlendShapeWeight(3, 50.0f);
+    EXPECT_TRUE(capture.Contains("blend shape 3"));
+}
+
+TEST(BlobShadow, FadesAndShrinksWithHeightAboveTheGround) {
+    TestWorld tw;
+    auto* go = GameObject::Create("Racer");
+    auto* shadow = go->AddComponent<BlobShadow>();
+    shadow->useRaycast = false;
+    shadow->groundHeight = 1.0f;
+    ShadowDecal onGround, high;
+    go->transform()->SetPosition({2, 1.0f, 3});
+    ASSERT_TRUE(shadow->Evaluate(onGround));
+    EXPECT_NEAR(onGround.position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(onGround.position.y, 1.0f, 0.05f);
+    EXPECT_NEAR(onGround.alpha, shadow->opacity, 1e-5f);
+    go->transform()->SetPosition({2, 4.0f, 3});
+    ASSERT_TRUE(shadow->Evaluate(high));
+    EXPECT_LT(high.alpha, onGround.alpha);
+    EXPECT_LT(high.radius, onGround.radius);
+    go->transform()->SetPosition({2, 1.0f + shadow->fadeHeight + 1.0f, 3});
+    EXPECT_FALSE(shadow->Evaluate(high));
+}
