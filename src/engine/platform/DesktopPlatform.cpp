@@ -1,0 +1,219 @@
+#include "engine/platform/DesktopPlatform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ifaddrs.h>
+#include <map>
+#include <net/if.h>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+extern char** environ;
+
+namespace Engine {
+
+namespace {
+
+constexpr unsigned kRouteUp = 0x0001;      // RTF_UP
+constexpr unsigned kRouteReject = 0x0200;  // RTF_REJECT: an "unreachable" route
+constexpr size_t kMaxUrlLength = 2048;
+
+bool IsCarrierInterface(const std::string& name) {
+    return name.rfind("wwan", 0) == 0 || name.rfind("ppp", 0) == 0 || name.rfind("rmnet", 0) == 0;
+}
+
+// The interfaces that carry a usable default route in one of the kernel's
+// routing tables (the text of /proc/net/route or /proc/net/ipv6_route).
+std::vector<std::string> DefaultRouteInterfaces(std::string_view table, bool isIpv6) {
+    std::vector<std::string> found;
+    std::istringstream lines{std::string(table)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string field; fields >> field;) f.push_back(field);
+        std::string iface, destination, prefix, flagsText;
+        if (isIpv6) {
+            // dest prefix src prefix next-hop metric refcnt use flags iface
+            if (f.size() < 10) continue;
+            destination = f[0], prefix = f[1], flagsText = f[8], iface = f[9];
+            if (destination != std::string(32, '0') || prefix != "00") continue;
+        } else {
+            // Iface Destination Gateway Flags RefCnt Use Metric Mask ...
+            if (f.size() < 8 || f[0] == "Iface") continue;
+            iface = f[0], destination = f[1], flagsText = f[3], prefix = f[7];
+            if (destination != "00000000" || prefix != "00000000") continue;
+        }
+        unsigned flags = 0;
+        try {
+            flags = static_cast<unsigned>(std::stoul(flagsText, nullptr, 16));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if ((flags & kRouteUp) && !(flags & kRouteReject)) found.push_back(iface);
+    }
+    return found;
+}
+
+std::vector<DesktopPlatform::Interface> CurrentInterfaces() {
+    std::map<std::string, DesktopPlatform::Interface> byName;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return {};
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        auto& item = byName[entry->ifa_name];
+        item.name = entry->ifa_name;
+        item.isUp = item.isUp || ((entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING));
+        item.isLoopback = item.isLoopback || (entry->ifa_flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    std::vector<DesktopPlatform::Interface> interfaces;
+    for (auto& [name, item] : byName) interfaces.push_back(item);
+    return interfaces;
+}
+
+std::string ReadOrEmpty(const std::filesystem::path& file) {
+    try {
+        return Files::ReadAll(file).value_or("");
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+bool IsUuid(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::string NewUuid() {
+    std::random_device entropy;
+    uint8_t bytes[16];
+    for (size_t i = 0; i < sizeof bytes; i += 4) {
+        const uint32_t word = entropy();
+        for (size_t b = 0; b < 4; ++b) bytes[i + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform() : DesktopPlatform(Settings{}) {}
+
+DesktopPlatform::DesktopPlatform(Settings settings) : _settings(std::move(settings)) {}
+
+DesktopPlatform::~DesktopPlatform() { ReapOpeners(); }
+
+NetworkReachability DesktopPlatform::ReachabilityFrom(std::string_view ipv4Routes, std::string_view ipv6Routes,
+                                                      const std::vector<Interface>& interfaces) {
+    std::vector<std::string> routed = DefaultRouteInterfaces(ipv4Routes, false);
+    for (auto& name : DefaultRouteInterfaces(ipv6Routes, true)) routed.push_back(std::move(name));
+    bool carrier = false;
+    for (const std::string& name : routed) {
+        auto it = std::find_if(interfaces.begin(), interfaces.end(), [&](const Interface& i) { return i.name == name; });
+        if (it == interfaces.end() || !it->isUp || it->isLoopback) continue;
+        // A local network wins over the carrier, as a phone prefers its Wi-Fi.
+        if (!IsCarrierInterface(name)) return NetworkReachability::ViaLocalArea;
+        carrier = true;
+    }
+    return carrier ? NetworkReachability::ViaCarrier : NetworkReachability::NotReachable;
+}
+
+NetworkReachability DesktopPlatform::internetReachability() {
+    return ReachabilityFrom(ReadOrEmpty(_settings.ipv4RouteFile), ReadOrEmpty(_settings.ipv6RouteFile),
+                            CurrentInterfaces());
+}
+
+void DesktopPlatform::Vibrate(int /*milliseconds*/) { throw std::runtime_error("this device has no vibrator"); }
+
+bool DesktopPlatform::IsOpenableUrl(std::string_view url) {
+    if (url.size() > kMaxUrlLength) return false;
+    std::string lower(url.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t start;
+    if (lower.rfind("http://", 0) == 0) start = 7;
+    else if (lower.rfind("https://", 0) == 0) start = 8;
+    else return false;
+    const size_t hostEnd = url.find_first_of("/?#", start);
+    if ((hostEnd == std::string_view::npos ? url.size() : hostEnd) == start) return false;  // no host
+    // Only the characters a URL may hold; anything else must arrive
+    // percent-encoded.
+    constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    return std::all_of(url.begin(), url.end(), [&](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || allowed.find(c) != std::string_view::npos;
+    });
+}
+
+bool DesktopPlatform::OpenURL(const std::string& url) {
+    ReapOpeners();
+    if (!IsOpenableUrl(url)) {
+        Log::Warning("refused to open \"" + url + "\": only http and https links are opened");
+        return false;
+    }
+    std::vector<char*> argv{const_cast<char*>(_settings.urlOpener.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group, so a Ctrl+C to the game leaves the browser alone.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, _settings.urlOpener.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0) {
+        Log::Warning("cannot open \"" + url + "\": starting " + _settings.urlOpener + " failed: " +
+                     std::strerror(rc));
+        return false;
+    }
+    _openers.push_back(pid);
+    return true;
+}
+
+void DesktopPlatform::ReapOpeners() {
+    std::erase_if(_openers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+std::string DesktopPlatform::deviceUniqueIdentifier() {
+    if (!_deviceId.empty()) return _deviceId;
+    if (_settings.dataDir.empty()) {
+        _deviceId = NewUuid();
+        return _deviceId;
+    }
+    const std::filesystem::path file = _settings.dataDir / DeviceIdFileName;
+    try {
+        if (auto text = Files::ReadAll(file)) {
+            std::string id = *text;
+            while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+            if (IsUuid(id)) {
+                _deviceId = id;
+                return _deviceId;
+            }
+            const auto aside = Files::MoveAside(file);
+            Log::Warning("the device identifier file " + file.string() + " holds no identifier; moved it to " +
+                         aside.string() + " and made a new one");
+        }
+        _deviceId = NewUuid();
+        Files::WriteAtomically(file, _deviceId + "\n");
+    } catch (const std::exception& e) {
+        if (_deviceId.empty()) _deviceId = NewUuid();
+        Log::Warning(std::string("cannot keep the device identifier: ") + e.what() + "; it lasts for this run only");
+    }
+    return _deviceId;
+}
+
+}  // namespace Engine

@@ -1,0 +1,146 @@
+#include "engine/resources/ContentPositions.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+// Walks well-formed JSON text once, keeping line and column (in characters)
+// of the next byte. The nesting is kept on an explicit stack, so a deeply
+// nested file cannot exhaust the call stack.
+class PositionScanner {
+public:
+    explicit PositionScanner(std::string_view text) : _text(text) {
+        if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;  // a byte-order mark is not a column
+    }
+
+    ContentPositionIndex Scan() {
+        struct Container {
+            std::string pointer;
+            bool isArray;
+            size_t count;
+        };
+        std::vector<Container> open;
+        std::string pointer;  // of the value about to be read
+        while (true) {
+            SkipSpace();
+            if (AtEnd()) break;
+            _index[pointer] = {_line, _column};
+            const char c = Peek();
+            bool valueDone = true;
+            if (c == '{' || c == '[') {
+                Advance();
+                SkipSpace();
+                if (Peek() == (c == '{' ? '}' : ']')) {
+                    Advance();
+                } else {
+                    open.push_back({pointer, c == '[', 0});
+                    valueDone = false;
+                }
+            } else if (c == '"') {
+                ReadString();
+            } else {
+                while (!AtEnd() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos) Advance();
+            }
+            if (valueDone) {
+                // Close every container that ends here, then step to the next member.
+                while (!open.empty()) {
+                    SkipSpace();
+                    if (AtEnd()) return std::move(_index);
+                    if (Peek() == ',') {
+                        Advance();
+                        ++open.back().count;
+                        break;
+                    }
+                    Advance();  // the closing bracket
+                    open.pop_back();
+                }
+                if (open.empty()) break;
+            }
+            const Container& container = open.back();
+            if (container.isArray) {
+                pointer = container.pointer + "/" + std::to_string(container.count);
+            } else {
+                SkipSpace();
+                std::string key = ReadString();
+                SkipSpace();
+                Advance();  // the colon
+                pointer = container.pointer + "/" + EscapePointerToken(key);
+            }
+        }
+        return std::move(_index);
+    }
+
+private:
+    bool AtEnd() const { return _at >= _text.size(); }
+    char Peek() const { return AtEnd() ? '\0' : _text[_at]; }
+    void Advance() {
+        if (AtEnd()) return;
+        const unsigned char c = static_cast<unsigned char>(_text[_at++]);
+        if (c == '\n') {
+            ++_line;
+            _column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++_column;  // continuation bytes belong to the character before
+        }
+    }
+    void SkipSpace() {
+        while (!AtEnd() && std::string_view(" \t\r\n").find(Peek()) != std::string_view::npos) Advance();
+    }
+    // Reads a string literal and returns its decoded value.
+    std::string ReadString() {
+        const size_t start = _at;
+        bool escaped = false;
+        Advance();  // opening quote
+        while (!AtEnd() && Peek() != '"') {
+            if (Peek() == '\\') {
+                escaped = true;
+                Advance();
+            }
+            Advance();
+        }
+        Advance();  // closing quote
+        std::string_view literal = _text.substr(start, _at - start);
+        if (!escaped) return std::string(literal.substr(1, literal.size() >= 2 ? literal.size() - 2 : 0));
+        return nlohmann::json::parse(literal).get<std::string>();
+    }
+    static std::string EscapePointerToken(const std::string& key) {
+        std::string out;
+        for (char c : key) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+        return out;
+    }
+
+    std::string_view _text;
+    size_t _at = 0;
+    int _line = 1;
+    int _column = 1;
+    ContentPositionIndex _index;
+};
+
+}  // namespace
+
+ContentPositionIndex BuildContentPositionIndex(std::string_view text) { return PositionScanner(text).Scan(); }
+
+SourcePosition PositionOfOffset(std::string_view text, size_t offset) {
+    SourcePosition position;
+    const size_t end = std::min(offset, text.size());
+    size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" && end >= 3 ? 3 : 0;
+    for (; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+}  // namespace Engine
