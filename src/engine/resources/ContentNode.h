@@ -77,7 +77,6 @@ public:
     bool Has(const std::string& key) const;
     std::optional<ContentNode> Find(const std::string& key) const;  // nullopt when absent
     ContentNode operator[](const std::string& key) const;           // throws when absent
-    ContentNode operator[](const char* key) const { return (*this)[std::string(key)]; }
     std::vector<std::string> Keys() const;                          // in file order
 
     // Elements of an array.
