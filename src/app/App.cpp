@@ -2,37 +2,44 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <memory>
 
-#include "engine/core/Log.h"
+#include "app/Loops.h"
 #include "engine/core/World.h"
+#include "engine/window/Window.h"
 
 namespace App {
 
-int Run(int argc, char** argv) {
-    CLI::App cli{"Form Dash: race three animals-in-one to the finish."};
-    bool headless = false;
-    std::string dataDir;
-    uint64_t seed = 1;
-    double quitAfter = 5.0;
-    cli.add_flag("--headless", headless, "Run without a window, on the stepped clock");
-    cli.add_option("--data-dir", dataDir, "Folder of the saved progress and settings");
-    cli.add_option("--seed", seed, "Seed of every random choice, for repeatable runs");
-    cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit");
-    CLI11_PARSE(cli, argc, argv);
+namespace {
 
-    auto clock = std::make_shared<Engine::SteppedClock>();
-    Engine::World world(clock);
+// Registers the game's scenes and enters the first one.
+void BootGame(Engine::World& world, const AppOptions&) {
     world.RegisterScene(0, "Load", [](Engine::Scene&) {});
     world.LoadScene(0);
-    const int frames = static_cast<int>(quitAfter * 60.0);
-    for (int i = 0; i < frames; ++i) {
-        clock->Advance(1.0 / 60.0);
-        world.Tick();
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    CLI::App cli{"Form Dash: race three animals-in-one to the finish."};
+    AppOptions options;
+    double quitAfter = -1.0;
+    cli.add_flag("--headless", options.headless, "Run without a window, on the stepped clock");
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings");
+    cli.add_option("--seed", options.seed, "Seed of every random choice, for repeatable runs");
+    cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(CLI::NonNegativeNumber);
+    auto* shot = cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
+    cli.add_option("--screenshot-at", options.screenshotAt, "Game seconds at which the screenshot is taken")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    CLI11_PARSE(cli, argc, argv);
+    if (quitAfter >= 0.0) options.quitAfter = quitAfter;
+
+    if (!options.headless) {
+        std::string error;
+        if (auto window = Engine::Window::Open({}, error)) return RunWindowed(std::move(window), options, BootGame);
+        std::fprintf(stderr, "Form Dash: %s; playing headless in the terminal instead.\n", error.c_str());
     }
-    (void)headless;
-    (void)seed;
-    return 0;
+    return RunHeadless(options, BootGame);
 }
 
 }  // namespace App

@@ -1,0 +1,26 @@
+#include <memory>
+
+#include "app/Loops.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace App {
+
+int RunHeadless(const AppOptions& options, const BootFunction& boot) {
+    auto clock = std::make_shared<Engine::SteppedClock>();
+    Engine::World world(clock);
+    boot(world, options);
+    if (!options.screenshotFile.empty())
+        Engine::Log::Warning("Screenshot '" + options.screenshotFile + "' not taken: there is no window to take it from");
+    // Without a game that ends the run itself, a headless run lasts five
+    // game seconds unless told otherwise.
+    const double seconds = options.quitAfter.value_or(5.0);
+    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        clock->Advance(1.0 / 60.0);
+        world.Tick();
+    }
+    return 0;
+}
+
+}  // namespace App

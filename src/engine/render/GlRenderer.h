@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/render/GlScenePass.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+// The renderer of the window: the scene through the main camera, then the UI.
+// Needs a current OpenGL 3.3 core (or ES 3.0) context.
+class GlRenderer final : public Renderer {
+public:
+    // nullptr, with `error` naming what failed, when the context cannot run
+    // the shaders.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer() override;
+
+    void Render(World& world, glm::ivec2 size) override;
+    bool ReadPixels(PixelImage& out) override;
+
+private:
+    GlRenderer() = default;
+
+    SystemClock _clock;  // measures how long drawing takes, for the stats
+    GlScenePass _scene;
+    RenderQueue _queue;
+    glm::ivec2 _size{0};
+};
+
+}  // namespace Engine

@@ -1,0 +1,196 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/window/Screen.h"
+
+namespace Engine {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_1: case SDLK_KP_1: return KeyCode::Alpha1;
+        case SDLK_2: case SDLK_KP_2: return KeyCode::Alpha2;
+        case SDLK_3: case SDLK_KP_3: return KeyCode::Alpha3;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_F3: return KeyCode::F3;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_d: return KeyCode::D;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Without a display SDL would fall back to its off-screen driver, whose
+    // depth buffer breaks after the first frame: report it and let the caller
+    // run headless instead.
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        error = "no display found (DISPLAY is not set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<Window> window(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->_window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (!window->_context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_SetSwapInterval(0);  // the frame limiter caps the rate, not vsync
+    SDL_SetWindowMinimumSize(window->_window, 180, 320);
+    const glm::ivec2 size = window->drawableSize();
+    Screen::SetSize(size.x, size.y);
+    return window;
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 Window::ToScreen(int x, int y) const {
+    // SDL gives window points from the top left; Input wants drawable pixels
+    // from the bottom left.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    const glm::vec2 scale = glm::vec2(drawableSize()) / glm::vec2(std::max(ww, 1), std::max(wh, 1));
+    return {x * scale.x, (wh - y) * scale.y};
+}
+
+bool Window::PollEvents(World& world) {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_MOUSEMOTION: Input::InjectPointerMove(ToScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Left = 0, right = 1, middle = 2, as the engine numbers them.
+                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                const glm::vec2 p = ToScreen(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::InjectPointerDown(p, button);
+                else
+                    Input::InjectPointerUp(p, button);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const KeyCode key = MapKey(e.key.keysym.sym);
+                if (key == KeyCode::None) break;
+                if (e.type == SDL_KEYDOWN) {
+                    if (key == KeyCode::F3) _overlay = !_overlay;
+                    Input::InjectKeyDown(key);
+                } else {
+                    Input::InjectKeyUp(key);
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+            case SDL_APP_WILLENTERBACKGROUND: world.SendApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world.SendApplicationPause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!_minimised) {
+                            _minimised = true;
+                            world.SendApplicationPause(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (_minimised) {
+                            _minimised = false;
+                            world.SendApplicationPause(false);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        const glm::ivec2 size = drawableSize();
+                        Screen::SetSize(size.x, size.y);
+                        break;
+                    }
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    return running;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(_window); }
+
+void Window::WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
+
+std::string Window::glDescription() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "?") + ", " + (renderer ? renderer : "?");
+}
+
+void FrameLimiter::Wait() {
+    double now = _clock.Now();
+    if (_next < 0.0 || now > _next + _period) _next = now;  // first frame, or far behind: no catch-up burst
+    _next += _period;
+    // Sleep most of the way, then spin the last bit for an even pace.
+    while ((now = _clock.Now()) < _next) {
+        const double left = _next - now;
+        if (left > 0.002)
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.001));
+        else
+            std::this_thread::yield();
+    }
+}
+
+}  // namespace Engine

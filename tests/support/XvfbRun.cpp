@@ -1,0 +1,27 @@
+#include "support/XvfbRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace XvfbRun {
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+bool IsAvailable() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+int Run(const std::string& command) {
+    const std::string line = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + command;
+    const int status = std::system(line.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+}  // namespace XvfbRun
