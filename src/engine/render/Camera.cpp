@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/window/Screen.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlHeaders.h"
-#include "engine/window/Screen.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -78,7 +78,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetSwapInterval(0);  // the frame limiter caps the rate, not vsync
     SDL_SetWindowMinimumSize(window->_window, 180, 320);
     const glm::ivec2 size = window->drawableSize();
-    Screen::SetSize(size.x, size.y);
+    Screen::SetResolution(size.x, size.y);
     return window;
 }
 
@@ -157,7 +157,7 @@ bool Window::PollEvents(World& world) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         const glm::ivec2 size = drawableSize();
-                        Screen::SetSize(size.x, size.y);
+                        Screen::SetResolution(size.x, size.y);
                         break;
                     }
                     default: break;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// The size of the screen (or window) in pixels, as the window reports it.
+// Headless runs and tests keep the phone default or set their own.
+class Screen {
+public:
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+
+    static int width();
+    static int height();
+    static glm::vec2 size() { return {static_cast<float>(width()), static_cast<float>(height())}; }
+    // Sizes below one pixel are raised to one so the UI maths never divides by zero.
+    static void SetResolution(int width, int height);
+};
+
+}  // namespace Engine
