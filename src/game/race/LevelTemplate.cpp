@@ -3,6 +3,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/resources/ContentNode.h"
+#include "game/race/ContentReaders.h"
+
 namespace {
 
 using Configs::SPEED_TYPE;
@@ -78,4 +81,70 @@ float LevelTemplate::FinishZ() const {
     float z = start;
     for (const SegmentTemplate& s : segments) z += s.length;
     return z;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+float ReadLength(const Engine::ContentNode& node, const char* key, float fallback) {
+    return node.Optional<float>(key, fallback);
+}
+
+ObstacleTemplate ReadObstacle(const Engine::ContentNode& node) {
+    RaceContent::ExpectOnly(node, {"at", "height", "pass", "debris", "sfx"});
+    ObstacleTemplate o;
+    o.where = node.Where();
+    o.at = node.Get<float>("at");
+    o.height = ReadLength(node, "height", o.height);
+    o.suitable = node.Get<std::vector<Configs::ANIMAL_TYPE>>("pass");
+    o.debris = node.Optional<int32_t>("debris", o.debris);
+    o.sfx = node.Optional<bool>("sfx", o.sfx);
+    return o;
+}
+
+SegmentTemplate ReadSegment(const Engine::ContentNode& node, float previousHeight) {
+    RaceContent::ExpectOnly(node, {"surface", "length", "width", "height", "obstacles"});
+    SegmentTemplate s;
+    s.where = node.Where();
+    s.surface = node.Get<SPEED_TYPE>("surface");
+    // A wall and a slope say where they lead; flat ground keeps the height
+    // before it unless told otherwise (a drop).
+    if (s.surface == SPEED_TYPE::CLIMB || s.surface == SPEED_TYPE::SLOPE)
+        s.height = node.Get<float>("height");
+    else
+        s.height = node.Optional<float>("height", previousHeight);
+    s.length = s.surface == SPEED_TYPE::CLIMB ? node.Optional<float>("length", 0.0f) : node.Get<float>("length");
+    s.width = node.Optional<float>("width", 0.0f);
+    if (auto obstacles = node.Find("obstacles")) {
+        obstacles->ExpectArray();
+        for (const auto& o : obstacles->Elements()) s.obstacles.push_back(ReadObstacle(o));
+    }
+    return s;
+}
+
+}  // namespace
+
+LevelTemplate LevelTemplate::Read(const Engine::ContentNode& root, std::string name) {
+    RaceContent::ExpectOnly(root, {"forms", "width", "start", "track", "finish"});
+    LevelTemplate level;
+    level.name = std::move(name);
+    level.where = root.Where();
+    level.forms = root.Get<std::vector<Configs::ANIMAL_TYPE>>("forms");
+    level.width = root.Optional<float>("width", level.width);
+    level.start = root.Optional<float>("start", level.start);
+    level.finish = root.Optional<float>("finish", level.finish);
+    const Engine::ContentNode track = root["track"];
+    track.ExpectArray();
+    float height = 0.0f;
+    for (const auto& element : track.Elements()) {
+        level.segments.push_back(ReadSegment(element, height));
+        height = level.segments.back().height;
+    }
+    level.Validate();
+    return level;
+}
+
+LevelTemplate LevelTemplate::Parse(const std::string& text, const std::string& file, std::string name) {
+    return Read(Engine::ContentDocument::Parse(text, file)->Root(), std::move(name));
 }

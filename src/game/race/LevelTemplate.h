@@ -6,6 +6,10 @@
 
 #include "game/foundation/Configs.h"
 
+namespace Engine {
+class ContentNode;
+}
+
 // The authored description of one level: the offered forms and the track as a
 // run of segments along +Z from the origin. The level builder turns it into
 // scene objects (boxes with TerrainInfo, obstacles, the finish line). Content
@@ -57,6 +61,14 @@ struct LevelTemplate {
     std::vector<SegmentTemplate> segments;
     float finish = 8.0f;                      // length of the land segment that carries the finish line
     std::string where;
+
+    // Reads a level file's root object, then validates it. Throws
+    // Engine::ContentError ("file:line:col: what") for a missing, mistyped or
+    // unknown field and std::runtime_error with the element's position for a
+    // broken track rule.
+    static LevelTemplate Read(const Engine::ContentNode& root, std::string name);
+    // The same from JSON text; `file` names it in errors.
+    static LevelTemplate Parse(const std::string& text, const std::string& file, std::string name = "");
 
     // Checks the track rules (start pad, walls and their landing, steps,
     // slopes before water, obstacles inside their segment, finish length).

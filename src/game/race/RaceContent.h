@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/race/ModelDataSO.h"
+
+namespace Engine {
+class ContentNode;
+}
+
+// The race's content: animal statistics ("ModelData/HORSE"), form models
+// ("Models/HORSE"), skin groups ("SkinData/Skins01") and level templates
+// ("Prefabs/Levels/Level01"), read from the JSON files under the content
+// root. Register() installs their loaders and prefab builders with Resources
+// once at start-up (and in tests after Resources::Reset()).
+namespace RaceContent {
+
+void Register();
+
+// Reads a statistics file. Throws ContentError naming the offending field.
+std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root);
+
+// The resource path of a level's map: "05" -> "Prefabs/Levels/Level05".
+std::string LevelPath(const std::string& mapId);
+
+}  // namespace RaceContent
