@@ -25,6 +25,7 @@ struct BotData {
     glm::vec3 color{0};
     Kind kind = Kind::HORSE;
     bool isHard = false;
+    std::string nickname;
 };
 
 std::shared_ptr<BotData> ReadBotData(const ContentNode& node) {
@@ -35,6 +36,7 @@ std::shared_ptr<BotData> ReadBotData(const ContentNode& node) {
     bot->color = node.Optional<glm::vec3>("color", glm::vec3(1));
     bot->kind = node.GetEnum<Kind>("kind", ParseKind);
     bot->isHard = node.Optional("isHard", false);
+    bot->nickname = node.Optional("nickname", "none");
     return bot;
 }
 
@@ -73,6 +75,7 @@ TEST_F(ResourcesTest, LoadsAFileThroughItsLoaderOnceAndCachesIt) {
     EXPECT_EQ(bot->laps, 1);  // null reads as absent
     EXPECT_EQ(bot->color, glm::vec3(0.5f, 1.0f, 0.0f));
     EXPECT_EQ(bot->kind, Kind::FISH);
+    EXPECT_EQ(bot->nickname, "none");
 
     Write("BotData/FRA", "not read again");
     EXPECT_EQ(Resources::Load<BotData>("BotData/FRA"), bot);
@@ -96,6 +99,8 @@ TEST_F(ResourcesTest, SyntaxErrorsNameLineAndColumn) {
         // Columns count characters: the three Chinese characters are one column each.
         {"{\"关卡\": tru }", 1, 11, "invalid literal"},
         {"\xEF\xBB\xBF{\"a\" 1}", 1, 6, "expected ':'"},
+        // The parser would silently keep the last of two equal keys.
+        {"{\"s\": [{\"a~/\": 1,\n  \"a~/\": 2}]}", 2, 10, "/s/0/a~0~1: field \"a~/\" written twice (first at line 1, column 16)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

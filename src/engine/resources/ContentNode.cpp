@@ -47,8 +47,8 @@ std::string Describe(const nlohmann::ordered_json& value) {
 
 }  // namespace
 
-ContentDocument::ContentDocument(std::string text, std::string fileName, nlohmann::ordered_json json)
-    : _file(std::move(fileName)), _text(std::move(text)), _json(std::move(json)) {}
+ContentDocument::ContentDocument(std::string fileName, nlohmann::ordered_json json, ContentPositionIndex index)
+    : _file(std::move(fileName)), _json(std::move(json)), _index(std::move(index)) {}
 
 std::shared_ptr<const ContentDocument> ContentDocument::Parse(std::string text, std::string fileName) {
     nlohmann::ordered_json json;
@@ -59,7 +59,18 @@ std::shared_ptr<const ContentDocument> ContentDocument::Parse(std::string text, 
         SourcePosition at = PositionOfOffset(text, e.byte > 0 ? e.byte - 1 : 0);
         throw ContentError(std::move(fileName), at.line, at.column, ParseReason(e.what()));
     }
-    return std::make_shared<const ContentDocument>(std::move(text), std::move(fileName), std::move(json));
+    std::optional<ContentDuplicate> duplicate;
+    ContentPositionIndex index = BuildContentPositionIndex(text, &duplicate);
+    if (duplicate) {
+        std::string key = duplicate->pointer.substr(duplicate->pointer.rfind('/') + 1);
+        for (auto [escaped, plain] : {std::pair{"~1", "/"}, std::pair{"~0", "~"}})
+            for (size_t at; (at = key.find(escaped)) != std::string::npos;) key.replace(at, 2, plain);
+        throw ContentError(std::move(fileName), duplicate->at.line, duplicate->at.column,
+                           duplicate->pointer + ": field \"" + key + "\" written twice (first at line " +
+                               std::to_string(duplicate->first.line) + ", column " +
+                               std::to_string(duplicate->first.column) + ")");
+    }
+    return std::make_shared<const ContentDocument>(std::move(fileName), std::move(json), std::move(index));
 }
 
 std::shared_ptr<const ContentDocument> ContentDocument::ReadFile(const std::filesystem::path& file) {
@@ -76,7 +87,6 @@ std::shared_ptr<const ContentDocument> ContentDocument::ReadFile(const std::file
 ContentNode ContentDocument::Root() const { return ContentNode(shared_from_this(), &_json, ""); }
 
 SourcePosition ContentDocument::PositionOf(const std::string& pointer) const {
-    std::call_once(_indexOnce, [this] { _index = BuildContentPositionIndex(_text); });
     // Every value is indexed; should a pointer still be unknown, the nearest
     // enclosing value is the best place to point at.
     std::string at = pointer;

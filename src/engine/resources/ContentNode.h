@@ -5,7 +5,6 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,12 +18,12 @@ namespace Engine {
 
 class ContentNode;
 
-// One parsed content file: its name, its text and its values. The position
-// index is built only when an error needs a line and column.
+// One parsed content file: its name, its values and where each value starts.
 class ContentDocument : public std::enable_shared_from_this<ContentDocument> {
 public:
     // Parses `text`; a syntax error throws ContentError at the offending
-    // character. `fileName` is the name errors show.
+    // character, and so does a key written twice in one object. `fileName` is
+    // the name errors show.
     static std::shared_ptr<const ContentDocument> Parse(std::string text, std::string fileName);
     // Reads and parses a file. Throws ContentError when it cannot be read or
     // does not parse; a missing file is an error here too.
@@ -35,14 +34,12 @@ public:
     ContentNode Root() const;
     SourcePosition PositionOf(const std::string& pointer) const;
 
-    ContentDocument(std::string text, std::string fileName, nlohmann::ordered_json json);
+    ContentDocument(std::string fileName, nlohmann::ordered_json json, ContentPositionIndex index);
 
 private:
     std::string _file;
-    std::string _text;
     nlohmann::ordered_json _json;
-    mutable std::once_flag _indexOnce;
-    mutable ContentPositionIndex _index;
+    ContentPositionIndex _index;
 };
 
 // Reads a value of type T from a node. Specialise it for a game type to make
@@ -73,6 +70,9 @@ public:
         auto member = Find(key);
         if (!member || member->IsNull()) return fallback;
         return member->As<T>();
+    }
+    std::string Optional(const std::string& key, const char* fallback) const {
+        return Optional<std::string>(key, fallback);
     }
     bool Has(const std::string& key) const;
     std::optional<ContentNode> Find(const std::string& key) const;  // nullopt when absent

@@ -12,7 +12,8 @@ namespace {
 // nested file cannot exhaust the call stack.
 class PositionScanner {
 public:
-    explicit PositionScanner(std::string_view text) : _text(text) {
+    PositionScanner(std::string_view text, std::optional<ContentDuplicate>* duplicate)
+        : _text(text), _duplicate(duplicate) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _at = 3;  // a byte-order mark is not a column
     }
 
@@ -27,7 +28,8 @@ public:
         while (true) {
             SkipSpace();
             if (AtEnd()) break;
-            _index[pointer] = {_line, _column};
+            auto [entry, isNew] = _index.try_emplace(pointer, SourcePosition{_line, _column});
+            if (!isNew && _duplicate && !*_duplicate) *_duplicate = ContentDuplicate{pointer, {_line, _column}, entry->second};
             const char c = Peek();
             bool valueDone = true;
             if (c == '{' || c == '[') {
@@ -121,11 +123,14 @@ private:
     int _line = 1;
     int _column = 1;
     ContentPositionIndex _index;
+    std::optional<ContentDuplicate>* _duplicate;
 };
 
 }  // namespace
 
-ContentPositionIndex BuildContentPositionIndex(std::string_view text) { return PositionScanner(text).Scan(); }
+ContentPositionIndex BuildContentPositionIndex(std::string_view text, std::optional<ContentDuplicate>* duplicate) {
+    return PositionScanner(text, duplicate).Scan();
+}
 
 SourcePosition PositionOfOffset(std::string_view text, size_t offset) {
     SourcePosition position;
