@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/tween/TweenCore.h"
+
+namespace Engine {
+
+// Runs every tween of a world. The world steps it after the routines and
+// before LateUpdate; game-time tweens advance by the scaled frame time,
+// real-time tweens by the unscaled one. A tween made while the manager is
+// stepping (in a callback) first advances on the next frame.
+class TweenManager final : public IWorldSystem {
+public:
+    explicit TweenManager(World& world) : _world(world) {}
+    ~TweenManager() override;
+
+    static TweenManager& Current() { return World::Current().GetSystem<TweenManager>(); }
+
+    std::shared_ptr<TweenCore> Create(TweenCore::Kind kind, double duration);
+
+    // Ends the tweens whose target is `target` or that are linked to it (when
+    // it is a GameObject); returns how many. With `complete` each first jumps
+    // to its end value and runs OnComplete.
+    int Kill(const void* target, bool complete = false);
+    int KillAll(bool complete = false);
+    void Kill(TweenCore& core, bool complete);
+    bool IsTweening(const void* target) const;
+    int ActiveCount() const;
+
+    // Takes a tween out of the running list so a sequence can own it.
+    void Adopt(TweenCore& core);
+
+    void AfterRoutines() override;
+    void OnObjectDeactivated(GameObject* go) override;
+    void OnObjectDestroyed(GameObject* go) override;
+    void OnComponentDestroyed(Component* component) override;
+
+private:
+    static bool Matches(const TweenCore& core, const void* target);
+    void KillMatching(const void* target);
+    void Compact();
+
+    World& _world;
+    std::vector<std::shared_ptr<TweenCore>> _tweens;
+    bool _isStepping = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+// The root of a piece of UI. A screen-space root canvas covers the screen:
+// its rectangle measures the screen in canvas units (screen pixels divided by
+// the scale factor) with the origin at the lower-left corner, so world
+// positions under it are canvas units. Root canvases are drawn and hit in
+// sorting order; a nested canvas with overrideSorting sorts on its own.
+class Canvas : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    // The camera that shows a camera-space or world-space canvas (the renderer's).
+    Ref<Component> worldCamera;
+
+    bool WantsFrameUpdates() const override { return false; }
+    void Awake() override;
+
+    float scaleFactor() const { return _scaleFactor; }
+    // Screen pixels per canvas unit; a CanvasScaler on the object sets it.
+    void SetScaleFactor(float scaleFactor);
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // The canvas whose sorting order places this one's graphics.
+    const Canvas* sortingCanvas() const;
+    int effectiveSortingOrder() const { return sortingCanvas()->sortingOrder; }
+    RectTransform* rectTransform() const;
+
+    glm::vec2 ScreenToCanvas(glm::vec2 screenPixels) const { return screenPixels / _scaleFactor; }
+    glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const { return canvasUnits * _scaleFactor; }
+
+    // Fits a screen-space root canvas to the screen: scale factor from its
+    // CanvasScaler, rectangle from the screen size. Other canvases are left alone.
+    void UpdateCanvasRect();
+    // Does that for every canvas of the current world; the event system and
+    // the renderer call it before they use the UI.
+    static void ForceUpdateCanvases();
+
+private:
+    float _scaleFactor = 1.0f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,33 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+
+namespace Engine {
+
+float CanvasScaler::ComputeScaleFactor(glm::vec2 screenSize) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
+    const glm::vec2 screen = glm::max(screenSize, glm::vec2(1.0f));
+    const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));
+    const glm::vec2 ratio = screen / reference;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(ratio.x, ratio.y);
+        case ScreenMatchMode::Shrink:
+            return std::max(ratio.x, ratio.y);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(ratio.x);
+    const float logHeight = std::log2(ratio.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void CanvasScaler::Apply() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->UpdateCanvasRect();
+}
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+// Scales the canvas on its object to the screen. With ScaleWithScreenSize
+// the UI is authored at the reference resolution (portrait 1080x1920) and
+// scaled to match the screen's width (match 0), height (match 1) or a blend
+// between them, averaged in log space so halving one side and doubling the
+// other balance out.
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.0f;  // 0 width .. 1 height, clamped
+    float scaleFactor = 1.0f;         // for ConstantPixelSize
+
+    bool WantsFrameUpdates() const override { return true; }
+    void OnEnable() override { Apply(); }
+    void Update() override { Apply(); }
+
+    // Screen pixels per canvas unit for a screen of `screenSize` pixels.
+    float ComputeScaleFactor(glm::vec2 screenSize) const;
+    // Refits the canvas on this object to the current screen.
+    void Apply();
+};
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+bool RectTransformUtility::ScreenPointToWorldPoint(const RectTransform* rect, glm::vec2 screenPoint,
+                                                   glm::vec2* worldPoint) {
+    if (!rect) return false;
+    Canvas* canvas = rect->GetComponentInParent<Canvas>();
+    if (!canvas) return false;
+    Canvas* root = canvas->rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return false;
+    *worldPoint = root->ScreenToCanvas(screenPoint);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint,
+                                                              glm::vec2* localPoint) {
+    glm::vec2 world;
+    if (!ScreenPointToWorldPoint(rect, screenPoint, &world)) return false;
+    const glm::mat4 m = rect->localToWorldMatrix();
+    if (std::abs(glm::determinant(glm::mat2(m))) < 1e-12f) return false;
+    *localPoint = glm::vec2(glm::inverse(m) * glm::vec4(world, 0.0f, 1.0f));
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint) {
+    glm::vec2 world;
+    return ScreenPointToWorldPoint(rect, screenPoint, &world) && rect->ContainsWorldPoint(world);
+}
+
+}  // namespace Engine
