@@ -239,6 +239,19 @@ TEST_F(ResourcesTest, PrefabsLoadFromFilesThroughTheirLoader) {
     EXPECT_EQ(pet->name, "Pet_1");
 }
 
+TEST_F(ResourcesTest, LoadersByFolderLongestPrefixWins) {
+    auto named = [](std::string tag) {
+        return [tag](const ContentNode&) { return std::make_shared<Prefab>(Prefab{tag, nullptr}); };
+    };
+    Resources::RegisterLoader<Prefab>("Prefabs/Levels/", named("level"));
+    Resources::RegisterLoader<Prefab>(named("any"));
+    Resources::RegisterLoader<Prefab>("Prefabs/", named("prefab"));
+    for (const char* path : {"Prefabs/Levels/Level01", "Prefabs/Popups/SettingView", "Other/Thing"}) Write(path, "{}");
+    EXPECT_EQ(Resources::LoadPrefab("Prefabs/Levels/Level01")->name, "level");
+    EXPECT_EQ(Resources::LoadPrefab("Prefabs/Popups/SettingView")->name, "prefab");
+    EXPECT_EQ(Resources::LoadPrefab("Other/Thing")->name, "any");
+}
+
 TEST_F(ResourcesTest, AFileWithoutALoaderIsAnError) {
     Write("SkinData/Skins01", "{}");
     Log::Capture log;

@@ -15,7 +15,9 @@ using Key = std::pair<std::type_index, std::string>;
 
 struct Registry {
     std::filesystem::path rootOverride;
-    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const ContentNode&)>> loaders;
+    // Per type, by path prefix ("" for every path).
+    std::unordered_map<std::type_index, std::map<std::string, std::function<std::shared_ptr<void>(const ContentNode&)>>>
+        loaders;
     std::map<Key, std::function<std::shared_ptr<void>()>> builders;
     std::map<Key, std::shared_ptr<void>> cache;
 };
@@ -67,8 +69,10 @@ std::filesystem::path Resources::ContentRoot() {
 
 std::filesystem::path Resources::FileFor(const std::string& path) { return ContentRoot() / (path + ".json"); }
 
-void Resources::RegisterLoaderErased(std::type_index type, ErasedLoader loader) {
-    State().loaders[type] = std::move(loader);
+void Resources::RegisterLoaderErased(std::type_index type, const std::string& pathPrefix, ErasedLoader loader) {
+    State().loaders[type][pathPrefix] = std::move(loader);
+    // Assets read by an earlier loader of this type stay as they were read;
+    // only paths not loaded yet use the new one.
 }
 
 void Resources::RegisterBuilderErased(std::type_index type, const std::string& path, ErasedBuilder builder) {
@@ -109,13 +113,20 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
         Log::Warning("resource \"" + path + "\" not found (no registered builder, no file " + file.string() + ")");
         return nullptr;
     }
-    auto loader = state.loaders.find(type);
-    if (loader == state.loaders.end()) {
+    ErasedLoader load;
+    size_t matched = 0;
+    if (auto forType = state.loaders.find(type); forType != state.loaders.end()) {
+        for (const auto& [prefix, loader] : forType->second) {
+            if (path.compare(0, prefix.size(), prefix) != 0 || (load && prefix.size() < matched)) continue;
+            load = loader;
+            matched = prefix.size();
+        }
+    }
+    if (!load) {
         Log::Error("resource \"" + path + "\": no loader registered for " + TypeName(type) + " to read " +
                    file.string());
         return nullptr;
     }
-    auto load = loader->second;
     std::shared_ptr<void> asset;
     try {
         try {

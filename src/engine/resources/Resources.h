@@ -38,7 +38,13 @@ public:
     // ContentNode accessors do so by themselves).
     template <class T>
     static void RegisterLoader(Loader<T> loader) {
-        RegisterLoaderErased(typeid(T), [loader = std::move(loader)](const ContentNode& node) {
+        RegisterLoader<T>("", std::move(loader));
+    }
+    // A loader for the paths under one folder only ("Prefabs/Levels/"), for a
+    // type whose files differ by folder; the longest matching prefix wins.
+    template <class T>
+    static void RegisterLoader(const std::string& pathPrefix, Loader<T> loader) {
+        RegisterLoaderErased(typeid(T), pathPrefix, [loader = std::move(loader)](const ContentNode& node) {
             return std::static_pointer_cast<void>(loader(node));
         });
     }
@@ -80,7 +86,7 @@ public:
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const ContentNode&)>;
     using ErasedBuilder = std::function<std::shared_ptr<void>()>;
-    static void RegisterLoaderErased(std::type_index type, ErasedLoader loader);
+    static void RegisterLoaderErased(std::type_index type, const std::string& pathPrefix, ErasedLoader loader);
     static void RegisterBuilderErased(std::type_index type, const std::string& path, ErasedBuilder builder);
     static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path, bool throwOnError);
 };
