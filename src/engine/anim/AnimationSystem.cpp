@@ -1,0 +1,64 @@
+#include "engine/anim/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+
+namespace Engine {
+
+template <class T>
+void AnimationSystem::Compact(std::vector<T*>& list, bool& dirty) {
+    if (!dirty) return;
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    dirty = false;
+}
+
+void AnimationSystem::AfterRoutines() {
+    const TimeState& time = _world.time();
+    // Entries removed while stepping (a handler that disables an object) are
+    // nulled and compacted afterwards; entries added run from the next frame.
+    const size_t animatorCount = _animators.size();
+    for (size_t i = 0; i < animatorCount; ++i)
+        if (Animator* a = _animators[i])
+            a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+    Compact(_animators, _animatorsDirty);
+
+    const size_t particleCount = _particles.size();
+    for (size_t i = 0; i < particleCount; ++i)
+        if (ParticleSystem* p = _particles[i]) p->Simulate(p->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+    Compact(_particles, _particlesDirty);
+}
+
+void AnimationSystem::Add(Animator* animator) {
+    if (std::find(_animators.begin(), _animators.end(), animator) == _animators.end()) _animators.push_back(animator);
+}
+
+void AnimationSystem::Remove(Animator* animator) {
+    auto it = std::find(_animators.begin(), _animators.end(), animator);
+    if (it == _animators.end()) return;
+    *it = nullptr;
+    _animatorsDirty = true;
+}
+
+void AnimationSystem::Add(ParticleSystem* particles) {
+    if (std::find(_particles.begin(), _particles.end(), particles) == _particles.end())
+        _particles.push_back(particles);
+}
+
+void AnimationSystem::Remove(ParticleSystem* particles) {
+    auto it = std::find(_particles.begin(), _particles.end(), particles);
+    if (it == _particles.end()) return;
+    *it = nullptr;
+    _particlesDirty = true;
+}
+
+uint32_t AnimationSystem::NextParticleSeed() {
+    // splitmix64 over (seed, counter): well spread, cheap, and repeatable.
+    uint64_t z = _seed * 0x9E3779B97F4A7C15ull + (++_seedCounter) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+}  // namespace Engine

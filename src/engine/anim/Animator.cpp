@@ -1,0 +1,186 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+    }
+    return "?";
+}
+}  // namespace
+
+void Animator::Awake() {
+    if (_controller && _state.empty()) EnterState(_controller->defaultState(), 0.0f, 0.0f);
+}
+
+void Animator::OnEnable() {
+    World::Current().GetSystem<AnimationSystem>().Add(this);
+    _registered = true;
+}
+
+void Animator::OnDisable() {
+    if (!_registered) return;
+    World::Current().GetSystem<AnimationSystem>().Remove(this);
+    _registered = false;
+}
+
+void Animator::SetController(AnimatorControllerPtr controller) {
+    _controller = std::move(controller);
+    ResetParameters();
+    _state.clear();
+    _previousState.clear();
+    if (_controller) EnterState(_controller->defaultState(), 0.0f, 0.0f);
+}
+
+void Animator::ResetParameters() {
+    _values.clear();
+    if (!_controller) return;
+    for (const auto& p : _controller->parameters()) _values[p.name] = p.defaultValue;
+}
+
+const AnimatorParameter* Animator::Parameter(const std::string& parameter, AnimatorParameterType type,
+                                             const char* operation) const {
+    const AnimatorParameter* p = _controller ? _controller->FindParameter(parameter) : nullptr;
+    const std::string where = "Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) + "'";
+    if (!p) {
+        Log::Warning(where + ": " + operation + " of unknown parameter '" + parameter + "'");
+        return nullptr;
+    }
+    // Bools and triggers share their storage, as a trigger is a bool that a
+    // transition resets; only a float/int mismatch with them is an error.
+    const bool boolish = [](AnimatorParameterType t) {
+        return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
+    }(p->type);
+    const bool wantBoolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+    const bool numeric = p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int;
+    const bool wantNumeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+    if ((boolish && wantBoolish) || (numeric && wantNumeric)) return p;
+    Log::Warning(where + ": " + operation + " of parameter '" + parameter + "', which is a " + TypeName(p->type));
+    return nullptr;
+}
+
+void Animator::SetBool(const std::string& parameter, bool value) {
+    if (Parameter(parameter, AnimatorParameterType::Bool, "SetBool")) _values[parameter] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(const std::string& parameter) const {
+    auto it = _values.find(parameter);
+    return it != _values.end() && it->second != 0.0f;
+}
+
+void Animator::SetFloat(const std::string& parameter, float value) {
+    if (Parameter(parameter, AnimatorParameterType::Float, "SetFloat")) _values[parameter] = value;
+}
+
+float Animator::GetFloat(const std::string& parameter) const {
+    auto it = _values.find(parameter);
+    return it == _values.end() ? 0.0f : it->second;
+}
+
+void Animator::SetInteger(const std::string& parameter, int value) {
+    if (Parameter(parameter, AnimatorParameterType::Int, "SetInteger")) _values[parameter] = static_cast<float>(value);
+}
+
+int Animator::GetInteger(const std::string& parameter) const { return static_cast<int>(std::lround(GetFloat(parameter))); }
+
+void Animator::SetTrigger(const std::string& parameter) {
+    if (Parameter(parameter, AnimatorParameterType::Trigger, "SetTrigger")) _values[parameter] = 1.0f;
+}
+
+void Animator::ResetTrigger(const std::string& parameter) {
+    if (Parameter(parameter, AnimatorParameterType::Trigger, "ResetTrigger")) _values[parameter] = 0.0f;
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) { EnterState(state, normalizedTime, 0.0f); }
+
+void Animator::CrossFade(const std::string& state, float duration) { EnterState(state, 0.0f, duration); }
+
+void Animator::EnterState(const std::string& state, float normalizedTime, float fade) {
+    const AnimatorStateInfo* info = _controller ? _controller->FindState(state) : nullptr;
+    if (!info) {
+        Log::Warning("Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+                     "': no state '" + state + "' to play");
+        return;
+    }
+    const std::string from = _state;
+    _previousState = from;
+    _state = state;
+    _timeInState = std::max(0.0f, normalizedTime) * info->length;
+    _fadeDuration = from.empty() ? 0.0f : std::max(0.0f, fade);
+    _fadeElapsed = 0.0f;
+    if (onStateChanged && from != state) onStateChanged(from, state);
+}
+
+float Animator::normalizedTime() const {
+    const AnimatorStateInfo* info = _controller ? _controller->FindState(_state) : nullptr;
+    return info ? _timeInState / info->length : 0.0f;
+}
+
+float Animator::transitionProgress() const {
+    if (_fadeDuration <= 0.0f) return 1.0f;
+    return std::min(1.0f, _fadeElapsed / _fadeDuration);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const auto& c : t.conditions) {
+        const float v = GetFloat(c.parameter);
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorCondition::Mode::If: ok = v != 0.0f; break;
+            case AnimatorCondition::Mode::IfNot: ok = v == 0.0f; break;
+            case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
+            case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
+            case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
+            case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::Step(float dt) {
+    if (!_controller || _state.empty()) return;
+    const AnimatorStateInfo* info = _controller->FindState(_state);
+    if (!info) return;
+    const float advance = std::max(0.0f, dt) * speed * info->speed;
+    _timeInState += advance;
+    _fadeElapsed += std::max(0.0f, dt);
+    const float normalized = _timeInState / info->length;
+
+    // Transitions from any state come first, then the current state's own,
+    // each list in authored order; the first that holds is taken.
+    const AnimatorTransition* chosen = nullptr;
+    for (int pass = 0; pass < 2 && !chosen; ++pass) {
+        for (const auto& t : _controller->transitions()) {
+            const bool anyState = t.from.empty();
+            if ((pass == 0) != anyState) continue;
+            if (!anyState && t.from != _state) continue;
+            if (anyState && t.to == _state && !t.canTransitionToSelf) continue;
+            if (t.exitTime >= 0.0f && normalized < t.exitTime) continue;
+            if (!ConditionsHold(t)) continue;
+            chosen = &t;
+            break;
+        }
+    }
+    if (!chosen) return;
+    // The transition consumes the triggers it tested.
+    for (const auto& c : chosen->conditions)
+        if (const auto* p = _controller->FindParameter(c.parameter); p && p->type == AnimatorParameterType::Trigger)
+            _values[c.parameter] = 0.0f;
+    EnterState(chosen->to, 0.0f, chosen->duration);
+}
+
+}  // namespace Engine

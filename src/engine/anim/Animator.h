@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+// Runs an AnimatorController on its object: parameters set by game code pick
+// the current state, and renderers read the state and the time spent in it to
+// move the model procedurally. The animation system steps every enabled
+// animator once per frame, after the routines and before LateUpdate.
+class Animator : public Component {
+public:
+    enum class UpdateMode { Normal, UnscaledTime };
+
+    bool WantsFrameUpdates() const override { return false; }
+
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& controller() const { return _controller; }
+
+    // Parameters. An unknown name is a warning naming the object and the
+    // parameter; it changes nothing.
+    void SetBool(const std::string& parameter, bool value);
+    bool GetBool(const std::string& parameter) const;
+    void SetFloat(const std::string& parameter, float value);
+    float GetFloat(const std::string& parameter) const;
+    void SetInteger(const std::string& parameter, int value);
+    int GetInteger(const std::string& parameter) const;
+    // A trigger stays set until a transition consumes it or it is reset.
+    void SetTrigger(const std::string& parameter);
+    void ResetTrigger(const std::string& parameter);
+    bool IsTriggerSet(const std::string& parameter) const { return GetBool(parameter); }
+
+    // Enters `state` at once, at `normalizedTime` of it (0: from its start).
+    void Play(const std::string& state, float normalizedTime = 0.0f);
+    // Enters `state` at once, remembering the old one for a cross-fade of
+    // `duration` seconds.
+    void CrossFade(const std::string& state, float duration);
+
+    const std::string& currentStateName() const { return _state; }
+    bool IsInState(const std::string& state) const { return _state == state; }
+    float timeInState() const { return _timeInState; }  // seconds, scaled by speed
+    // Passes through the current state: 0 at its start, 1 after one length.
+    float normalizedTime() const;
+    // The state being faded out and the fade's progress (1: none running).
+    const std::string& previousStateName() const { return _previousState; }
+    float transitionProgress() const;
+    bool IsInTransition() const { return transitionProgress() < 1.0f; }
+
+    // Called with the new state whenever the state changes.
+    std::function<void(const std::string& from, const std::string& to)> onStateChanged;
+
+    float speed = 1.0f;  // playback factor of every state
+    UpdateMode updateMode = UpdateMode::Normal;
+
+    // Advances the state machine by `dt` seconds: time in state, then at most
+    // one transition. The animation system calls it every frame.
+    void Step(float dt);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ResetParameters();
+    void EnterState(const std::string& state, float normalizedTime, float fade);
+    bool ConditionsHold(const AnimatorTransition& transition) const;
+    const AnimatorParameter* Parameter(const std::string& parameter, AnimatorParameterType type,
+                                       const char* operation) const;
+
+    AnimatorControllerPtr _controller;
+    std::map<std::string, float> _values;
+    std::string _state;
+    std::string _previousState;
+    float _timeInState = 0.0f;
+    float _fadeDuration = 0.0f;
+    float _fadeElapsed = 0.0f;
+    bool _registered = false;
+};
+
+}  // namespace Engine
