@@ -152,12 +152,12 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::Step(float dt) {
-    if (!_controller || _state.empty()) return;
+    // A frozen clock (time scale 0 for a normal animator) freezes the machine too.
+    if (!_controller || _state.empty() || dt <= 0.0f) return;
     const AnimatorStateInfo* info = _controller->FindState(_state);
     if (!info) return;
-    const float advance = std::max(0.0f, dt) * speed * info->speed;
-    _timeInState += advance;
-    _fadeElapsed += std::max(0.0f, dt);
+    _timeInState += dt * speed * info->speed;
+    _fadeElapsed += dt;
     const float normalized = _timeInState / info->length;
 
     // Transitions from any state come first, then the current state's own,

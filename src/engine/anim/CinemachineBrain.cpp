@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 
@@ -119,6 +120,7 @@ void CinemachineBrain::ManualUpdate(float dt) {
     _hasOutput = true;
     transform()->SetPosition(pose.position);
     transform()->SetRotation(pose.rotation);
+    if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
 }
 
 }  // namespace Engine

@@ -13,9 +13,8 @@ class Animator;
 
 // Sits on the real camera. Every LateUpdate it updates the virtual cameras,
 // picks the live one and puts its own transform at the live pose, blending
-// smoothly from the previous camera when the choice changes. The renderer's
-// Camera on the same object reads that transform (and `OutputPose()` for the
-// field of view).
+// smoothly from the previous camera when the choice changes. The Camera on
+// the same object draws from that transform and takes the blended field of view.
 //
 // The live camera is the one an animator's current state names through the
 // state table (when one is set and the state is listed), otherwise the
@@ -48,7 +47,7 @@ public:
     void ClearStateDriven();
 
     CinemachineVirtualCamera* ActiveVirtualCamera() const { return _active.Get(); }
-    bool IsBlending() const { return _blendDuration > 0.0f && _blendElapsed < _blendDuration; }
+    bool IsBlending() const { return _blendDuration > 0.0f && _blendElapsed + 1e-5f < _blendDuration; }
     // 0 at the start of the running blend, 1 when done (or none).
     float BlendProgress() const;
     const CameraPose& OutputPose() const { return _output; }
