@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   libsqlite3-dev
+  libssl-dev
   nlohmann-json3-dev
   libglm-dev
   libstb-dev

@@ -1,5 +1,8 @@
 #include "sdk/QM_Utils.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/Log.h"
 
 namespace QuillmoorSDK {
@@ -11,6 +14,12 @@ void QM_Utils::Log(const std::string& message, LogType logType) {
         case LogType::Log: Engine::Log::Info(line); break;
         default: Engine::Log::Error(line); break;
     }
+}
+
+bool QM_Utils::StringToBool(const std::string& value) {
+    std::string lower = value;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == "true";
 }
 
 }  // namespace QuillmoorSDK

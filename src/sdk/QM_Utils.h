@@ -14,6 +14,8 @@ public:
     static void Log(const std::string& message, LogType logType = LogType::Log);
     static int BoolToInt(bool value) { return value ? 1 : 0; }
     static bool IntToBool(int value) { return value == 1; }
+    // True only for "true" in any letter case.
+    static bool StringToBool(const std::string& value);
 };
 
 }  // namespace QuillmoorSDK

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace QuillmoorSDK {
+
+// One recorded event of an outside service.
+struct EventRecord {
+    int64_t id = 0;
+    std::string service;  // "analytics", "attribution", "game_analytics", ...
+    std::string name;
+    std::string parameters;  // JSON object text, "{}" when none
+    int64_t frame = 0;       // frame of the world that raised it
+    double realtime = 0.0;   // seconds since start-up
+};
+
+// The local stand-in for the analytics, attribution and game-analytics
+// back ends: every event is appended to a SQLite table a developer can
+// inspect (`sqlite3 events.db 'select * from events'`). Rows are written
+// through prepared statements with bound values only.
+class EventLog {
+public:
+    // ":memory:" keeps the log in memory. A file that cannot be opened is
+    // reported (file and SQLite's message) and the log falls back to memory,
+    // leaving the file untouched.
+    explicit EventLog(const std::string& path);
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    void Append(const std::string& service, const std::string& name, const std::string& parametersJson = "{}");
+    // Every row of `service` (all rows when empty), oldest first.
+    std::vector<EventRecord> Read(const std::string& service = "") const;
+    std::vector<std::string> Names(const std::string& service) const;
+    const std::string& path() const { return _path; }
+
+private:
+    bool Open(const std::string& path);
+    void Close();
+
+    std::string _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _insert = nullptr;
+};
+
+}  // namespace QuillmoorSDK
