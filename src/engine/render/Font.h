@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct stbtt_fontinfo;
+
+namespace Engine {
+
+// A glyph of the font at its base size, in pixels with y up: the box of its
+// picture relative to the pen on the baseline, and how far the pen moves.
+struct Glyph {
+    glm::vec2 offset{0.0f};  // lower-left corner of the picture from the pen
+    glm::vec2 size{0.0f};
+    float advance = 0.0f;
+    glm::ivec4 atlasRect{0};  // x, y (from the top), width, height in atlas pixels
+};
+
+// A TrueType face (the CJK-capable one by default) whose glyphs are turned
+// into signed-distance pictures on first use and packed into one atlas, so
+// text stays sharp at every size and any code point the game shows works.
+class Font {
+public:
+    static constexpr float kBasePixelHeight = 36.0f;  // glyph pictures are made at this size
+    static constexpr int kPadding = 4;                // pixels of distance field around each glyph
+    static constexpr int kAtlasSize = 2048;
+    static constexpr uint8_t kOnEdge = 180;  // distance value on the outline
+
+    // Loads face `faceIndex` of a font file (.ttf or .ttc); nullptr with
+    // `error` naming the file when it cannot be read or is no font.
+    static std::unique_ptr<Font> Load(const std::string& path, int faceIndex, std::string& error);
+    // The game's font, loaded once; nullptr (with one error logged) when missing.
+    static Font* Default();
+    static const char* DefaultPath();
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    Glyph GetGlyph(char32_t codepoint);  // by value: a full atlas repacks and drops the old glyphs
+    float Kerning(char32_t left, char32_t right) const;  // base pixels
+    float ascent() const { return _ascent; }             // base pixels above the baseline
+    float descent() const { return _descent; }           // base pixels below it (negative)
+    float lineHeight() const { return _ascent - _descent + _lineGap; }
+
+    // The atlas (one byte per pixel, top row first) and the rows changed since
+    // the last upload; the GPU side copies them and calls ClearDirty.
+    const std::vector<uint8_t>& atlasPixels() const { return _atlas; }
+    bool IsDirty() const { return _dirtyMax >= _dirtyMin; }
+    glm::ivec2 dirtyRows() const { return {_dirtyMin, _dirtyMax}; }
+    void ClearDirty();
+    int glyphCount() const { return static_cast<int>(_glyphs.size()); }
+
+private:
+    Font() = default;
+    bool Pack(int width, int height, glm::ivec2& at);
+
+    std::vector<unsigned char> _file;
+    std::unique_ptr<stbtt_fontinfo> _info;
+    float _scale = 1.0f;
+    float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+    std::vector<uint8_t> _atlas;
+    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    int _dirtyMin = 0, _dirtyMax = -1;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD, one per byte.
+std::u32string DecodeUtf8(const std::string& text);
+
+}  // namespace Engine

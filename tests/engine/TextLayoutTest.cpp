@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+
+using namespace Engine;
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"Go!", U"Go!"},
+        {"关卡", U"关卡"},
+        {"\xF0\x9F\x90\x8E", U"\U0001F40E"},       // four bytes
+        {"a\xFF" "b", U"a\uFFFDb"},                  // stray byte
+        {"\xE5\x85", U"\uFFFD\uFFFD"},               // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},               // overlong slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},     // a surrogate half
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font = Font::Default();
+        if (!font) GTEST_SKIP() << "the game font is not installed: " << Font::DefaultPath();
+    }
+    Font* font = nullptr;
+};
+
+TEST_F(TextLayoutTest, EveryGameTextGlyphHasAPicture) {
+    for (char32_t c : DecodeUtf8("关卡解锁速度已到达最大等级香蕉不够Aa0"))
+        EXPECT_GT(font->GetGlyph(c).size.x, 0.0f) << static_cast<uint32_t>(c);
+    EXPECT_TRUE(font->IsDirty());
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndCjkAnywhereAndAligns) {
+    TextLayoutOptions o;
+    o.fontSize = 40;
+    o.truncate = false;
+    o.alignment = {0.0f, 0.0f};
+    const glm::vec2 rect(300, 400);
+    const auto words = LayoutText(*font, "Race the animals to the finish line", rect, o);
+    EXPECT_GT(words.lineCount, 1);
+    EXPECT_LE(words.extent.x, rect.x + 0.01f);
+    const float padding = Font::kPadding * o.fontSize / Font::kBasePixelHeight;  // the distance field around a glyph
+    for (const auto& g : words.glyphs) EXPECT_LE(g.max.x, rect.x + padding + 0.5f);
+
+    const auto chinese = LayoutText(*font, "关卡解锁速度已到达最大等级香蕉不够", rect, o);
+    EXPECT_GT(chinese.lineCount, 1) << "CJK text wraps without spaces";
+    EXPECT_LE(chinese.extent.x, rect.x + 0.01f);
+
+    const auto lines = LayoutText(*font, "a\nb\nc", rect, o);
+    EXPECT_EQ(lines.lineCount, 3);
+
+    o.alignment = {1.0f, 0.0f};
+    const auto right = LayoutText(*font, "Go", rect, o);
+    ASSERT_FALSE(right.glyphs.empty());
+    EXPECT_NEAR(right.caret.x, rect.x, 1.0f) << "right-aligned text ends at the right edge";
+    EXPECT_GT(right.glyphs.front().max.y, rect.y - o.fontSize * 1.3f) << "upper alignment sits at the top";
+}
+
+TEST_F(TextLayoutTest, TruncatesAndBestFitShrinksLongTextWithinBounds) {
+    TextLayoutOptions o;
+    o.fontSize = 40;
+    const glm::vec2 rect(200, 60);
+    const auto truncated = LayoutText(*font, "one two three four five six", rect, o);
+    EXPECT_EQ(truncated.lineCount, 1) << "only the lines that fit the height";
+
+    o.bestFit = true;
+    o.minSize = 10;
+    o.maxSize = 60;
+    const auto shortText = LayoutText(*font, "Go", rect, o);
+    const auto longText = LayoutText(*font, "one two three four five six seven", rect, o);
+    EXPECT_LT(longText.fontSize, shortText.fontSize);
+    EXPECT_GE(longText.fontSize, 10.0f);
+    EXPECT_LE(shortText.fontSize, 60.0f);
+    EXPECT_LE(longText.extent.y, rect.y + 0.01f);
+    const auto impossible = LayoutText(*font, std::string(400, 'W'), rect, o);
+    EXPECT_EQ(impossible.fontSize, 10.0f) << "never below the minimum";
+}
