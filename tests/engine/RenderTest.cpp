@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestWorld.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -165,4 +166,21 @@ TEST(BlobShadow, FadesAndShrinksWithHeightAboveTheGround) {
     EXPECT_LT(high.radius, onGround.radius);
     go->transform()->SetPosition({2, 1.0f + shadow->fadeHeight + 1.0f, 3});
     EXPECT_FALSE(shadow->Evaluate(high));
+}
+
+TEST(RenderQueue, TakesTheLiveParticlesOfActiveEffects) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, -10});
+    auto* go = GameObject::Create("Confetti");
+    go->transform()->SetPosition({1, 2, 3});
+    auto* effect = go->AddComponent<ParticleSystem>();
+    effect->simulationSpace = ParticleSystem::SimulationSpace::World;
+    effect->Emit(5);
+    RenderQueue queue;
+    queue.Build(tw.world, *camera, 1.0f);
+    ASSERT_EQ(queue.particles().size(), 5u);
+    EXPECT_NEAR(glm::distance(queue.particles()[0].position, effect->WorldPosition(effect->particles()[0])), 0.0f, 1e-5f);
+    go->SetActive(false);
+    queue.Build(tw.world, *camera, 1.0f);
+    EXPECT_TRUE(queue.particles().empty());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -124,6 +125,11 @@ void RenderQueue::Build(World& world, const Camera& camera, float aspect) {
     for (BlobShadow* shadow : world.FindObjectsOfType<BlobShadow>()) {
         ShadowDecal decal;
         if (shadow->enabled() && shadow->Evaluate(decal)) _shadows.push_back(decal);
+    }
+    for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!system->enabled()) continue;
+        for (const Particle& p : system->particles())
+            if (p.color.a > 0.003f && p.size > 0.0f) _particles.push_back({system->WorldPosition(p), p.size, p.color});
     }
     Finish();
 }
