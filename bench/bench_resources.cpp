@@ -10,7 +10,8 @@
 namespace {
 
 std::string LevelText(int segments) {
-    std::string text = "{\"name\": \"Level05\", \"forms\": [\"HORSE\", \"FISH\", \"BIRD\"], \"segments\": [\n";
+    std::string text =
+        "{\"name\": \"Level05\", \"forms\": [\"HORSE\", \"FISH\", \"BIRD\"], \"segments\": [\n";
     for (int i = 0; i < segments; ++i) {
         text += "  {\"type\": \"LAND\", \"length\": " + std::to_string(10 + i % 7) +
                 ", \"position\": [0, 0, " + std::to_string(i * 12) +

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <chrono>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "TempDir.h"
@@ -21,7 +21,8 @@ std::string Ipv4Route(const std::string& iface, const std::string& destination, 
 
 std::string Ipv6Route(const std::string& destination, const std::string& prefix, const std::string& flags,
                       const std::string& iface) {
-    return destination + " " + prefix + " 00000000000000000000000000000000 00 fe800000000000000000000000000001 " +
+    return destination + " " + prefix +
+           " 00000000000000000000000000000000 00 fe800000000000000000000000000001 " +
            "00000400 00000001 00000000 " + flags + " " + iface + "\n";
 }
 
@@ -52,22 +53,27 @@ TEST(DesktopPlatform, ReachabilityFromRoutesAndInterfaces) {
         std::string ipv4, ipv6;
         R expected;
     } cases[] = {
-        {"default route on a wired interface", kRouteHeader + Ipv4Route("eth0", "00000000", "0003", "00000000"), "",
-         R::ViaLocalArea},
-        {"only a local subnet", kRouteHeader + Ipv4Route("eth0", "0001A8C0", "0001", "00FFFFFF"), "", R::NotReachable},
-        {"default route down", kRouteHeader + Ipv4Route("eth0", "00000000", "0002", "00000000"), "", R::NotReachable},
-        {"default route on an interface that is down", kRouteHeader + Ipv4Route("wlan0", "00000000", "0003", "00000000"),
-         "", R::NotReachable},
+        {"default route on a wired interface",
+         kRouteHeader + Ipv4Route("eth0", "00000000", "0003", "00000000"), "", R::ViaLocalArea},
+        {"only a local subnet", kRouteHeader + Ipv4Route("eth0", "0001A8C0", "0001", "00FFFFFF"), "",
+         R::NotReachable},
+        {"default route down", kRouteHeader + Ipv4Route("eth0", "00000000", "0002", "00000000"), "",
+         R::NotReachable},
+        {"default route on an interface that is down",
+         kRouteHeader + Ipv4Route("wlan0", "00000000", "0003", "00000000"), "", R::NotReachable},
         {"default route on loopback", kRouteHeader + Ipv4Route("lo", "00000000", "0003", "00000000"), "",
          R::NotReachable},
-        {"unknown interface", kRouteHeader + Ipv4Route("tun9", "00000000", "0003", "00000000"), "", R::NotReachable},
-        {"mobile broadband", kRouteHeader + Ipv4Route("wwan0", "00000000", "0003", "00000000"), "", R::ViaCarrier},
+        {"unknown interface", kRouteHeader + Ipv4Route("tun9", "00000000", "0003", "00000000"), "",
+         R::NotReachable},
+        {"mobile broadband", kRouteHeader + Ipv4Route("wwan0", "00000000", "0003", "00000000"), "",
+         R::ViaCarrier},
         {"local network wins over the carrier",
          kRouteHeader + Ipv4Route("wwan0", "00000000", "0003", "00000000") +
              Ipv4Route("eth0", "00000000", "0003", "00000000"),
          "", R::ViaLocalArea},
         {"IPv6 default route", kRouteHeader, Ipv6Route(kZero6, "00", "00000003", "eth0"), R::ViaLocalArea},
-        {"IPv6 unreachable route on lo", kRouteHeader, Ipv6Route(kZero6, "00", "00200200", "lo"), R::NotReachable},
+        {"IPv6 unreachable route on lo", kRouteHeader, Ipv6Route(kZero6, "00", "00200200", "lo"),
+         R::NotReachable},
         {"IPv6 rejecting route", kRouteHeader, Ipv6Route(kZero6, "00", "00000201", "eth0"), R::NotReachable},
         {"IPv6 link-local only", kRouteHeader,
          Ipv6Route("fe800000000000000000000000000000", "40", "00000001", "eth0"), R::NotReachable},
@@ -96,13 +102,13 @@ TEST(DesktopPlatform, VibrateFailsOnADesktop) {
 }
 
 TEST(DesktopPlatform, OnlyHttpLinksAreOpenable) {
-    for (const char* url : {"https://example.com", "http://example.com/a/b?c=d&e=%20f#g", "HTTPS://Example.COM:8443/",
-                            "https://[::1]:80/x", "https://host/a;b$c(d)*e'f"})
+    for (const char* url : {"https://example.com", "http://example.com/a/b?c=d&e=%20f#g",
+                            "HTTPS://Example.COM:8443/", "https://[::1]:80/x", "https://host/a;b$c(d)*e'f"})
         EXPECT_TRUE(DesktopPlatform::IsOpenableUrl(url)) << url;
-    for (const char* url : {"market://details?id=com.example.game", "file:///etc/passwd", "javascript:alert(1)",
-                            "-https://example.com", "https://", "https:///path", "http:/example.com",
-                            "https://example.com/a b", "https://example.com/\"x\"", "https://example.com/\n",
-                            "https://exämple.com", "ftp://example.com", ""})
+    for (const char* url : {"market://details?id=com.example.game", "file:///etc/passwd",
+                            "javascript:alert(1)", "-https://example.com", "https://", "https:///path",
+                            "http:/example.com", "https://example.com/a b", "https://example.com/\"x\"",
+                            "https://example.com/\n", "https://exämple.com", "ftp://example.com", ""})
         EXPECT_FALSE(DesktopPlatform::IsOpenableUrl(url)) << url;
     EXPECT_FALSE(DesktopPlatform::IsOpenableUrl("https://example.com/" + std::string(3000, 'a')));
 }

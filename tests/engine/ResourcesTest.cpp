@@ -1,5 +1,5 @@
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
@@ -100,7 +100,8 @@ TEST_F(ResourcesTest, SyntaxErrorsNameLineAndColumn) {
         {"{\"关卡\": tru }", 1, 11, "invalid literal"},
         {"\xEF\xBB\xBF{\"a\" 1}", 1, 6, "expected ':'"},
         // The parser would silently keep the last of two equal keys.
-        {"{\"s\": [{\"a~/\": 1,\n  \"a~/\": 2}]}", 2, 10, "/s/0/a~0~1: field \"a~/\" written twice (first at line 1, column 16)"},
+        {"{\"s\": [{\"a~/\": 1,\n  \"a~/\": 2}]}", 2, 10,
+         "/s/0/a~0~1: field \"a~/\" written twice (first at line 1, column 16)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -113,10 +114,10 @@ TEST_F(ResourcesTest, SyntaxErrorsNameLineAndColumn) {
             EXPECT_EQ(e.line(), c.line);
             EXPECT_EQ(e.column(), c.column);
             EXPECT_NE(e.reason().find(c.fragment), std::string::npos) << e.reason();
-            EXPECT_EQ(std::string(e.what()).rfind(file.string() + ":" + std::to_string(c.line) + ":" +
-                                                      std::to_string(c.column) + ": ",
-                                                  0),
-                      0u)
+            EXPECT_EQ(
+                std::string(e.what()).rfind(
+                    file.string() + ":" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ", 0),
+                0u)
                 << e.what();
         }
     }
@@ -145,8 +146,10 @@ TEST_F(ResourcesTest, TypeAndFieldErrorsPointAtTheValue) {
         int line, column;
         std::string reason;
     } cases[] = {
-        {"wrong type", [&] { root.Get<float>("speed"); }, 3, 12, "/speed: expected number, found string \"fast\""},
-        {"fraction for an integer", [&] { root.Get<int32_t>("laps"); }, 4, 11, "/laps: expected integer, found number 2.5"},
+        {"wrong type", [&] { root.Get<float>("speed"); }, 3, 12,
+         "/speed: expected number, found string \"fast\""},
+        {"fraction for an integer", [&] { root.Get<int32_t>("laps"); }, 4, 11,
+         "/laps: expected integer, found number 2.5"},
         {"out of range", [&] { root.Get<int32_t>("big"); }, 5, 10,
          "/big: expected integer from -2147483648 to 2147483647, found integer 5000000000"},
         {"missing field", [&] { root["segments"][2].Get<std::string>("type"); }, 10, 5,
@@ -155,12 +158,14 @@ TEST_F(ResourcesTest, TypeAndFieldErrorsPointAtTheValue) {
          "/segments/1/type: unknown name \"LAVA\""},
         {"nested wrong type", [&] { root["segments"][1].Get<float>("length"); }, 9, 16,
          "/segments/1/length: expected number, found array of 2 elements"},
-        {"index past the end", [&] { root["segments"][3]; }, 6, 15, "/segments: no element 3 in an array of 3"},
+        {"index past the end", [&] { root["segments"][3]; }, 6, 15,
+         "/segments: no element 3 in an array of 3"},
         {"escaped keys", [&] { root["a/b~c"].Get<int32_t>("x\"y"); }, 12, 21,
          "/a~1b~0c/x\"y: expected integer, found boolean true"},
         {"vector size", [&] { root.Get<glm::vec3>("color"); }, 13, 12,
          "/color: expected array of 3 elements, found array of 2 elements"},
-        {"object expected", [&] { root["name"]["x"]; }, 2, 11, "/name: expected object, found string \"Level05\""},
+        {"object expected", [&] { root["name"]["x"]; }, 2, 11,
+         "/name: expected object, found string \"Level05\""},
         {"loader's own check", [&] { root["segments"][0]["length"].Fail("must be below 5"); }, 7, 32,
          "/segments/0/length: must be below 5"},
     };
@@ -246,7 +251,8 @@ TEST_F(ResourcesTest, LoadersByFolderLongestPrefixWins) {
     Resources::RegisterLoader<Prefab>("Prefabs/Levels/", named("level"));
     Resources::RegisterLoader<Prefab>(named("any"));
     Resources::RegisterLoader<Prefab>("Prefabs/", named("prefab"));
-    for (const char* path : {"Prefabs/Levels/Level01", "Prefabs/Popups/SettingView", "Other/Thing"}) Write(path, "{}");
+    for (const char* path : {"Prefabs/Levels/Level01", "Prefabs/Popups/SettingView", "Other/Thing"})
+        Write(path, "{}");
     EXPECT_EQ(Resources::LoadPrefab("Prefabs/Levels/Level01")->name, "level");
     EXPECT_EQ(Resources::LoadPrefab("Prefabs/Popups/SettingView")->name, "prefab");
     EXPECT_EQ(Resources::LoadPrefab("Other/Thing")->name, "any");

@@ -1,17 +1,17 @@
 #include "engine/platform/DesktopPlatform.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <ifaddrs.h>
 #include <map>
-#include <net/if.h>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -106,9 +106,9 @@ std::string NewUuid() {
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
     char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return text;
 }
 
@@ -120,13 +120,15 @@ DesktopPlatform::DesktopPlatform(Settings settings) : _settings(std::move(settin
 
 DesktopPlatform::~DesktopPlatform() { ReapOpeners(); }
 
-NetworkReachability DesktopPlatform::ReachabilityFrom(std::string_view ipv4Routes, std::string_view ipv6Routes,
+NetworkReachability DesktopPlatform::ReachabilityFrom(std::string_view ipv4Routes,
+                                                      std::string_view ipv6Routes,
                                                       const std::vector<Interface>& interfaces) {
     std::vector<std::string> routed = DefaultRouteInterfaces(ipv4Routes, false);
     for (auto& name : DefaultRouteInterfaces(ipv6Routes, true)) routed.push_back(std::move(name));
     bool carrier = false;
     for (const std::string& name : routed) {
-        auto it = std::find_if(interfaces.begin(), interfaces.end(), [&](const Interface& i) { return i.name == name; });
+        auto it = std::find_if(interfaces.begin(), interfaces.end(),
+                               [&](const Interface& i) { return i.name == name; });
         if (it == interfaces.end() || !it->isUp || it->isLoopback) continue;
         // A local network wins over the carrier, as a phone prefers its Wi-Fi.
         if (!IsCarrierInterface(name)) return NetworkReachability::ViaLocalArea;
@@ -140,16 +142,22 @@ NetworkReachability DesktopPlatform::internetReachability() {
                             CurrentInterfaces());
 }
 
-void DesktopPlatform::Vibrate(int /*milliseconds*/) { throw std::runtime_error("this device has no vibrator"); }
+void DesktopPlatform::Vibrate(int /*milliseconds*/) {
+    throw std::runtime_error("this device has no vibrator");
+}
 
 bool DesktopPlatform::IsOpenableUrl(std::string_view url) {
     if (url.size() > kMaxUrlLength) return false;
     std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     size_t start;
-    if (lower.rfind("http://", 0) == 0) start = 7;
-    else if (lower.rfind("https://", 0) == 0) start = 8;
-    else return false;
+    if (lower.rfind("http://", 0) == 0)
+        start = 7;
+    else if (lower.rfind("https://", 0) == 0)
+        start = 8;
+    else
+        return false;
     const size_t hostEnd = url.find_first_of("/?#", start);
     if ((hostEnd == std::string_view::npos ? url.size() : hostEnd) == start) return false;  // no host
     // Only the characters a URL may hold; anything else must arrive
@@ -166,18 +174,20 @@ bool DesktopPlatform::OpenURL(const std::string& url) {
         Log::Warning("refused to open \"" + url + "\": only http and https links are opened");
         return false;
     }
-    std::vector<char*> argv{const_cast<char*>(_settings.urlOpener.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(_settings.urlOpener.c_str()), const_cast<char*>(url.c_str()),
+                            nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group, so a Ctrl+C to the game leaves the browser alone.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, _settings.urlOpener.c_str(), nullptr, &attributes, argv.data(), environ);
+    const int rc =
+        posix_spawnp(&pid, _settings.urlOpener.c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (rc != 0) {
-        Log::Warning("cannot open \"" + url + "\": starting " + _settings.urlOpener + " failed: " +
-                     std::strerror(rc));
+        Log::Warning("cannot open \"" + url + "\": starting " + _settings.urlOpener +
+                     " failed: " + std::strerror(rc));
         return false;
     }
     _openers.push_back(pid);
@@ -204,14 +214,15 @@ std::string DesktopPlatform::deviceUniqueIdentifier() {
                 return _deviceId;
             }
             const auto aside = Files::MoveAside(file);
-            Log::Warning("the device identifier file " + file.string() + " holds no identifier; moved it to " +
-                         aside.string() + " and made a new one");
+            Log::Warning("the device identifier file " + file.string() +
+                         " holds no identifier; moved it to " + aside.string() + " and made a new one");
         }
         _deviceId = NewUuid();
         Files::WriteAtomically(file, _deviceId + "\n");
     } catch (const std::exception& e) {
         if (_deviceId.empty()) _deviceId = NewUuid();
-        Log::Warning(std::string("cannot keep the device identifier: ") + e.what() + "; it lasts for this run only");
+        Log::Warning(std::string("cannot keep the device identifier: ") + e.what() +
+                     "; it lasts for this run only");
     }
     return _deviceId;
 }

@@ -1,11 +1,11 @@
 #include "engine/platform/Files.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace Engine {
 
@@ -81,7 +81,8 @@ std::filesystem::path Files::MoveAside(const std::filesystem::path& file,
     for (;; ++n) {
         std::error_code ec;
         bool taken = std::filesystem::exists(target(n, ""), ec);
-        for (const auto& suffix : companionSuffixes) taken = taken || std::filesystem::exists(target(n, suffix), ec);
+        for (const auto& suffix : companionSuffixes)
+            taken = taken || std::filesystem::exists(target(n, suffix), ec);
         if (!taken) break;
     }
     // Companions first: if the main rename then fails, the file is still in
@@ -91,7 +92,8 @@ std::filesystem::path Files::MoveAside(const std::filesystem::path& file,
         companion += suffix;
         std::error_code ec;
         if (!std::filesystem::exists(companion, ec)) continue;
-        if (::rename(companion.c_str(), target(n, suffix).c_str()) != 0) ThrowErrno("cannot move aside", companion);
+        if (::rename(companion.c_str(), target(n, suffix).c_str()) != 0)
+            ThrowErrno("cannot move aside", companion);
     }
     if (::rename(file.c_str(), target(n, "").c_str()) != 0) ThrowErrno("cannot move aside", file);
     return target(n, "");

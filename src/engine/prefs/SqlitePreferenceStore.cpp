@@ -1,7 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
-#include <limits>
 #include <sqlite3.h>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataPaths.h"
@@ -33,13 +33,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _file
         return;
     } catch (const OpenFailure& failure) {
         Close();
-        if (!IsDamage(failure.code)) throw std::runtime_error("cannot open the preference store " + _file.string() + ": " + failure.message);
+        if (!IsDamage(failure.code))
+            throw std::runtime_error("cannot open the preference store " + _file.string() + ": " +
+                                     failure.message);
         std::filesystem::path aside;
         try {
             aside = Files::MoveAside(_file, {"-wal", "-shm"});
         } catch (const std::exception& e) {
-            throw std::runtime_error("the preference store " + _file.string() + " is unreadable (" + failure.message +
-                                     ") and could not be moved aside: " + e.what());
+            throw std::runtime_error("the preference store " + _file.string() + " is unreadable (" +
+                                     failure.message + ") and could not be moved aside: " + e.what());
         }
         Log::Error("the preference store " + _file.string() + " is unreadable (" + failure.message +
                    "); moved it to " + aside.string() + " and started from the defaults");
@@ -48,13 +50,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _file
         Open();
     } catch (const OpenFailure& failure) {
         Close();
-        throw std::runtime_error("cannot create the preference store " + _file.string() + ": " + failure.message);
+        throw std::runtime_error("cannot create the preference store " + _file.string() + ": " +
+                                 failure.message);
     }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
-std::shared_ptr<IPreferenceStore> SqlitePreferenceStore::OpenInDataFolder(const std::string& explicitDataDir) {
+std::shared_ptr<IPreferenceStore> SqlitePreferenceStore::OpenInDataFolder(
+    const std::string& explicitDataDir) {
     std::string error;
     std::filesystem::path folder = DataPaths::Prepare(explicitDataDir, error);
     if (folder.empty()) {
@@ -97,13 +101,16 @@ void SqlitePreferenceStore::Open() {
     std::string verdict;
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const char* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        if (line && std::string_view(line) != "ok") verdict += (verdict.empty() ? "" : "; ") + std::string(line);
+        if (line && std::string_view(line) != "ok")
+            verdict += (verdict.empty() ? "" : "; ") + std::string(line);
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) throw OpenFailure{rc, sqlite3_errmsg(_db)};
     if (!verdict.empty()) throw OpenFailure{SQLITE_CORRUPT, verdict};
 
-    _setValue = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    _setValue = Prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+        "excluded.value");
     _deleteKey = Prepare("DELETE FROM prefs WHERE key = ?1");
     _deleteAll = Prepare("DELETE FROM prefs");
     LoadCache();
@@ -135,9 +142,10 @@ void SqlitePreferenceStore::LoadCache() {
         switch (sqlite3_column_type(all, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 value = sqlite3_column_int64(all, 1);
-                if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-                    Log::Warning("preference \"" + key + "\" in " + _file.string() + " holds " + std::to_string(value) +
-                                 ", outside 32 bits; it reads as the default");
+                if (value < std::numeric_limits<int32_t>::min() ||
+                    value > std::numeric_limits<int32_t>::max()) {
+                    Log::Warning("preference \"" + key + "\" in " + _file.string() + " holds " +
+                                 std::to_string(value) + ", outside 32 bits; it reads as the default");
                     break;
                 }
                 _cache.SetInt(key, static_cast<int32_t>(value));

@@ -12,9 +12,12 @@ namespace {
 std::string EscapePointerToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -29,25 +32,33 @@ std::string ParseReason(const std::string& what) {
 
 std::string Describe(const nlohmann::ordered_json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return std::string("boolean ") + (value.get<bool>() ? "true" : "false");
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return std::string("boolean ") + (value.get<bool>() ? "true" : "false");
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "integer " + value.dump();
-        case nlohmann::json::value_t::number_float: return "number " + value.dump();
+        case nlohmann::json::value_t::number_unsigned:
+            return "integer " + value.dump();
+        case nlohmann::json::value_t::number_float:
+            return "number " + value.dump();
         case nlohmann::json::value_t::string: {
             std::string text = value.dump();
             if (text.size() > 40) text = text.substr(0, 36) + "...\"";
             return "string " + text;
         }
-        case nlohmann::json::value_t::array: return "array of " + std::to_string(value.size()) + " elements";
-        case nlohmann::json::value_t::object: return "object";
-        default: return "binary value";
+        case nlohmann::json::value_t::array:
+            return "array of " + std::to_string(value.size()) + " elements";
+        case nlohmann::json::value_t::object:
+            return "object";
+        default:
+            return "binary value";
     }
 }
 
 }  // namespace
 
-ContentDocument::ContentDocument(std::string fileName, nlohmann::ordered_json json, ContentPositionIndex index)
+ContentDocument::ContentDocument(std::string fileName, nlohmann::ordered_json json,
+                                 ContentPositionIndex index)
     : _file(std::move(fileName)), _json(std::move(json)), _index(std::move(index)) {}
 
 std::shared_ptr<const ContentDocument> ContentDocument::Parse(std::string text, std::string fileName) {
@@ -146,7 +157,8 @@ std::vector<ContentNode> ContentNode::Elements() const {
 
 void ContentNode::Fail(const std::string& what) const {
     SourcePosition at = _document->PositionOf(_pointer);
-    throw ContentError(_document->file(), at.line, at.column, _pointer.empty() ? what : _pointer + ": " + what);
+    throw ContentError(_document->file(), at.line, at.column,
+                       _pointer.empty() ? what : _pointer + ": " + what);
 }
 
 void ContentNode::FailType(const std::string& expected) const {
@@ -178,7 +190,8 @@ int64_t ContentNode::ExpectInteger(int64_t min, int64_t max) const {
     // 3.0 is an integer as an author means it; 3.5 is not.
     if (_value->is_number_float()) {
         const double value = _value->get<double>();
-        if (std::floor(value) == value && value >= static_cast<double>(min) && value < static_cast<double>(max) + 1.0)
+        if (std::floor(value) == value && value >= static_cast<double>(min) &&
+            value < static_cast<double>(max) + 1.0)
             return static_cast<int64_t>(value);
     }
     FailType("integer");

@@ -29,7 +29,8 @@ public:
             SkipSpace();
             if (AtEnd()) break;
             auto [entry, isNew] = _index.try_emplace(pointer, SourcePosition{_line, _column});
-            if (!isNew && _duplicate && !*_duplicate) *_duplicate = ContentDuplicate{pointer, {_line, _column}, entry->second};
+            if (!isNew && _duplicate && !*_duplicate)
+                *_duplicate = ContentDuplicate{pointer, {_line, _column}, entry->second};
             const char c = Peek();
             bool valueDone = true;
             if (c == '{' || c == '[') {
@@ -44,7 +45,8 @@ public:
             } else if (c == '"') {
                 ReadString();
             } else {
-                while (!AtEnd() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos) Advance();
+                while (!AtEnd() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos)
+                    Advance();
             }
             if (valueDone) {
                 // Close every container that ends here, then step to the next member.
@@ -111,9 +113,12 @@ private:
     static std::string EscapePointerToken(const std::string& key) {
         std::string out;
         for (char c : key) {
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
         }
         return out;
     }
@@ -128,7 +133,8 @@ private:
 
 }  // namespace
 
-ContentPositionIndex BuildContentPositionIndex(std::string_view text, std::optional<ContentDuplicate>* duplicate) {
+ContentPositionIndex BuildContentPositionIndex(std::string_view text,
+                                               std::optional<ContentDuplicate>* duplicate) {
     return PositionScanner(text, duplicate).Scan();
 }
 

@@ -19,11 +19,12 @@ struct SourcePosition {
 // last one wins); the scan reports the first such repeat, if any.
 using ContentPositionIndex = std::unordered_map<std::string, SourcePosition>;
 struct ContentDuplicate {
-    std::string pointer;    // of the repeated member
-    SourcePosition at;      // of its second value
-    SourcePosition first;   // of its first value
+    std::string pointer;   // of the repeated member
+    SourcePosition at;     // of its second value
+    SourcePosition first;  // of its first value
 };
-ContentPositionIndex BuildContentPositionIndex(std::string_view text, std::optional<ContentDuplicate>* duplicate = nullptr);
+ContentPositionIndex BuildContentPositionIndex(std::string_view text,
+                                               std::optional<ContentDuplicate>* duplicate = nullptr);
 
 // The line and column of a byte offset (0-based) in a text.
 SourcePosition PositionOfOffset(std::string_view text, size_t offset);

@@ -1,7 +1,7 @@
 #include "engine/resources/Resources.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
 
@@ -16,7 +16,8 @@ using Key = std::pair<std::type_index, std::string>;
 struct Registry {
     std::filesystem::path rootOverride;
     // Per type, by path prefix ("" for every path).
-    std::unordered_map<std::type_index, std::map<std::string, std::function<std::shared_ptr<void>(const ContentNode&)>>>
+    std::unordered_map<std::type_index,
+                       std::map<std::string, std::function<std::shared_ptr<void>(const ContentNode&)>>>
         loaders;
     std::map<Key, std::function<std::shared_ptr<void>()>> builders;
     std::map<Key, std::shared_ptr<void>> cache;
@@ -69,7 +70,8 @@ std::filesystem::path Resources::ContentRoot() {
 
 std::filesystem::path Resources::FileFor(const std::string& path) { return ContentRoot() / (path + ".json"); }
 
-void Resources::RegisterLoaderErased(std::type_index type, const std::string& pathPrefix, ErasedLoader loader) {
+void Resources::RegisterLoaderErased(std::type_index type, const std::string& pathPrefix,
+                                     ErasedLoader loader) {
     State().loaders[type][pathPrefix] = std::move(loader);
     // Assets read by an earlier loader of this type stay as they were read;
     // only paths not loaded yet use the new one.
@@ -87,7 +89,8 @@ void Resources::RegisterPrefab(const std::string& path, Prefab prefab) {
 
 const Prefab* Resources::LoadPrefab(const std::string& path) { return Load<Prefab>(path).get(); }
 
-std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path, bool throwOnError) {
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path,
+                                            bool throwOnError) {
     Registry& state = State();
     const Key key{type, path};
     if (auto cached = state.cache.find(key); cached != state.cache.end()) return cached->second;
@@ -110,7 +113,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     const std::filesystem::path file = FileFor(path);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        Log::Warning("resource \"" + path + "\" not found (no registered builder, no file " + file.string() + ")");
+        Log::Warning("resource \"" + path + "\" not found (no registered builder, no file " + file.string() +
+                     ")");
         return nullptr;
     }
     ErasedLoader load;

@@ -51,8 +51,9 @@ public:
     // An asset built in code under a path; built on its first load.
     template <class T>
     static void Register(const std::string& path, Builder<T> builder) {
-        RegisterBuilderErased(typeid(T), path,
-                              [builder = std::move(builder)] { return std::static_pointer_cast<void>(builder()); });
+        RegisterBuilderErased(typeid(T), path, [builder = std::move(builder)] {
+            return std::static_pointer_cast<void>(builder());
+        });
     }
     template <class T>
     static void Register(const std::string& path, std::shared_ptr<T> asset) {
@@ -86,7 +87,8 @@ public:
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const ContentNode&)>;
     using ErasedBuilder = std::function<std::shared_ptr<void>()>;
-    static void RegisterLoaderErased(std::type_index type, const std::string& pathPrefix, ErasedLoader loader);
+    static void RegisterLoaderErased(std::type_index type, const std::string& pathPrefix,
+                                     ErasedLoader loader);
     static void RegisterBuilderErased(std::type_index type, const std::string& path, ErasedBuilder builder);
     static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path, bool throwOnError);
 };
