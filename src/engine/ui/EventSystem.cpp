@@ -127,7 +127,8 @@ void EventSystem::Update() {
     Canvas::ForceUpdateCanvases();
     const glm::vec2 position = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) PointerDown(position);
-    if (_isPointerDown && Input::GetMouseButton(0)) PointerMove(position);
+    // A move that arrives with the release still counts towards a drag.
+    if (_isPointerDown && position != _data.position) PointerMove(position);
     if (Input::GetMouseButtonUp(0) && _isPointerDown) PointerUp(position);
 }
 
