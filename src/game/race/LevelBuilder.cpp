@@ -5,22 +5,65 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/race/FinishLine.h"
 #include "game/race/LevelData.h"
 #include "game/race/Obstacle.h"
 #include "game/race/ObstacleDebris.h"
+#include "game/race/RaceEffects.h"
+#include "game/race/SignSlope.h"
 #include "game/race/TerrainInfo.h"
 
 using Configs::SPEED_TYPE;
 using Engine::GameObject;
+using Engine::PrimitiveType;
 
 namespace {
+
+// Colours of the track by surface, so a player reads the next surface at a glance.
+glm::vec4 SurfaceColor(SPEED_TYPE surface) {
+    switch (surface) {
+        case SPEED_TYPE::LAND: return {0.49f, 0.76f, 0.42f, 1.0f};
+        case SPEED_TYPE::WATER: return {0.23f, 0.6f, 0.85f, 0.9f};
+        case SPEED_TYPE::SNOW: return {0.95f, 0.97f, 0.98f, 1.0f};
+        case SPEED_TYPE::SAND: return {0.91f, 0.81f, 0.54f, 1.0f};
+        case SPEED_TYPE::WOOD: return {0.63f, 0.44f, 0.23f, 1.0f};
+        case SPEED_TYPE::CLIMB: return {0.54f, 0.42f, 0.29f, 1.0f};
+        case SPEED_TYPE::CLIFF: return {0.43f, 0.42f, 0.4f, 1.0f};
+        case SPEED_TYPE::SLOPE: return {0.6f, 0.67f, 0.42f, 1.0f};
+        default: return {0.8f, 0.8f, 0.8f, 1.0f};
+    }
+}
 
 std::string SegmentName(size_t index, SPEED_TYPE surface) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "Segment %02zu %s", index, Configs::ToString(surface).c_str());
     return buf;
+}
+
+// A drawn box in `parent`'s space; drawing only, no collision.
+Engine::MeshRenderer* Visual(GameObject* parent, const std::string& name, PrimitiveType shape, const glm::vec3& centre,
+                             const glm::vec3& size, const glm::vec4& color) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    go->transform()->SetLocalPosition(centre);
+    go->transform()->SetLocalScale(size);
+    auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+    renderer->Setup(shape, color);
+    return renderer;
+}
+
+// A solid box on `go` with its drawing.
+void SolidBox(GameObject* go, const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color) {
+    auto* box = go->AddComponent<Engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(centre);
+    Engine::MeshRenderer* renderer = Visual(go, "Visual", PrimitiveType::Cube, centre, size, color);
+    // Water moves; the shader reads the wave strength.
+    if (color == SurfaceColor(SPEED_TYPE::WATER)) renderer->material()->SetFloat("_Wave", 1.0f);
 }
 
 TerrainInfo* AddTerrain(GameObject* go, SPEED_TYPE surface, float length) {
@@ -32,29 +75,28 @@ TerrainInfo* AddTerrain(GameObject* go, SPEED_TYPE surface, float length) {
 
 // A flat block from `z` to `z + length` whose top is at `top`.
 TerrainInfo* FlatSegment(GameObject& root, const std::string& name, SPEED_TYPE surface, float z, float length,
-                         float width, float top) {
+                         float width, float top, const glm::vec4& color) {
     GameObject* go = GameObject::Create(name, root.transform());
     go->transform()->SetLocalPosition({0.0f, top, z});
     const float thickness = std::max(1.0f, top - LevelBuilder::GROUND_BOTTOM);
-    auto* box = go->AddComponent<Engine::BoxCollider>();
-    box->SetSize({width, thickness, length});
-    box->SetCenter({0.0f, -thickness * 0.5f, length * 0.5f});
+    SolidBox(go, {0.0f, -thickness * 0.5f, length * 0.5f}, {width, thickness, length}, color);
     return AddTerrain(go, surface, length);
 }
 
 void AddObstacle(GameObject& segment, const ObstacleTemplate& o, float laneX, int index) {
     GameObject* go = GameObject::Create("Obstacle " + std::to_string(index), segment.transform());
-    go->transform()->SetLocalPosition({laneX, 0.0f, o.at});
+    // The object sits at the obstacle's centre, where the break's burst starts.
+    go->transform()->SetLocalPosition({laneX, o.height * 0.5f, o.at});
     auto* box = go->AddComponent<Engine::BoxCollider>();
     const glm::vec3 size{LevelBuilder::OBSTACLE_WIDTH, o.height, LevelBuilder::OBSTACLE_DEPTH};
     box->SetSize(size);
-    box->SetCenter({0.0f, o.height * 0.5f, 0.0f});
     auto* obstacle = go->AddComponent<Obstacle>();
     obstacle->_listSuitableAnimal = o.suitable;
     obstacle->_isEnableSFX = o.sfx;
     auto* debris = go->AddComponent<ObstacleDebris>();
 
-    // The pieces fill the obstacle's volume in a grid of two columns.
+    // The pieces fill the obstacle's volume in a grid of two columns; they
+    // are what the player sees of it.
     const int columns = o.debris == 1 ? 1 : 2;
     const int rows = (o.debris + columns - 1) / columns;
     const glm::vec3 piece{size.x / columns, size.y / rows, size.z};
@@ -62,15 +104,77 @@ void AddObstacle(GameObject& segment, const ObstacleTemplate& o, float laneX, in
         const int c = i % columns, r = i / columns;
         GameObject* p = GameObject::Create("Debris " + std::to_string(i), go->transform());
         p->transform()->SetLocalPosition(
-            {-size.x * 0.5f + piece.x * (c + 0.5f), piece.y * (r + 0.5f), 0.0f});
+            {-size.x * 0.5f + piece.x * (c + 0.5f), -size.y * 0.5f + piece.y * (r + 0.5f), 0.0f});
         auto* body = p->AddComponent<Engine::Rigidbody>();
         body->SetKinematic(true);
         body->SetMass(LevelBuilder::DEBRIS_MASS);
         auto* shape = p->AddComponent<Engine::BoxCollider>();
         shape->SetSize(piece * 0.95f);
         shape->SetEnabled(false);
+        const float shade = (c + r) % 2 == 0 ? 1.0f : 0.85f;
+        Visual(p, "Visual", PrimitiveType::Cube, glm::vec3(0.0f), piece * 0.95f,
+               {0.72f * shade, 0.45f * shade, 0.25f * shade, 1.0f});
         debris->_debris.push_back(body);
     }
+    GameObject* smoke = GameObject::Create("Smoke", go->transform());
+    auto* dust = smoke->AddComponent<Engine::ParticleSystem>();
+    RaceEffects::ConfigureDust(*dust);
+    debris->_smoke = dust;
+}
+
+// A sign before a slope; its board takes the material of the skin group.
+void AddSlopeSign(GameObject& root, float z, float height, float width) {
+    GameObject* sign = GameObject::Create("SignSlope", root.transform());
+    sign->transform()->SetLocalPosition({width * 0.5f + 0.4f, height + 1.2f, z - 1.0f});
+    sign->transform()->SetLocalScale({0.8f, 0.6f, 0.08f});
+    auto* board = sign->AddComponent<Engine::MeshRenderer>();
+    board->Setup(PrimitiveType::Cube, {1.0f, 0.85f, 0.2f, 1.0f});
+    auto* signSlope = sign->AddComponent<SignSlope>();
+    const glm::vec4 colors[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.75f, 1.0f}};
+    for (const glm::vec4& color : colors) {
+        auto material = std::make_shared<Engine::Material>("SignSlope");
+        material->SetColor("_Color", color);
+        signSlope->_materials.push_back(std::move(material));
+    }
+    Visual(&root, "SignPost", PrimitiveType::Cylinder, {width * 0.5f + 0.4f, height + 0.45f, z - 1.0f},
+           {0.08f, 0.9f, 0.08f}, {0.5f, 0.5f, 0.5f, 1.0f});
+}
+
+// The finish line's arch, mascot and confetti on the finish segment.
+void AddFinishLine(TerrainInfo& finish, float width) {
+    GameObject* line = GameObject::Create("FinishLine", finish.transform());
+    auto* trigger = line->AddComponent<Engine::BoxCollider>();
+    trigger->SetTrigger(true);
+    const float h = LevelTemplate::FINISH_TRIGGER_HEIGHT, d = LevelTemplate::FINISH_TRIGGER_DEPTH;
+    trigger->SetSize({width, h, d});
+    trigger->SetCenter({0.0f, h * 0.5f, d * 0.5f});
+    auto* finishLine = line->AddComponent<FinishLine>();
+
+    const glm::vec4 white{1.0f}, red{0.9f, 0.2f, 0.2f, 1.0f};
+    Visual(line, "PostL", PrimitiveType::Cylinder, {-width * 0.5f - 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f}, white);
+    Visual(line, "PostR", PrimitiveType::Cylinder, {width * 0.5f + 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f}, white);
+    Visual(line, "Banner", PrimitiveType::Cube, {0.0f, 3.0f, 0.0f}, {width + 0.6f, 0.5f, 0.1f}, red);
+    Visual(line, "Line", PrimitiveType::Cube, {0.0f, 0.01f, 0.15f}, {width, 0.02f, 0.3f}, white);
+
+    GameObject* mascot = GameObject::Create("Mascot", line->transform());
+    mascot->transform()->SetLocalPosition({width * 0.5f + 1.0f, 0.0f, 1.0f});
+    Visual(mascot, "Body", PrimitiveType::Capsule, {0.0f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.6f}, {1.0f, 0.6f, 0.2f, 1.0f});
+    Visual(mascot, "Head", PrimitiveType::Sphere, {0.0f, 1.2f, 0.0f}, glm::vec3(0.45f), {1.0f, 0.75f, 0.4f, 1.0f});
+    auto* animator = mascot->AddComponent<Engine::Animator>();
+    static const auto controller = [] {
+        auto c = std::make_shared<Engine::AnimatorController>("Mascot");
+        c->AddState("Idle");
+        c->AddTriggerState("Cheer", "Win", 2.0f);
+        return c;
+    }();
+    animator->SetController(controller);
+    finishLine->_mascot = animator;
+
+    GameObject* confetti = GameObject::Create("Confetti", line->transform());
+    confetti->transform()->SetLocalPosition({0.0f, 3.2f, 0.0f});
+    auto* burst = confetti->AddComponent<Engine::ParticleSystem>();
+    RaceEffects::ConfigureConfetti(*burst);
+    finishLine->_confeti = burst;
 }
 
 }  // namespace
@@ -89,8 +193,9 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
     auto* data = root.AddComponent<LevelData>();
     data->_listAnimal = level.forms;
 
+    const glm::vec4 pad{0.85f, 0.85f, 0.82f, 1.0f};
     FlatSegment(root, "Start", SPEED_TYPE::LAND, LevelTemplate::START_PAD_BACK,
-                level.start - LevelTemplate::START_PAD_BACK, level.width, 0.0f);
+                level.start - LevelTemplate::START_PAD_BACK, level.width, 0.0f, pad);
 
     float z = level.start;
     float height = 0.0f;
@@ -99,6 +204,7 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
         const SegmentTemplate& s = level.segments[i];
         const float width = s.width > 0.0f ? s.width : level.width;
         const std::string name = SegmentName(i, s.surface);
+        const glm::vec4 color = SurfaceColor(s.surface);
         if (s.surface == SPEED_TYPE::CLIMB) {
             // A thin face standing flush in front of the raised land that
             // follows, its forward axis pointing up the wall. It reaches a
@@ -108,9 +214,8 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             const float rise = s.height - bottom;
             go->transform()->SetLocalPosition({0.0f, bottom, z});
             go->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-            auto* box = go->AddComponent<Engine::BoxCollider>();
-            box->SetSize({width, LevelTemplate::WALL_THICKNESS, rise});
-            box->SetCenter({0.0f, LevelTemplate::WALL_THICKNESS * 0.5f, rise * 0.5f});
+            SolidBox(go, {0.0f, LevelTemplate::WALL_THICKNESS * 0.5f, rise * 0.5f},
+                     {width, LevelTemplate::WALL_THICKNESS, rise}, color);
             auto* terrain = AddTerrain(go, s.surface, s.height - height);
             GameObject* mark = GameObject::Create("TeleportMark", go->transform());
             mark->transform()->SetPosition(
@@ -124,12 +229,11 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             const float run = std::hypot(s.length, rise);
             go->transform()->SetLocalPosition({0.0f, height, z});
             go->transform()->SetLocalRotation(glm::angleAxis(-std::atan2(rise, s.length), glm::vec3(1, 0, 0)));
-            auto* box = go->AddComponent<Engine::BoxCollider>();
-            box->SetSize({width, SLOPE_THICKNESS, run});
-            box->SetCenter({0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f});
+            SolidBox(go, {0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f}, {width, SLOPE_THICKNESS, run}, color);
             AddTerrain(go, s.surface, s.length);
+            AddSlopeSign(root, z, height, width);
         } else {
-            TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height);
+            TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height, color);
             for (const ObstacleTemplate& o : s.obstacles)
                 for (float lane : LevelTemplate::LANES) AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
         }
@@ -137,13 +241,8 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
         height = s.height;
     }
 
-    TerrainInfo* finish = FlatSegment(root, "Finish", SPEED_TYPE::LAND, z, level.finish, level.width, height);
+    TerrainInfo* finish = FlatSegment(root, "Finish", SPEED_TYPE::LAND, z, level.finish, level.width, height,
+                                      SurfaceColor(SPEED_TYPE::LAND));
     data->_finishLine = finish;
-    GameObject* line = GameObject::Create("FinishLine", finish->transform());
-    auto* trigger = line->AddComponent<Engine::BoxCollider>();
-    trigger->SetTrigger(true);
-    trigger->SetSize({level.width, LevelTemplate::FINISH_TRIGGER_HEIGHT, LevelTemplate::FINISH_TRIGGER_DEPTH});
-    trigger->SetCenter(
-        {0.0f, LevelTemplate::FINISH_TRIGGER_HEIGHT * 0.5f, LevelTemplate::FINISH_TRIGGER_DEPTH * 0.5f});
-    line->AddComponent<FinishLine>();
+    AddFinishLine(*finish, level.width);
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/race/ContentReaders.h"
 #include "game/race/LevelBuilder.h"
@@ -14,19 +13,7 @@ namespace {
 
 constexpr const char* LEVEL_FOLDER = "Prefabs/Levels";
 
-// Reads and builds one level file when the race director first asks for it.
-// Broken content is logged with its position and yields no prefab.
-std::shared_ptr<Engine::Prefab> LoadLevel(const std::string& path) {
-    try {
-        std::optional<Engine::ContentNode> root = Engine::Resources::ReadContent(path);
-        if (!root) return nullptr;
-        const std::string name = path.substr(path.find_last_of('/') + 1);
-        return std::make_shared<Engine::Prefab>(LevelBuilder::MakePrefab(LevelTemplate::Read(*root, name)));
-    } catch (const std::exception& e) {
-        Engine::Log::Error(e.what());
-        return nullptr;
-    }
-}
+std::string Stem(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
 }  // namespace
 
@@ -67,16 +54,12 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
 std::string LevelPath(const std::string& mapId) { return std::string(LEVEL_FOLDER) + "/Level" + mapId; }
 
 void Register() {
-    Engine::Resources::RegisterLoader<ModelDataSO>(ReadModelData);
-    Engine::Resources::RegisterLoader<SkinGroupSO>(SkinGroupSO::Read);
-
-    std::error_code ec;
-    const std::filesystem::path folder = Engine::Resources::ContentRoot() / LEVEL_FOLDER;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string path = std::string(LEVEL_FOLDER) + "/" + entry.path().stem().string();
-        Engine::Resources::Register<Engine::Prefab>(path, [path] { return LoadLevel(path); });
-    }
+    using Engine::Resources;
+    Resources::RegisterLoader<ModelDataSO>(ReadModelData);
+    Resources::RegisterLoader<SkinGroupSO>(SkinGroupSO::Read);
+    Resources::RegisterLoader<Engine::Prefab>(std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {
+        return std::make_shared<Engine::Prefab>(LevelBuilder::MakePrefab(LevelTemplate::Read(root, Stem(root.file()))));
+    });
 }
 
 }  // namespace RaceContent

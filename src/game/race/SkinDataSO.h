@@ -23,7 +23,7 @@ public:
     const std::string& ModelName() const { return _modelName; }
     const std::string& ModelPath() const { return _modelPath; }
     Configs::ANIMAL_TYPE AnimalType() const { return _animalType; }
-    const std::shared_ptr<Engine::AudioClip>& UnlockSound() const { return _unlockSound; }
+    const std::shared_ptr<const Engine::AudioClip>& UnlockSound() const { return _unlockSound; }
 
     // For the animal's current zoo level, or for a given level.
     Engine::MaterialPtr GetMaterial() const;
@@ -39,7 +39,7 @@ public:
     std::vector<Engine::MaterialPtr> _materials;
     std::vector<SpritePtr> _previews;
     std::vector<SpritePtr> _unlockIcons;
-    std::shared_ptr<Engine::AudioClip> _unlockSound;
+    std::shared_ptr<const Engine::AudioClip> _unlockSound;
 };
 
 using SkinDataPtr = std::shared_ptr<SkinDataSO>;
