@@ -1,0 +1,765 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+namespace {
+
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+const PhysicsTag* TagOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsTag*>(object->getUserPointer());
+}
+
+// True while the object, and every object above it, is active and not being
+// torn down. Objects in teardown still answer, but take no further part.
+bool IsLive(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parentObject())
+        if (!g->activeSelf() || !g->transform()->isActiveAndEnabled()) return false;
+    return true;
+}
+
+bool IsLive(const Component* c) { return c->enabled() && IsLive(c->gameObject()); }
+
+// How many steps up from `from` the object `to` sits (0: the same object).
+size_t DepthTo(const Transform* from, const Transform* to) {
+    size_t depth = 0;
+    for (const Transform* t = from; t && t != to; t = t->parent()) ++depth;
+    return depth;
+}
+
+template <class Hook>
+void CallSafely(Component* c, const char* hookName, Hook&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hookName) + " of '" + c->name() + "' threw: " + e.what());
+    }
+}
+
+}  // namespace
+
+// Pairs the broad phase may hand to the narrow phase. Solid contacts need a
+// dynamic body on one side; trigger overlaps need a body of any kind; the
+// parts of one body never meet each other.
+struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const PhysicsTag* t0 = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsTag* t1 = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!t0 || !t1) return true;
+        if (t0->owner && t0->owner == t1->owner) return false;
+        if (t0->trigger || t1->trigger) return t0->owner || t1->owner;
+        return t0->dynamic || t1->dynamic;
+    }
+};
+
+// The closest solid hit that does not belong to a collider the ray starts in.
+struct PhysicsWorld::RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const PhysicsWorld& world, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), world(world), origin(ToGlm(from)) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (tag && tag->trigger) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = world.ColliderOf(result.m_collisionObject, child);
+        if (!c || c->isTrigger() || world.ContainsPoint(c, origin)) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    const PhysicsWorld& world;
+    glm::vec3 origin;
+    Collider* collider = nullptr;
+};
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : _world(world),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _dynamics(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                          _configuration.get())),
+      _filter(std::make_unique<PairFilter>()) {
+    _dynamics->setGravity(ToBt(_gravity));
+    _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
+    // Bodies never sleep, so only they need new bounds every step; static
+    // objects get theirs when they are moved.
+    _dynamics->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The components normally leave first; whatever is left goes with Bullet.
+    for (Collider* c : _colliders) {
+        if (c->_object && c->_object->getBroadphaseHandle()) _dynamics->removeCollisionObject(c->_object.get());
+        c->_inWorld = false;
+        c->_world = nullptr;
+    }
+    for (Rigidbody* b : _bodies) {
+        if (b->_body && b->_inWorld) _dynamics->removeRigidBody(b->_body.get());
+        b->_inWorld = false;
+        b->_world = nullptr;
+    }
+}
+
+// ------------------------------------------------------------------ registration
+
+void PhysicsWorld::Add(Rigidbody* body) {
+    _bodies.push_back(body);
+    body->_tag = std::make_unique<PhysicsTag>();
+    body->_tag->owner = body;
+    _dirty = true;
+}
+
+void PhysicsWorld::Add(Collider* collider) {
+    _colliders.push_back(collider);
+    _dirty = true;
+}
+
+void PhysicsWorld::BodyEnabled(Rigidbody*) {
+    ++_ownerGeneration;
+    _dirty = true;
+}
+
+void PhysicsWorld::BodyDisabled(Rigidbody* body) {
+    RemoveBody(body);
+    _dirty = true;
+}
+
+void PhysicsWorld::ColliderDisabled(Collider* collider) {
+    EndTouches(collider, _queued);
+    LeaveOwner(collider);
+    _dirty = true;
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component* component) {
+    if (auto* t = dynamic_cast<Transform*>(component)) {
+        // The object's teardown starts with its transform, while its other
+        // components still answer: the other sides hear the exits now.
+        std::vector<Collider*> colliders;
+        t->gameObject()->GetComponents(colliders);
+        for (Collider* c : colliders)
+            if (c->_world == this) FlushNow(c);
+    } else if (auto* c = dynamic_cast<Collider*>(component)) {
+        if (c->_world == this) Unregister(c);
+    } else if (auto* b = dynamic_cast<Rigidbody*>(component)) {
+        if (b->_world == this) Unregister(b);
+    }
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+    FlushNow(collider);
+    LeaveOwner(collider);
+    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), collider), _colliders.end());
+    // A body's compound may still point at the shape until its next rebuild.
+    if (collider->_shape) _retiredShapes.push_back(std::move(collider->_shape));
+    collider->_object.reset();
+    collider->_world = nullptr;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) {
+    RemoveBody(body);
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
+    body->_body.reset();
+    body->_compound.reset();
+    body->_world = nullptr;
+}
+
+// ------------------------------------------------------------------ settings
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    _gravity = g;
+    _dynamics->setGravity(ToBt(g));
+    for (Rigidbody* b : _bodies) ApplyGravity(b);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody* b) {
+    if (!b->_body) return;
+    btRigidBody& body = *b->_body;
+    if (b->_isKinematic) {
+        // Infinite mass, but not "static": Bullet must still track the
+        // body's motion so that it pushes dynamic bodies.
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!b->_solids.empty()) b->_body->getCollisionShape()->calculateLocalInertia(b->_mass, inertia);
+        for (int i = 0; i < 3; ++i)
+            if (!(inertia[i] > 0.0f) || !std::isfinite(inertia[i])) inertia[i] = 0.1f * b->_mass;
+        body.setMassProps(b->_mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                            btCollisionObject::CF_KINEMATIC_OBJECT));
+    }
+    body.updateInertiaTensor();
+}
+
+void PhysicsWorld::ApplyGravity(Rigidbody* b) {
+    if (!b->_body) return;
+    btRigidBody& body = *b->_body;
+    if (b->_useGravity && !b->_isKinematic) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(_gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::ApplyRotationLock(Rigidbody* b) {
+    if (!b->_body) return;
+    b->_body->setAngularFactor(b->_freezeRotation ? 0.0f : 1.0f);
+    if (b->_freezeRotation) b->_body->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
+    for (const GameObject* go = collider->gameObject(); go; go = go->parentObject())
+        for (const auto& component : go->components())
+            if (auto* b = dynamic_cast<Rigidbody*>(component.get()); b && b->_world == this && IsLive(b)) return b;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ sync
+
+void PhysicsWorld::SyncTransforms() { Sync(); }
+
+void PhysicsWorld::Sync() {
+    for (Rigidbody* b : _bodies) SyncBody(b);
+    for (Collider* c : _colliders) RefreshCollider(c);
+    for (Rigidbody* b : _bodies) {
+        if (!b->_inWorld) continue;
+        if (b->_compoundDirty) RebuildCompound(b);
+        PlaceBody(b);
+    }
+    // Triggers that ride a body follow it to where this step starts.
+    for (Collider* c : _colliders) {
+        if (!c->_inWorld || !c->_object || !c->_hasOwner) continue;
+        Rigidbody* owner = c->_owner.Get();
+        if (!owner || !owner->_body) continue;
+        c->_object->setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
+        _dynamics->updateSingleAabb(c->_object.get());
+    }
+    _retiredShapes.clear();
+    _dirty = false;
+}
+
+void PhysicsWorld::SyncBody(Rigidbody* b) {
+    if (!IsLive(b)) {
+        if (b->_inWorld) RemoveBody(b);
+        return;
+    }
+    if (!b->_body) {
+        b->_compound = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(b->_mass, nullptr, b->_compound.get());
+        b->_body = std::make_unique<btRigidBody>(info);
+        b->_body->setUserPointer(b->_tag.get());
+        b->_body->setLinearVelocity(ToBt(b->_velocity));
+        b->_body->setAngularVelocity(ToBt(b->_angularVelocity));
+        b->_modeDirty = true;
+    }
+    if (b->_inWorld && !b->_modeDirty) return;
+    const bool entering = !b->_inWorld;
+    if (b->_inWorld) _dynamics->removeRigidBody(b->_body.get());
+    b->_tag->dynamic = !b->_isKinematic;
+    ApplyMass(b);
+    b->_body->setActivationState(DISABLE_DEACTIVATION);
+    _dynamics->addRigidBody(b->_body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyGravity(b);
+    ApplyRotationLock(b);
+    if (entering) {
+        const Transform* t = b->transform();
+        b->_syncedPosition = t->position();
+        b->_syncedRotation = t->rotation();
+        b->_body->setWorldTransform(ToBt(b->_syncedPosition, b->_syncedRotation) * Offset(b));
+        b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
+        b->_chain.Take(t);
+        ++_ownerGeneration;
+    }
+    b->_inWorld = true;
+    b->_modeDirty = false;
+}
+
+void PhysicsWorld::RefreshCollider(Collider* c) {
+    if (!IsLive(c)) {
+        if (c->_inWorld) LeaveOwner(c);
+        return;
+    }
+    const Transform* t = c->transform();
+    const bool moved = c->_chain.Changed(t);
+    bool placeChanged = moved || c->_shapeDirty || !c->_inWorld;
+    if (moved || c->_ownerGeneration != _ownerGeneration || !c->_inWorld) {
+        Rigidbody* owner = FindOwner(c);
+        c->_ownerGeneration = _ownerGeneration;
+        if (c->_inWorld && (owner != c->_owner.Get() || c->_hasOwner != (owner != nullptr))) LeaveOwner(c);
+        if (!c->_inWorld) {
+            c->_owner = owner;
+            c->_hasOwner = owner != nullptr;
+            placeChanged = true;
+        }
+    }
+    if (!placeChanged) return;
+
+    const glm::vec3 lossy = t->lossyScale();
+    const glm::vec3 scale = glm::abs(lossy);
+    const bool reshaped = c->_shapeDirty || !c->_shape || scale != c->_scale;
+    if (reshaped) RebuildShape(c, scale);
+
+    // Where the shape sits: in the body's frame when it rides one, in the
+    // world otherwise.
+    const glm::quat rotation = t->rotation();
+    const glm::vec3 centre = t->position() + rotation * (c->LocalCenter() * lossy);
+    Rigidbody* owner = c->_owner.Get();
+    if (owner) {
+        const Transform* bt = owner->transform();
+        const glm::quat inverse = glm::inverse(bt->rotation());
+        c->_relativePosition = inverse * (centre - bt->position());
+        c->_relativeRotation = inverse * rotation;
+        c->_chain.Take(t, DepthTo(t, bt));
+    } else {
+        c->_relativePosition = centre;
+        c->_relativeRotation = rotation;
+        c->_chain.Take(t);
+    }
+
+    if (!c->_inWorld) {
+        if (owner && !c->_isTrigger) {
+            auto& solids = owner->_solids;
+            const auto at = std::upper_bound(solids.begin(), solids.end(), c, [](const Collider* x, const Collider* y) {
+                return x->GetInstanceID() < y->GetInstanceID();
+            });
+            solids.insert(at, c);
+            owner->_compoundDirty = true;
+            c->_inWorld = true;
+        } else {
+            AddOwnObject(c);
+        }
+    } else if (owner && !c->_isTrigger) {
+        owner->_compoundDirty = true;
+    } else if (c->_object) {
+        if (reshaped) {
+            c->_object->setCollisionShape(c->_shape.get());
+            // Cached pair algorithms were made for the old shape.
+            _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(c->_object->getBroadphaseHandle(),
+                                                                        _dispatcher.get());
+        }
+        if (!owner) {
+            c->_object->setWorldTransform(ToBt(c->_relativePosition, c->_relativeRotation));
+            _dynamics->updateSingleAabb(c->_object.get());
+        }
+    }
+}
+
+void PhysicsWorld::RebuildShape(Collider* c, const glm::vec3& scale) {
+    if (c->_shape) _retiredShapes.push_back(std::move(c->_shape));
+    c->_shape = c->BuildShape(scale);
+    c->_scale = scale;
+    c->_shapeDirty = false;
+}
+
+void PhysicsWorld::AddOwnObject(Collider* c) {
+    if (!c->_object) c->_object = std::make_unique<btCollisionObject>();
+    if (!c->_tag) c->_tag = std::make_unique<PhysicsTag>();
+    Rigidbody* owner = c->_owner.Get();
+    *c->_tag = PhysicsTag{owner, c, c->_isTrigger, false};
+    btCollisionObject& object = *c->_object;
+    object.setUserPointer(c->_tag.get());
+    object.setCollisionShape(c->_shape.get());
+    int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c->_isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    if (owner) {
+        object.setActivationState(DISABLE_DEACTIVATION);
+        if (owner->_body) object.setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
+    } else {
+        // Static objects sleep so the step never recomputes their bounds.
+        object.forceActivationState(ISLAND_SLEEPING);
+        object.setWorldTransform(ToBt(c->_relativePosition, c->_relativeRotation));
+    }
+    _dynamics->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c->_inWorld = true;
+}
+
+void PhysicsWorld::LeaveOwner(Collider* c) {
+    if (!c->_inWorld) return;
+    if (c->_object && c->_object->getBroadphaseHandle()) {
+        _dynamics->removeCollisionObject(c->_object.get());
+    } else if (Rigidbody* owner = c->_owner.Get()) {
+        auto& solids = owner->_solids;
+        solids.erase(std::remove(solids.begin(), solids.end(), c), solids.end());
+        owner->_compoundDirty = true;
+    }
+    c->_childIndex = -1;
+    c->_inWorld = false;
+    _dirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+    if (!b->_inWorld) return;
+    _dynamics->removeRigidBody(b->_body.get());
+    b->_inWorld = false;
+    // Whatever rode the body finds its new place (another body, or static)
+    // at the next sync.
+    for (Collider* c : _colliders)
+        if (c->_inWorld && c->_owner.Get() == b) LeaveOwner(c);
+    b->_solids.clear();
+    // Let go of the colliders' shapes while they are still alive.
+    while (b->_compound->getNumChildShapes() > 0)
+        b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+    const btTransform objectPose = ObjectPose(b);
+    b->_offsetPosition = glm::vec3(0.0f);
+    b->_offsetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    b->_body->setCollisionShape(b->_compound.get());
+    b->_body->setWorldTransform(objectPose);
+    b->_compoundDirty = true;
+    ++_ownerGeneration;
+    _dirty = true;
+}
+
+// A body with one solid collider uses its shape directly, with the body's
+// origin at the shape's centre: a compound around a single child loses
+// touching contacts now and then, and costs more. Several colliders go into
+// the compound around the object's origin.
+void PhysicsWorld::RebuildCompound(Rigidbody* b) {
+    const btTransform objectPose = ObjectPose(b);
+    btCompoundShape& compound = *b->_compound;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    btCollisionShape* shape = &compound;
+    if (b->_solids.size() == 1) {
+        Collider* c = b->_solids[0];
+        shape = c->_shape.get();
+        b->_offsetPosition = c->_relativePosition;
+        b->_offsetRotation = c->_relativeRotation;
+        c->_childIndex = 0;
+    } else {
+        for (size_t i = 0; i < b->_solids.size(); ++i) {
+            Collider* c = b->_solids[i];
+            compound.addChildShape(ToBt(c->_relativePosition, c->_relativeRotation), c->_shape.get());
+            c->_childIndex = static_cast<int>(i);
+        }
+        b->_offsetPosition = glm::vec3(0.0f);
+        b->_offsetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    b->_body->setWorldTransform(objectPose * Offset(b));
+    b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
+    if (b->_body->getCollisionShape() != shape) {
+        b->_body->setCollisionShape(shape);
+        // Cached pair algorithms were made for the old shape.
+        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(b->_body->getBroadphaseHandle(), _dispatcher.get());
+    }
+    ApplyMass(b);
+    _dynamics->updateSingleAabb(b->_body.get());
+    b->_compoundDirty = false;
+}
+
+btTransform PhysicsWorld::Offset(const Rigidbody* b) { return ToBt(b->_offsetPosition, b->_offsetRotation); }
+
+btTransform PhysicsWorld::ObjectPose(const Rigidbody* b) { return b->_body->getWorldTransform() * Offset(b).inverse(); }
+
+// A body follows its transform when someone moved the object by hand since
+// the last step (a teleport for a dynamic body, the path for a kinematic one).
+void PhysicsWorld::PlaceBody(Rigidbody* b) {
+    const Transform* t = b->transform();
+    if (!b->_chain.Changed(t)) return;
+    b->_syncedPosition = t->position();
+    b->_syncedRotation = t->rotation();
+    b->_chain.Take(t);
+    b->_body->setWorldTransform(ToBt(b->_syncedPosition, b->_syncedRotation) * Offset(b));
+    if (!b->_isKinematic) b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
+    _dynamics->updateSingleAabb(b->_body.get());
+}
+
+void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
+    if (b->_hasMoveTarget) {
+        btTransform pose = ObjectPose(b);
+        pose.setOrigin(ToBt(b->_moveTarget));
+        pose = pose * Offset(b);
+        b->_body->setWorldTransform(pose);
+        if (!b->_isKinematic) {
+            b->_body->setInterpolationWorldTransform(pose);
+            b->_hasMoveTarget = false;
+            b->_syncedPosition = glm::vec3(-std::numeric_limits<float>::infinity());  // write back after the step
+        }
+    }
+    if (b->_isKinematic) {
+        b->_pendingForce = b->_pendingImpulse = glm::vec3(0.0f);
+        b->_explosions.clear();
+        return;
+    }
+    glm::vec3 force = b->_pendingForce;
+    const glm::vec3 position = ToGlm(b->_body->getWorldTransform().getOrigin());
+    for (const auto& e : b->_explosions) {
+        const float distance = glm::length(position - e.centre);
+        if (e.radius > 0.0f && distance > e.radius) continue;
+        // The upward modifier lowers the apparent centre, so the push lifts.
+        glm::vec3 direction = position - (e.centre - glm::vec3(0.0f, e.upwards, 0.0f));
+        const float length = glm::length(direction);
+        direction = length > 1e-6f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
+        const float falloff = e.radius > 0.0f ? 1.0f - distance / e.radius : 1.0f;
+        force += direction * (e.strength * falloff);
+    }
+    if (force != glm::vec3(0.0f)) b->_body->applyCentralForce(ToBt(force));
+    if (b->_pendingImpulse != glm::vec3(0.0f)) b->_body->applyCentralImpulse(ToBt(b->_pendingImpulse));
+    b->_pendingForce = b->_pendingImpulse = glm::vec3(0.0f);
+    b->_explosions.clear();
+}
+
+// ------------------------------------------------------------------ step
+
+void PhysicsWorld::FixedStep(float dt) {
+    Sync();
+    for (Rigidbody* b : _bodies)
+        if (b->_inWorld) ApplyPendingForces(b);
+    _dynamics->stepSimulation(dt, 0, dt);
+    WriteBack();
+    GatherTouches();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : _bodies) {
+        if (!b->_inWorld) continue;
+        Transform* t = b->transform();
+        if (b->_isKinematic) {
+            if (!b->_hasMoveTarget) continue;
+            b->_hasMoveTarget = false;
+            t->SetPosition(b->_moveTarget);
+        } else {
+            const btTransform pose = ObjectPose(b);
+            const glm::vec3 position = ToGlm(pose.getOrigin());
+            const glm::quat rotation = ToGlm(pose.getRotation());
+            const bool turned = !b->_freezeRotation && rotation != b->_syncedRotation;
+            if (position == b->_syncedPosition && !turned) continue;
+            t->SetPosition(position);
+            if (turned) t->SetRotation(rotation);
+        }
+        b->_syncedPosition = t->position();
+        b->_syncedRotation = t->rotation();
+        b->_chain.Take(t);
+    }
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    const PhysicsTag* tag = TagOf(object);
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    const auto& solids = tag->owner->_solids;
+    if (solids.size() == 1) return solids[0]->_childIndex == 0 ? solids[0] : nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size()) && solids[childIndex]->_childIndex == childIndex)
+        return solids[childIndex];
+    return nullptr;
+}
+
+void PhysicsWorld::GatherTouches() {
+    _touchBuffer.clear();
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            ContactPoint contact{ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                                 ToGlm(p.m_normalWorldOnB), p.getDistance()};
+            if (c1->GetInstanceID() < c0->GetInstanceID()) {
+                std::swap(c0, c1);
+                contact.normal = -contact.normal;
+            }
+            _touchBuffer.push_back(
+                {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger}, contact});
+        }
+    }
+    std::stable_sort(_touchBuffer.begin(), _touchBuffer.end(),
+                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    _nextTouching.clear();
+    for (const Touch& t : _touchBuffer)
+        if (_nextTouching.empty() || !(_nextTouching.back() == t.key)) _nextTouching.push_back(t.key);
+
+    // Enters first, so a racer sliding from one segment onto the next is
+    // never airborne in between; both lists in pair order.
+    _stepEvents.clear();
+    size_t touch = 0;
+    for (const PairKey& key : _nextTouching) {
+        if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
+        Event e{key, key.a, key.b, true, {}};
+        while (touch < _touchBuffer.size() && _touchBuffer[touch].key < key) ++touch;
+        for (size_t k = touch; k < _touchBuffer.size() && _touchBuffer[k].key == key; ++k)
+            e.contacts.push_back(_touchBuffer[k].contact);
+        _stepEvents.push_back(std::move(e));
+    }
+    for (const PairKey& key : _touching)
+        if (!std::binary_search(_nextTouching.begin(), _nextTouching.end(), key))
+            _stepEvents.push_back({key, key.a, key.b, false, {}});
+    _touching.swap(_nextTouching);
+}
+
+void PhysicsWorld::EndTouches(Collider* collider, std::vector<Event>& out) {
+    auto it = std::remove_if(_touching.begin(), _touching.end(), [&](const PairKey& key) {
+        if (key.a != collider && key.b != collider) return false;
+        out.push_back({key, key.a, key.b, false, {}});
+        return true;
+    });
+    _touching.erase(it, _touching.end());
+}
+
+void PhysicsWorld::FlushNow(Collider* collider) {
+    std::vector<Event> now;
+    auto it = std::stable_partition(_queued.begin(), _queued.end(), [&](const Event& e) {
+        return e.key.a != collider && e.key.b != collider;
+    });
+    std::move(it, _queued.end(), std::back_inserter(now));
+    _queued.erase(it, _queued.end());
+    EndTouches(collider, now);
+    LeaveOwner(collider);
+    Dispatch(now);
+}
+
+// ------------------------------------------------------------------ dispatch
+
+void PhysicsWorld::AfterFixedStep() {
+    std::vector<Event> queued = std::move(_queued);
+    _queued.clear();
+    Dispatch(queued);
+    std::vector<Event> step = std::move(_stepEvents);
+    _stepEvents.clear();
+    Dispatch(step);
+}
+
+void PhysicsWorld::Dispatch(std::vector<Event>& events) {
+    for (const Event& e : events) Deliver(e);
+}
+
+void PhysicsWorld::Deliver(const Event& event) {
+    Collider* a = event.a.Get();
+    Collider* b = event.b.Get();
+    if (!a || !b) return;
+    std::vector<ContactPoint> mirrored = event.contacts;
+    for (ContactPoint& p : mirrored) p.normal = -p.normal;
+
+    struct Side {
+        Collider* self;
+        Collider* other;
+        const std::vector<ContactPoint>* contacts;
+    };
+    for (const Side& side : {Side{a, b, &event.contacts}, Side{b, a, &mirrored}}) {
+        GameObject* own = side.self->gameObject();
+        Rigidbody* body = side.self->_owner.Get();
+        GameObject* bodyObject = body ? body->gameObject() : nullptr;
+        Collision collision;
+        if (!event.key.trigger) {
+            collision.collider = side.other;
+            collision.thisCollider = side.self;
+            collision.gameObject = side.other->gameObject();
+            collision.rigidbody = side.other->_owner.Get();
+            collision.contacts = *side.contacts;
+        }
+        for (GameObject* go : {own, bodyObject == own ? nullptr : bodyObject}) {
+            if (!go || !IsLive(go)) continue;
+            std::vector<Ref<Component>> receivers;
+            for (const auto& c : go->components()) receivers.emplace_back(c.get());
+            for (const Ref<Component>& ref : receivers) {
+                Component* c = ref.Get();
+                if (!c || !c->isActiveAndEnabled()) continue;
+                if (event.key.trigger) {
+                    if (event.enter)
+                        CallSafely(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(side.other); });
+                    else
+                        CallSafely(c, "OnTriggerExit", [&] { c->OnTriggerExit(side.other); });
+                } else if (event.enter) {
+                    CallSafely(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+                } else {
+                    CallSafely(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+                }
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------ queries
+
+btTransform PhysicsWorld::ShapeWorldTransform(const Collider* c) const {
+    if (c->_object) return c->_object->getWorldTransform();
+    const Rigidbody* owner = c->_owner.Get();
+    if (owner->_solids.size() == 1) return owner->_body->getWorldTransform();
+    return owner->_body->getWorldTransform() * owner->_compound->getChildTransform(c->_childIndex);
+}
+
+bool PhysicsWorld::ContainsPoint(const Collider* c, const glm::vec3& point) const {
+    const btVector3 local = ShapeWorldTransform(c).invXform(ToBt(point));
+    return c->ContainsLocal(ToGlm(local), c->_scale);
+}
+
+bool PhysicsWorld::WorldBounds(const Collider* c, glm::vec3& min, glm::vec3& max) {
+    if (_dirty) Sync();
+    if (!c->_inWorld || !c->_shape || (!c->_object && c->_childIndex < 0)) return false;
+    btVector3 mn, mx;
+    c->_shape->getAabb(ShapeWorldTransform(c), mn, mx);
+    min = ToGlm(mn);
+    max = ToGlm(mx);
+    return true;
+}
+
+float PhysicsWorld::WorldReach(const glm::vec3& origin) const {
+    btVector3 mn, mx;
+    _broadphase->getBroadphaseAabb(mn, mx);
+    const glm::vec3 far = glm::max(glm::abs(ToGlm(mx) - origin), glm::abs(ToGlm(mn) - origin));
+    return glm::length(far) + 1.0f;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z) || !std::isfinite(length))
+        return false;
+    if (_dirty) {
+        Sync();
+    } else {
+        // Bodies moved by hand since the step are where their objects are.
+        for (Rigidbody* b : _bodies)
+            if (b->_inWorld) PlaceBody(b);
+    }
+    // An unlimited ray ends just past everything in the world, which keeps
+    // Bullet's hit fraction precise.
+    const float reach = std::min(maxDistance, WorldReach(origin));
+    const glm::vec3 d = direction / length;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
+    RayCallback callback(*this, from, to);
+    _dynamics->rayTest(from, to, callback);
+    if (!callback.hasHit() || !callback.collider) return false;
+    if (hit) {
+        hit->point = ToGlm(callback.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+        hit->distance = glm::dot(hit->point - origin, d);
+        hit->collider = callback.collider;
+        hit->transform = callback.collider->transform();
+        hit->rigidbody = callback.collider->_owner.Get();
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,147 @@
+// Ray casts and shape bounds.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "PhysicsFixtures.h"
+#include "TestWorld.h"
+#include "engine/core/Log.h"
+
+using namespace Engine;
+using namespace PhysicsFixtures;
+
+namespace {
+constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+}
+
+TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
+    TestWorld tw;
+    BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 20});          // top at y = 0.5
+    BoxCollider* wall = MakeBox("Wall", {0, 1, 5}, {4, 2, 1});             // front face at z = 4.5
+    BoxCollider* gate = MakeBox("Gate", {0, 1, 3}, {4, 2, 1});
+    gate->SetTrigger(true);
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});                  // capsule from y 0.5 to 1.0
+    BoxCollider* sensor = MakeBox("Sensor", {0, 0.75f, 0}, {0.3f, 0.3f, 0.3f}, racer->transform());
+    sensor->SetTrigger(true);
+    tw.Frame(0.02);
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, direction;
+        float maxDistance;
+        Collider* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"down from inside own capsule", {0, 0.75f, 0}, {0, -1, 0}, 10, floor, 0.25f},
+        {"ahead through the trigger", {0, 0.75f, 0}, {0, 0, 1}, 10, wall, 4.5f},
+        {"ahead, too short", {0, 0.75f, 0}, {0, 0, 1}, 4, nullptr, 0},
+        {"unnormalised direction", {0, 0.75f, 0}, {0, 0, 5}, 10, wall, 4.5f},
+        {"unlimited from high up", {1, 100, -5}, {0, -1, 0}, kUnlimited, floor, 99.5f},
+        {"at the racer from behind", {0, 0.75f, -3}, {0, 0, 1}, 10, racer->GetComponent<CapsuleCollider>(), 2.8f},
+        {"into the sky", {0, 0.75f, 0}, {0, 1, 0}, kUnlimited, nullptr, 0},
+        {"zero direction", {0, 0.75f, 0}, {0, 0, 0}, 10, nullptr, 0},
+        {"zero length", {0, 0.75f, 0}, {0, -1, 0}, 0, nullptr, 0},
+        {"from inside the floor", {0, 0.4f, 0}, {0, 0, 1}, 10, wall, 4.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance);
+        EXPECT_EQ(any, Physics::Raycast(c.origin, c.direction, c.maxDistance)) << c.name;
+        ASSERT_EQ(any, c.expected != nullptr) << c.name;
+        if (!any) continue;
+        EXPECT_EQ(hit.collider, c.expected) << c.name;
+        EXPECT_EQ(hit.transform, c.expected->transform()) << c.name;
+        EXPECT_EQ(hit.rigidbody, c.expected->attachedRigidbody()) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(glm::length(hit.point - c.origin), c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f) << c.name;
+    }
+}
+
+TEST(PhysicsRaycast, SeesObjectsCreatedAndMovedThisFrame) {
+    TestWorld tw;
+    tw.Frame(0.02);
+    BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider, floor);
+
+    // A body moved by hand is found where its object now is.
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});
+    tw.Frame(0.02);
+    racer->transform()->SetPosition({0, 0.5f, 1.5f});
+    ASSERT_TRUE(Physics::Raycast({0, 0.75f, -3}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.rigidbody, racer);
+    EXPECT_NEAR(hit.point.z, 1.3f, 1e-3f);
+
+    // A static object moved by hand is found there after the next step.
+    floor->transform()->SetPosition({0, -2, 0});
+    tw.Frame(0.02);
+    ASSERT_TRUE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.point.y, -1.5f, 1e-3f);
+}
+
+TEST(PhysicsShapes, CapsuleShorterThanItsWidthIsASphereAndScaleApplies) {
+    TestWorld tw;
+    struct Case {
+        const char* name;
+        float radius, height;
+        glm::vec3 scale, expectedSize;
+    };
+    const Case cases[] = {
+        {"capsule", 0.5f, 2.0f, {1, 1, 1}, {1, 2, 1}},
+        {"too short: sphere", 0.5f, 0.6f, {1, 1, 1}, {1, 1, 1}},
+        {"zero height: sphere", 0.3f, 0.0f, {1, 1, 1}, {0.6f, 0.6f, 0.6f}},
+        {"exactly two radii", 0.5f, 1.0f, {1, 1, 1}, {1, 1, 1}},
+        {"scaled up", 0.5f, 2.0f, {2, 2, 2}, {2, 4, 2}},
+        {"wider axis sets the radius", 0.5f, 4.0f, {1, 1, 3}, {3, 4, 3}},
+    };
+    for (const Case& c : cases) {
+        auto* go = GameObject::Create(c.name);
+        go->transform()->SetPosition({0, 10, 0});
+        go->transform()->SetLocalScale(c.scale);
+        auto* capsule = MakeCapsule(go, c.radius, c.height);
+        EXPECT_NEAR(glm::length((capsule->boundsMax() - capsule->boundsMin()) - c.expectedSize), 0.0f, 1e-4f) << c.name;
+        Destroy(go);
+        tw.Frame(0.02);
+    }
+
+    auto* boxObject = GameObject::Create("Box");
+    boxObject->transform()->SetLocalScale({2, 1, 0.5f});
+    auto* box = boxObject->AddComponent<BoxCollider>();
+    box->SetCenter({1, 0, 0});
+    box->SetSize({1, 2, 2});
+    EXPECT_NEAR(glm::length(box->boundsMin() - glm::vec3(1, -1, -0.5f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(box->boundsMax() - glm::vec3(3, 1, 0.5f)), 0.0f, 1e-4f);
+}
+
+TEST(PhysicsShapes, ResizedCapsuleKeepsItsContactAndRestsOnItsBase) {
+    TestWorld tw;
+    MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0}, 0.2f, 0.5f);
+    auto* recorder = racer->gameObject()->AddComponent<Recorder>();
+    tw.Run(0.2, 0.02);
+    auto* capsule = racer->GetComponent<CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(1.2f);
+    capsule->SetCenter({0, 0.6f, 0});
+    tw.Run(0.4, 0.02);
+    EXPECT_EQ(recorder->log, std::vector<std::string>{"collision-enter Floor via Racer"});
+    EXPECT_NEAR(racer->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(capsule->boundsMax().y - capsule->boundsMin().y, 1.2f, 1e-3f);
+}
+
+TEST(PhysicsShapes, BadSizesAreRefusedWithAMessage) {
+    TestWorld tw;
+    auto* go = GameObject::Create("Racer");
+    auto* capsule = MakeCapsule(go, 0.2f, 0.5f);
+    Log::Capture capture;
+    capsule->SetRadius(std::numeric_limits<float>::quiet_NaN());
+    go->AddComponent<Rigidbody>()->SetVelocity({0, std::numeric_limits<float>::infinity(), 0});
+    EXPECT_FLOAT_EQ(capsule->radius(), 0.2f);
+    EXPECT_TRUE(capture.Contains("CapsuleCollider on 'Racer': radius must be finite"));
+    EXPECT_TRUE(capture.Contains("Rigidbody on 'Racer': velocity must be finite"));
+    EXPECT_EQ(go->GetComponent<Rigidbody>()->velocity(), glm::vec3(0.0f));
+}
