@@ -35,6 +35,13 @@ void BM_ContentDocumentParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentDocumentParse)->Arg(200);
 
+void BM_PositionIndex(benchmark::State& state) {
+    const std::string text = LevelText(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::BuildContentPositionIndex(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PositionIndex)->Arg(200);
+
 struct Level {
     size_t segments = 0;
 };

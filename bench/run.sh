@@ -2,7 +2,7 @@
 # Runs every benchmark program of a build folder.
 set -euo pipefail
 build=${1:-build/release}
-for b in "$build"/bench_*; do
+for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2

@@ -1,5 +1,5 @@
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "TempDir.h"
 #include "engine/platform/Files.h"

@@ -18,13 +18,17 @@ public:
     }
 
     ContentPositionIndex Scan() {
+        // The pointer of the value about to be read is one buffer; a container
+        // remembers how long its own pointer is, so stepping to a member is a
+        // truncate and an append.
         struct Container {
-            std::string pointer;
+            size_t pointerLength;
             bool isArray;
             size_t count;
         };
         std::vector<Container> open;
-        std::string pointer;  // of the value about to be read
+        std::string pointer;
+        _index.reserve(_text.size() / 16);
         while (true) {
             SkipSpace();
             if (AtEnd()) break;
@@ -39,13 +43,13 @@ public:
                 if (Peek() == (c == '{' ? '}' : ']')) {
                     Advance();
                 } else {
-                    open.push_back({pointer, c == '[', 0});
+                    open.push_back({pointer.size(), c == '[', 0});
                     valueDone = false;
                 }
             } else if (c == '"') {
-                ReadString();
+                SkipString();
             } else {
-                while (!AtEnd() && std::string_view(",]} \t\r\n").find(Peek()) == std::string_view::npos)
+                while (!AtEnd() && !IsSpace(Peek()) && Peek() != ',' && Peek() != ']' && Peek() != '}')
                     Advance();
             }
             if (valueDone) {
@@ -64,20 +68,22 @@ public:
                 if (open.empty()) break;
             }
             const Container& container = open.back();
+            pointer.resize(container.pointerLength);
+            pointer += '/';
             if (container.isArray) {
-                pointer = container.pointer + "/" + std::to_string(container.count);
+                pointer += std::to_string(container.count);
             } else {
                 SkipSpace();
-                std::string key = ReadString();
+                AppendPointerToken(pointer, ReadString());
                 SkipSpace();
                 Advance();  // the colon
-                pointer = container.pointer + "/" + EscapePointerToken(key);
             }
         }
         return std::move(_index);
     }
 
 private:
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
     bool AtEnd() const { return _at >= _text.size(); }
     char Peek() const { return AtEnd() ? '\0' : _text[_at]; }
     void Advance() {
@@ -91,11 +97,10 @@ private:
         }
     }
     void SkipSpace() {
-        while (!AtEnd() && std::string_view(" \t\r\n").find(Peek()) != std::string_view::npos) Advance();
+        while (!AtEnd() && IsSpace(Peek())) Advance();
     }
-    // Reads a string literal and returns its decoded value.
-    std::string ReadString() {
-        const size_t start = _at;
+    // Steps over a string literal; true when it holds an escape.
+    bool SkipString() {
         bool escaped = false;
         Advance();  // opening quote
         while (!AtEnd() && Peek() != '"') {
@@ -106,21 +111,25 @@ private:
             Advance();
         }
         Advance();  // closing quote
+        return escaped;
+    }
+    // Reads a string literal and returns its decoded value.
+    std::string ReadString() {
+        const size_t start = _at;
+        const bool escaped = SkipString();
         std::string_view literal = _text.substr(start, _at - start);
         if (!escaped) return std::string(literal.substr(1, literal.size() >= 2 ? literal.size() - 2 : 0));
         return nlohmann::json::parse(literal).get<std::string>();
     }
-    static std::string EscapePointerToken(const std::string& key) {
-        std::string out;
+    static void AppendPointerToken(std::string& pointer, const std::string& key) {
         for (char c : key) {
             if (c == '~')
-                out += "~0";
+                pointer += "~0";
             else if (c == '/')
-                out += "~1";
+                pointer += "~1";
             else
-                out += c;
+                pointer += c;
         }
-        return out;
     }
 
     std::string_view _text;
