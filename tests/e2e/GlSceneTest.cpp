@@ -124,3 +124,16 @@ TEST_F(GlScene, ManyInstancesOfAMeshShareOneDrawCall) {
     EXPECT_LE(renderer->stats().drawCalls, 3) << "ground, posts; no call per post";
     EXPECT_GE(renderer->stats().instances, 150);
 }
+
+TEST_F(GlScene, OverlayTextIsDrawnOverTheSceneAtTheTopLeft) {
+    renderer->SetOverlayText("60 FPS 16.7 ms 关卡");
+    const PixelImage image = Draw();
+    int bright = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const auto p = image.At(x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 180) ++bright;
+        }
+    EXPECT_GT(bright, 100) << "yellow glyphs on the dark box";
+    EXPECT_GT(renderer->stats().uiQuads, 10);
+}

@@ -54,6 +54,7 @@ public:
     bool IsDirty() const { return _dirtyMax >= _dirtyMin; }
     glm::ivec2 dirtyRows() const { return {_dirtyMin, _dirtyMax}; }
     void ClearDirty();
+    void MarkAllDirty() { _dirtyMin = 0, _dirtyMax = kAtlasSize - 1; }  // a new GPU texture needs it all
     int glyphCount() const { return static_cast<int>(_glyphs.size()); }
 
 private:

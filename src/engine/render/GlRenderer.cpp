@@ -2,12 +2,15 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/PictureAtlas.h"
+#include "engine/render/TextLayout.h"
 
 namespace Engine {
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    if (!renderer->_scene.Init(error)) return nullptr;
+    if (!renderer->_scene.Init(error) || !renderer->_uiPass.Init(error)) return nullptr;
     return renderer;
 }
 
@@ -30,6 +33,34 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     }
     const double sceneEnd = _clock.Now();
     _stats.sceneMilliseconds = (sceneEnd - start) * 1000.0;
+
+    _ui.Clear();
+    AddOverlay(size);
+    _uiPass.UploadAtlases(Font::Default());
+    _uiPass.Draw(_ui, size, _stats);
+    _stats.uiMilliseconds = (_clock.Now() - sceneEnd) * 1000.0;
+}
+
+void GlRenderer::AddOverlay(glm::ivec2 size) {
+    Font* font = Font::Default();
+    if (_overlay.empty() || !font) return;
+    TextLayoutOptions options;
+    options.fontSize = std::max(14.0f, size.y / 48.0f);
+    options.alignment = {0.0f, 0.0f};
+    options.wrap = false;
+    options.truncate = false;
+    const glm::vec2 rect(size.x, options.fontSize * 1.3f);
+    const TextLayoutResult layout = LayoutText(*font, _overlay, rect, options);
+    const float margin = options.fontSize * 0.4f;
+    const glm::vec2 box(layout.extent.x + 2.0f * margin, rect.y + margin);
+    const glm::vec2 top(0.0f, static_cast<float>(size.y));
+    const glm::vec4 white = PictureAtlas::WhiteUvRect();
+    _ui.SetClip(std::nullopt);
+    _ui.AddRect(top - glm::vec2(0.0f, box.y), top + glm::vec2(box.x, 0.0f), glm::vec2(white),
+                glm::vec2(white) + glm::vec2(white.z, white.w), {0.0f, 0.0f, 0.0f, 0.6f});
+    const glm::vec2 lowerLeft = top + glm::vec2(margin, -box.y + margin * 0.5f);
+    _ui.AddText(layout, rect, {lowerLeft, lowerLeft + glm::vec2(0, rect.y), lowerLeft + rect, lowerLeft + glm::vec2(rect.x, 0)},
+                {1.0f, 1.0f, 0.6f, 1.0f});
 }
 
 bool GlRenderer::ReadPixels(PixelImage& out) {

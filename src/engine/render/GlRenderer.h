@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/GlScenePass.h"
+#include "engine/render/GlUiPass.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -24,10 +26,13 @@ public:
 
 private:
     GlRenderer() = default;
+    void AddOverlay(glm::ivec2 size);
 
     SystemClock _clock;  // measures how long drawing takes, for the stats
     GlScenePass _scene;
+    GlUiPass _uiPass;
     RenderQueue _queue;
+    UiDrawList _ui;
     glm::ivec2 _size{0};
 };
 

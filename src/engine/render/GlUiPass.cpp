@@ -1,0 +1,203 @@
+#include "engine/render/GlUiPass.h"
+
+#include <cstddef>
+
+#include "engine/render/Font.h"
+#include "engine/render/PictureAtlas.h"
+
+namespace Engine {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uPictures;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+const float PI = 3.14159265;
+void main() {
+    int mode = int(vParams.x + 0.5);
+    if (mode == 1) {
+        float d = texture(uGlyphs, vUv).r;
+        float w = max(fwidth(d), 1e-4) * 0.75;
+        float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
+        return;
+    }
+    vec4 c = texture(uPictures, vUv) * vColor;
+    if (mode == 2) {
+        // Pie fill: the part within amount x arc of the starting edge, turning
+        // about a corner (90 degrees), an edge midpoint (180) or the centre (360).
+        int method = int(vParams.w + 0.5) / 2;
+        bool clockwise = (int(vParams.w + 0.5) - method * 2) == 1;
+        int origin = int(vParams.z + 0.5);
+        vec2 centre = vec2(0.5);
+        float arc = 2.0 * PI;
+        float lo = 0.0;
+        if (method == 0) {
+            arc = 0.5 * PI;
+            centre = origin == 0 ? vec2(0.0, 0.0) : origin == 1 ? vec2(0.0, 1.0) : origin == 2 ? vec2(1.0, 1.0) : vec2(1.0, 0.0);
+            lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
+        } else if (method == 1) {
+            arc = PI;
+            centre = origin == 0 ? vec2(0.5, 0.0) : origin == 1 ? vec2(0.0, 0.5) : origin == 2 ? vec2(0.5, 1.0) : vec2(1.0, 0.5);
+            lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
+        } else {
+            arc = 2.0 * PI;
+            lo = origin == 0 ? -0.5 * PI : origin == 1 ? 0.0 : origin == 2 ? 0.5 * PI : PI;
+        }
+        float hi = method == 2 ? lo : lo + arc;
+        vec2 d = vLocal - centre;
+        float t = atan(d.y, d.x);
+        float a = mod(clockwise ? hi - t : t - lo, 2.0 * PI);
+        if (a > vParams.y * arc + 1e-4) discard;
+    } else if (mode == 3) {
+        // Wipe: a soft diagonal edge sweeps across; covering it enters from
+        // the left, uncovering it leaves to the right.
+        float p = vParams.y;
+        float s = (vLocal.x * 0.85 + vLocal.y * 0.15);
+        float covered = vParams.z > 0.5 ? smoothstep(1.0 - p - 0.02, 1.0 - p + 0.02, s)
+                                        : 1.0 - smoothstep(p - 0.02, p + 0.02, s);
+        if (p >= 1.0) covered = 1.0;
+        if (p <= 0.0) covered = 0.0;
+        c.a *= covered;
+    } else if (mode == 4) {
+        float band = vLocal.x + (vLocal.y - 0.5) * 0.4 - (vParams.y * 1.6 - 0.3);
+        float light = vParams.y > 0.0 ? (1.0 - smoothstep(0.0, 0.15, abs(band))) : 0.0;
+        c.rgb = mix(c.rgb, vec3(1.0), light * 0.7);
+    }
+    fragColor = c;
+}
+)";
+
+}  // namespace
+
+GlUiPass::~GlUiPass() {
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vertices) glDeleteBuffers(1, &_vertices);
+    if (_indices) glDeleteBuffers(1, &_indices);
+    if (_pictures) glDeleteTextures(1, &_pictures);
+    if (_glyphs) glDeleteTextures(1, &_glyphs);
+}
+
+bool GlUiPass::Init(std::string& error) {
+    if (!_shader.Build("UI", kVertex, kFragment, error)) return false;
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vertices);
+    glGenBuffers(1, &_indices);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    glBindVertexArray(0);
+
+    auto makeTexture = [](GLuint& texture, GLint internal, GLenum format) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, 2048, 2048, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    static_assert(PictureAtlas::kSize == 2048 && Font::kAtlasSize == 2048);
+    makeTexture(_pictures, GL_RGBA8, GL_RGBA);
+    makeTexture(_glyphs, GL_R8, GL_RED);
+    // This texture starts empty: every picture made for an older one is made again.
+    PictureAtlas::Get().Reset();
+    if (Font* font = Font::Default()) font->MarkAllDirty();
+    return true;
+}
+
+void GlUiPass::UploadAtlases(Font* font) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto uploads = PictureAtlas::Get().TakeUploads();
+    if (!uploads.empty()) {
+        glBindTexture(GL_TEXTURE_2D, _pictures);
+        for (const auto& u : uploads)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, u.cell.x, u.cell.y, u.cell.z, u.cell.w, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
+    }
+    if (font && font->IsDirty()) {
+        const glm::ivec2 rows = font->dirtyRows();
+        glBindTexture(GL_TEXTURE_2D, _glyphs);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, Font::kAtlasSize, rows.y - rows.x + 1, GL_RED, GL_UNSIGNED_BYTE,
+                        font->atlasPixels().data() + static_cast<size_t>(rows.x) * Font::kAtlasSize);
+        font->ClearDirty();
+    }
+}
+
+void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats) {
+    if (list.indices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _shader.Use();
+    _shader.Set("uScreen", glm::vec2(screen));
+    _shader.Set("uPictures", 0);
+    _shader.Set("uGlyphs", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _pictures);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _glyphs);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+    for (const UiDrawCommand& c : list.commands()) {
+        if (c.indexCount == 0) continue;
+        if (c.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clip->x, c.clip->y, std::max(c.clip->z, 0), std::max(c.clip->w, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
+    stats.uiQuads += list.quadCount();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace Engine

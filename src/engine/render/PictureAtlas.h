@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// The one texture that holds every generated UI picture: cells packed in
+// shelves, their pixels queued until the GPU side uploads them. Cells hold a
+// pixel of gutter so bilinear filtering never bleeds between pictures. A 4x4
+// white cell at the origin serves plain coloured rectangles.
+class PictureAtlas {
+public:
+    static constexpr int kSize = 2048;
+
+    struct Upload {
+        glm::ivec4 cell;  // x, y (from the top), width, height
+        std::vector<uint8_t> rgba;
+    };
+
+    static PictureAtlas& Get();
+
+    // A free cell of `size` pixels; false when the atlas is full.
+    bool Allocate(glm::ivec2 size, glm::ivec4& cell);
+    void QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba);
+    std::vector<Upload> TakeUploads();
+    // The cell in texture fractions: x, y, width, height (y from the top).
+    static glm::vec4 UvRect(const glm::ivec4& cell);
+    static glm::vec4 WhiteUvRect();
+    // Forgets every cell; a new GPU texture (a new renderer) starts this way.
+    // Pictures made before carry the old generation and are made again.
+    void Reset();
+    int generation() const { return _generation; }
+
+private:
+    PictureAtlas();
+    int _generation = 0;
+    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    std::vector<Upload> _uploads;
+};
+
+}  // namespace Engine

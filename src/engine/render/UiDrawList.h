@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// How the UI shader fills a quad (the x of UiVertex::params).
+enum class UiFill : int {
+    Sprite = 0,  // the picture atlas times the colour
+    Text = 1,    // a glyph from the font's distance field; params.y thickens it (bold)
+    Radial = 2,  // a pie of the picture: params.y amount, z origin, w method * 2 + clockwise
+    Wipe = 3,    // the full-screen wipe: params.y covered fraction, z 1 while uncovering
+    Flash = 4,   // a light band across the picture: params.y progress 0..1
+};
+
+struct UiVertex {
+    glm::vec2 position{0.0f};  // screen pixels, origin at the bottom left
+    glm::vec2 uv{0.0f};        // atlas fractions
+    glm::vec2 local{0.0f};     // 0..1 across the graphic's rectangle (fills, wipes)
+    glm::vec4 color{1.0f};
+    glm::vec4 params{0.0f};
+};
+
+// A run of triangles drawn with one clip rectangle.
+struct UiDrawCommand {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    std::optional<glm::ivec4> clip;  // x, y, width, height in screen pixels
+};
+
+// The UI of one frame as quads in drawing order, built on the CPU; the GL
+// side uploads it at once and draws it in as few calls as the clips allow.
+class UiDrawList {
+public:
+    void Clear();
+    void SetClip(std::optional<glm::ivec4> clip);
+    // Corners in order lower-left, upper-left, upper-right, lower-right.
+    void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
+                 const glm::vec4& params, glm::vec2 localMin = glm::vec2(0.0f), glm::vec2 localMax = glm::vec2(1.0f));
+    // An upright quad in screen pixels.
+    void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
+                 const glm::vec4& params = glm::vec4(0.0f));
+
+    // Laid-out glyphs of a text whose rectangle (`rectSize` units) lies at
+    // `corners` on the screen; rotation and scale follow the corners.
+    void AddText(const struct TextLayoutResult& layout, glm::vec2 rectSize, const std::array<glm::vec2, 4>& corners,
+                 const glm::vec4& color, float boldness = 0.0f, bool italic = false);
+
+    const std::vector<UiVertex>& vertices() const { return _vertices; }
+    const std::vector<uint32_t>& indices() const { return _indices; }
+    const std::vector<UiDrawCommand>& commands() const { return _commands; }
+    int quadCount() const { return static_cast<int>(_vertices.size() / 4); }
+
+private:
+    std::vector<UiVertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<UiDrawCommand> _commands;
+    std::optional<glm::ivec4> _clip;
+};
+
+}  // namespace Engine
