@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/foundation/UserData.h"
+#include "game/race/LevelData.h"
+#include "game/race/TerrainInfo.h"
+#include "game/shell/SFXManager.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+struct AmbientFixture : ::testing::Test {
+    TestWorld tw;
+    SFXManager* sfx = nullptr;
+
+    void SetUp() override {
+        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
+        sfx = Engine::GameObject::Create("SFXManager")->AddComponent<SFXManager>();
+    }
+    void TearDown() override { SFXManager::Reset(); }
+
+    // A water segment with its ambient loop, as a level carries it.
+    TerrainInfo* Water() {
+        Engine::World::ConstructionBatch batch(tw.world);
+        Engine::GameObject* go = Engine::GameObject::Create("Water");
+        auto* loop = go->AddComponent<Engine::AudioSource>();
+        loop->playOnAwake = false;
+        loop->SetLoop(true);
+        loop->SetClip(std::make_shared<Engine::AudioClip>("water_loop", std::vector<float>(1000, 0.0f), 1000));
+        auto* terrain = go->AddComponent<TerrainInfo>();
+        terrain->_speedModifyer = Configs::SPEED_TYPE::WATER;
+        terrain->_audio = loop;
+        return terrain;
+    }
+};
+
+}  // namespace
+
+TEST_F(AmbientFixture, LoopFollowsTheSoundSwitchThroughTheBroadcasts) {
+    UserData::SetIsSound(false);
+    TerrainInfo* water = Water();
+    EXPECT_FALSE(water->_audio->isPlaying());
+    UserData::SetIsSound(true);
+    sfx->ReplayAudio();
+    EXPECT_TRUE(water->_audio->isPlaying());
+    sfx->PauseAudio(true);
+    EXPECT_TRUE(water->_audio->isPaused());
+    sfx->PauseAudio(false);
+    EXPECT_TRUE(water->_audio->isPlaying());
+    UserData::SetIsSound(false);
+    sfx->ReplayAudio();
+    EXPECT_FALSE(water->_audio->isPlaying());
+
+    // A destroyed segment leaves the broadcasts; a silent one never joins.
+    Engine::Destroy(water->gameObject());
+    tw.Frame();
+    EXPECT_TRUE(sfx->PlaySoundFX.Empty());
+    Engine::GameObject::Create("Land")->AddComponent<TerrainInfo>();
+    EXPECT_TRUE(sfx->PlaySoundFX.Empty());
+}
+
+TEST_F(AmbientFixture, SoundOnStartsTheLoopAtCreation) {
+    TerrainInfo* water = Water();
+    EXPECT_TRUE(water->_audio->isPlaying());
+    EXPECT_EQ(sfx->PauseSoundFX.Count(), 1u);
+}
+
+TEST(LevelDataTest, MapLengthIsTheFinishSegmentsZ) {
+    TestWorld tw;
+    auto* level = Engine::GameObject::Create("Level")->AddComponent<LevelData>();
+    EXPECT_FLOAT_EQ(level->MapLength(), 0.0f);
+    Engine::GameObject* finish = Engine::GameObject::Create("Finish", level->transform());
+    finish->transform()->SetLocalPosition({0.0f, 2.0f, 123.5f});
+    level->_finishLine = finish->AddComponent<TerrainInfo>();
+    EXPECT_FLOAT_EQ(level->MapLength(), 123.5f);
+}
