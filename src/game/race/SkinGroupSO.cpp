@@ -1,9 +1,32 @@
 #include "game/race/SkinGroupSO.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/ui/Sprite.h"
 
 #include "engine/resources/ContentNode.h"
 #include "game/race/ContentReaders.h"
+
+namespace {
+
+constexpr float PICTURE_SIZE = 256.0f;  // pixels
+
+std::string Hex(const glm::vec4& c) {
+    char buf[16];
+    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+// A card in the form's colour for a zoo level: lit from the top, darker below.
+SpritePtr Card(const std::string& name, const glm::vec4& color) {
+    auto sprite = std::make_shared<Engine::Sprite>(name, glm::vec2(PICTURE_SIZE));
+    sprite->recipe = "gradient(" + Hex(glm::min(color * 1.15f, glm::vec4(1.0f))) + ", " + Hex(color * 0.7f) + ", r=40)";
+    return sprite;
+}
+
+}  // namespace
 
 SkinDataPtr SkinGroupSO::GetSkins(Configs::ANIMAL_TYPE animal) const {
     if (_skins.empty()) return nullptr;
@@ -45,8 +68,13 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
                                                                Configs::ToString(skin->_animalType) + "/" +
                                                                std::to_string(level));
             material->SetColor("_Color", RaceContent::ReadColor(materials[level]));
+            skin->_previews.push_back(Card(material->name, material->color));
             skin->_materials.push_back(std::move(material));
         }
+        // The unlock progress shows the form dark while locked, then in colour.
+        const std::string unlock = group->_name + "/" + Configs::ToString(skin->_animalType) + "/unlock/";
+        skin->_unlockIcons.push_back(Card(unlock + "0", {0.25f, 0.25f, 0.28f, 1.0f}));
+        skin->_unlockIcons.push_back(Card(unlock + "1", skin->_materials.front()->color));
         group->_skins.push_back(std::move(skin));
     }
     return group;
