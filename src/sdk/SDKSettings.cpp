@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/ContentNode.h"
 
 namespace QuillmoorSDK {
 
@@ -13,21 +15,7 @@ namespace {
 
 SDKSettings g_current;
 
-using nlohmann::json;
-
-// Position of a byte offset as line:column, for parse errors.
-std::string LineColumn(const std::string& text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
+using json = nlohmann::ordered_json;
 
 // Reads one settings file over `settings`; every problem is one warning.
 class Reader {
@@ -120,17 +108,15 @@ void ApplyFile(const std::filesystem::path& path, bool required, SDKSettings& s)
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
     try {
-        const json root = json::parse(text);
-        if (!root.is_object()) {
+        auto document = Engine::ContentDocument::Parse(buffer.str(), path.string());
+        if (!document->json().is_object()) {
             Engine::Log::Warning(path.string() + ": SDK settings must be a JSON object; file ignored");
             return;
         }
-        Apply(path.string(), root, s);
-    } catch (const json::parse_error& e) {
-        Engine::Log::Warning(path.string() + ":" + LineColumn(text, e.byte) + ": SDK settings unreadable (" +
-                             e.what() + "); file ignored");
+        Apply(path.string(), document->json(), s);
+    } catch (const Engine::ContentError& e) {
+        Engine::Log::Warning(std::string("SDK settings ") + e.what() + "; file ignored");
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/ContentNode.h"
 #include "sdk/clients/ServiceDispatcher.h"
 
 namespace QuillmoorSDK {
@@ -16,14 +18,6 @@ double Now() {
     return world ? world->clock().Now() : 0.0;
 }
 
-std::string LineColumn(const std::string& text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line, column = 1;
-        else ++column;
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
 }  // namespace
 
 void LocalRemoteConfigClient::FetchAsync(double /*cacheExpirationSeconds*/, std::function<void()> done) {
@@ -52,13 +46,13 @@ void LocalRemoteConfigClient::CompleteFetch() {
     if (!in) return fail("Remote values file " + _file + " cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    nlohmann::json root;
+    std::shared_ptr<const Engine::ContentDocument> document;
     try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail("Remote values file " + _file + ":" + LineColumn(text, e.byte) + " is not valid JSON");
+        document = Engine::ContentDocument::Parse(buffer.str(), _file);
+    } catch (const Engine::ContentError& e) {
+        return fail(std::string("Remote values file ") + e.what());
     }
+    const auto& root = document->json();
     if (!root.is_object()) return fail("Remote values file " + _file + " must hold a JSON object of key/value pairs");
 
     _fetched.clear();
