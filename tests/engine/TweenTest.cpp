@@ -94,6 +94,31 @@ TEST_F(TweenTest, KillByObjectTakesEveryLinkedTweenButByComponentOnlyItsOwn) {
     EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
 }
 
+// A component whose Component base is not its first base class.
+struct Marker {
+    virtual ~Marker() = default;
+    int marks = 0;
+};
+struct Pulse : Marker, Component {
+    float level = 0.0f;
+};
+
+TEST_F(TweenTest, GenericTweensAreFoundByTheirTargetWhateverPointerNamesIt) {
+    auto* pulse = go->AddComponent<Pulse>();
+    Component* asComponent = pulse;
+    auto make = [&] {
+        return Tween::To([pulse] { return pulse->level; }, [pulse](float v) { pulse->level = v; }, 1.0f, 1.0f)
+            .SetTarget(asComponent);
+    };
+    make();
+    EXPECT_TRUE(Tween::IsTweening(pulse));
+    EXPECT_EQ(Tween::Kill(pulse), 1);
+    TweenHandle h = make();
+    Destroy(pulse);  // the component alone goes: its tweens go with it
+    Step(0.25);
+    EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(TweenTest, RealTimeTweensPlayWhileGameTimeIsStopped) {
     GameObject* other = GameObject::Create("Other");
     Tween::DOLocalMoveX(t(), 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);

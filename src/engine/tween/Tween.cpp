@@ -230,8 +230,14 @@ Engine::Sequence Tween::Sequence() {
     return Engine::Sequence(TweenManager::Current().Create(TweenCore::Kind::Sequence, 0.0));
 }
 
-int Tween::Kill(const void* target, bool complete) { return TweenManager::Current().Kill(target, complete); }
+int Tween::Kill(const Object* target, bool complete) {
+    return target ? TweenManager::Current().Kill(TweenManager::Key(target), complete) : 0;
+}
+int Tween::Kill(const void* key, bool complete) { return TweenManager::Current().Kill(key, complete); }
 int Tween::KillAll(bool complete) { return TweenManager::Current().KillAll(complete); }
-bool Tween::IsTweening(const void* target) { return TweenManager::Current().IsTweening(target); }
+bool Tween::IsTweening(const Object* target) {
+    return target && TweenManager::Current().IsTweening(TweenManager::Key(target));
+}
+bool Tween::IsTweening(const void* key) { return TweenManager::Current().IsTweening(key); }
 
 }  // namespace Engine

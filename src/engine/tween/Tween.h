@@ -76,12 +76,15 @@ public:
     // An empty sequence, built with Append/Join/Insert before it starts.
     static Engine::Sequence Sequence();
 
-    // Ends the tweens keyed by `target` (the component or material a helper
-    // animates, or a SetTarget value) and, for a GameObject, every tween
-    // linked to it. Returns how many ended.
-    static int Kill(const void* target, bool complete = false);
+    // Ends the tweens keyed by `target` (the component a helper animates, or
+    // a SetTarget value) and, for a GameObject, every tween linked to it.
+    // Returns how many ended.
+    static int Kill(const Object* target, bool complete = false);
+    // The same for a key that is not a scene object (a material).
+    static int Kill(const void* key, bool complete = false);
     static int KillAll(bool complete = false);
-    static bool IsTweening(const void* target);
+    static bool IsTweening(const Object* target);
+    static bool IsTweening(const void* key);
 };
 
 }  // namespace Engine

@@ -43,7 +43,7 @@ TweenHandle& TweenHandle::SetUpdate(bool isIndependentUpdate) {
 TweenHandle& TweenHandle::SetTarget(const Object* target) {
     auto core = Core();
     if (!core) return *this;
-    core->target = target;
+    core->target = target ? TweenManager::Key(target) : nullptr;
     GameObject* go = nullptr;
     if (auto* asObject = dynamic_cast<const GameObject*>(target))
         go = const_cast<GameObject*>(asObject);

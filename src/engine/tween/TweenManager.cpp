@@ -18,7 +18,7 @@ std::shared_ptr<TweenCore> TweenManager::Create(TweenCore::Kind kind, double dur
 bool TweenManager::Matches(const TweenCore& core, const void* target) {
     if (core.isKilled || core.isNested || !target) return false;
     if (core.target == target) return true;
-    return core.hasLink && static_cast<const void*>(core.link.Get()) == target;
+    return core.hasLink && core.link && Key(core.link.Get()) == target;
 }
 
 void TweenManager::Kill(TweenCore& core, bool complete) {
@@ -100,10 +100,10 @@ void TweenManager::KillMatching(const void* target) {
     if (any && !_isStepping) Compact();
 }
 
-void TweenManager::OnObjectDeactivated(GameObject* go) { KillMatching(go); }
+void TweenManager::OnObjectDeactivated(GameObject* go) { KillMatching(Key(go)); }
 
-void TweenManager::OnObjectDestroyed(GameObject* go) { KillMatching(go); }
+void TweenManager::OnObjectDestroyed(GameObject* go) { KillMatching(Key(go)); }
 
-void TweenManager::OnComponentDestroyed(Component* component) { KillMatching(component); }
+void TweenManager::OnComponentDestroyed(Component* component) { KillMatching(Key(component)); }
 
 }  // namespace Engine

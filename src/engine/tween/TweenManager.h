@@ -21,9 +21,13 @@ public:
 
     std::shared_ptr<TweenCore> Create(TweenCore::Kind kind, double duration);
 
+    // The key a scene object is found by: the address of the whole object,
+    // whichever base class pointer it is seen through.
+    static const void* Key(const Object* object) { return dynamic_cast<const void*>(object); }
+
     // Ends the tweens whose target is `target` or that are linked to it (when
     // it is a GameObject); returns how many. With `complete` each first jumps
-    // to its end value and runs OnComplete.
+    // to its end value and runs OnComplete. Scene objects go through Key().
     int Kill(const void* target, bool complete = false);
     int KillAll(bool complete = false);
     void Kill(TweenCore& core, bool complete);
