@@ -25,6 +25,6 @@ private:
     int _channels;
 };
 
-using AudioClipPtr = std::shared_ptr<AudioClip>;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 }  // namespace Engine
