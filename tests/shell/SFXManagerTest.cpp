@@ -202,3 +202,12 @@ TEST_F(ToggleFixture, MusicTwiceRestartsFromTheBeginning) {
     EXPECT_EQ(rec().CountPlays("race_music"), 2);
     EXPECT_EQ(rec().CountPlays("BUTTON"), 2);
 }
+
+TEST_F(SFXFixture, TheSoundTableNamesAClipForEveryIndex) {
+    sfx->_listSound.clear();
+    sfx->LoadSounds();
+    ASSERT_EQ(sfx->_listSound.size(), static_cast<size_t>(Configs::SOUND_INDEX_COUNT));
+    EXPECT_EQ(sfx->_listSound[static_cast<int>(SOUND_INDEX::OBSTACLE_BLOCK)]->name(), "obstacle_block");
+    sfx->PlaySound(SOUND_INDEX::CONFETI);
+    EXPECT_EQ(rec().CountPlays("confetti"), 1);
+}

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioClips.h"
 #include "engine/resources/ContentNode.h"
 #include "game/foundation/Configs.h"
 
@@ -66,6 +67,14 @@ inline glm::vec4 ReadColor(const Engine::ContentNode& node) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
         node.Fail("colour \"" + text + "\" is not #RRGGBB or #RRGGBBAA");
     return {hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f};
+}
+
+// A clip named by the string at `node`, synthesised from its recipe.
+inline Engine::AudioClipPtr ReadClip(const Engine::ContentNode& node) {
+    const std::string& name = node.ExpectString("clip name");
+    Engine::AudioClipPtr clip = Engine::AudioClips::Get(name);
+    if (!clip) node.Fail("no sound \"" + name + "\"");
+    return clip;
 }
 
 }  // namespace RaceContent

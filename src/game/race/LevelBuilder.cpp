@@ -8,6 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/race/FinishLine.h"
@@ -122,6 +124,19 @@ void AddObstacle(GameObject& segment, const ObstacleTemplate& o, float laneX, in
     debris->_smoke = dust;
 }
 
+// The segment's own quiet loop (running water); TerrainInfo starts it when
+// sound is on and follows the sound manager's broadcasts.
+void AddAmbient(TerrainInfo& terrain, const std::string& clipName) {
+    Engine::AudioClipPtr clip = Engine::AudioClips::Get(clipName);
+    if (!clip) return;
+    auto* source = terrain.gameObject()->AddComponent<Engine::AudioSource>();
+    source->playOnAwake = false;
+    source->SetLoop(true);
+    source->SetVolume(LevelBuilder::AMBIENT_VOLUME);
+    source->SetClip(std::move(clip));
+    terrain._audio = source;
+}
+
 // A sign before a slope; its board takes the material of the skin group.
 void AddSlopeSign(GameObject& root, float z, float height, float width) {
     GameObject* sign = GameObject::Create("SignSlope", root.transform());
@@ -234,6 +249,7 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             AddSlopeSign(root, z, height, width);
         } else {
             TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height, color);
+            if (s.surface == SPEED_TYPE::WATER) AddAmbient(*terrain, "surface_water");
             for (const ObstacleTemplate& o : s.obstacles)
                 for (float lane : LevelTemplate::LANES) AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
         }

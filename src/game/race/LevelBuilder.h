@@ -16,6 +16,7 @@ public:
     static constexpr float OBSTACLE_WIDTH = 1.2f;  // one per lane, narrower than the 1.5 lane
     static constexpr float OBSTACLE_DEPTH = 0.4f;
     static constexpr float DEBRIS_MASS = 0.2f;
+    static constexpr float AMBIENT_VOLUME = 0.3f;  // segment loops sit under the racer's own sounds
 
     // Validates the template, then builds it under `parent` (the scene root
     // when none) and runs the creation hooks of the new objects.

@@ -46,8 +46,15 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
         }
     }
     data->_speedAir = root.Get<glm::vec3>("air");
-    if (auto audio = root.Find("audio"))
+    if (auto audio = root.Find("audio")) {
         ExpectOnly(*audio, {"transition", "land", "air", "water", "snow", "sand", "wood", "climb"});
+        AudioData& table = data->_audioData;
+        for (auto [key, clip] : {std::pair{"transition", &table.Transition}, std::pair{"land", &table.Land},
+                                 std::pair{"air", &table.Air}, std::pair{"water", &table.Water},
+                                 std::pair{"snow", &table.Snow}, std::pair{"sand", &table.Sand},
+                                 std::pair{"wood", &table.Wood}, std::pair{"climb", &table.Climb}})
+            if (auto name = audio->Find(key)) *clip = ReadClip(*name);
+    }
     return data;
 }
 

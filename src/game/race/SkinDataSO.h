@@ -7,10 +7,11 @@
 #include "engine/render/Material.h"
 #include "game/foundation/Configs.h"
 
+#include "engine/audio/AudioClip.h"
+
 namespace Engine {
 class Sprite;
-class AudioClip;
-}  // namespace Engine
+}
 
 using SpritePtr = std::shared_ptr<Engine::Sprite>;
 
@@ -23,7 +24,7 @@ public:
     const std::string& ModelName() const { return _modelName; }
     const std::string& ModelPath() const { return _modelPath; }
     Configs::ANIMAL_TYPE AnimalType() const { return _animalType; }
-    const std::shared_ptr<const Engine::AudioClip>& UnlockSound() const { return _unlockSound; }
+    const Engine::AudioClipPtr& UnlockSound() const { return _unlockSound; }
 
     // For the animal's current zoo level, or for a given level.
     Engine::MaterialPtr GetMaterial() const;
@@ -39,7 +40,7 @@ public:
     std::vector<Engine::MaterialPtr> _materials;
     std::vector<SpritePtr> _previews;
     std::vector<SpritePtr> _unlockIcons;
-    std::shared_ptr<const Engine::AudioClip> _unlockSound;
+    Engine::AudioClipPtr _unlockSound;
 };
 
 using SkinDataPtr = std::shared_ptr<SkinDataSO>;

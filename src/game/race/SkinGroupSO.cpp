@@ -75,6 +75,7 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
         const std::string unlock = group->_name + "/" + Configs::ToString(skin->_animalType) + "/unlock/";
         skin->_unlockIcons.push_back(Card(unlock + "0", {0.25f, 0.25f, 0.28f, 1.0f}));
         skin->_unlockIcons.push_back(Card(unlock + "1", skin->_materials.front()->color));
+        if (auto sound = node.Find("unlockSound")) skin->_unlockSound = RaceContent::ReadClip(*sound);
         group->_skins.push_back(std::move(skin));
     }
     return group;

@@ -1,8 +1,11 @@
 #include "game/shell/SFXManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ContentError.h"
+#include "engine/resources/Resources.h"
 #include "game/foundation/UserData.h"
 
 const SFXManager::ClipPtr* SFXManager::Clip(Configs::SOUND_INDEX soundIndex) const {
@@ -72,4 +75,20 @@ void SFXManager::ReplayAudio() {
         PlaySoundFX.Invoke();
     else
         StopSoundFX.Invoke();
+}
+
+void SFXManager::LoadSounds() {
+    constexpr const char* TABLE = "Audio/SoundEffects";
+    std::optional<Engine::ContentNode> table = Engine::Resources::ReadContent(TABLE);
+    if (!table) throw Engine::ContentError(Engine::Resources::FileFor(TABLE).string(), 0, 0, "the sound table is missing");
+    std::vector<ClipPtr> sounds;
+    for (int i = 0; i < Configs::SOUND_INDEX_COUNT; ++i) {
+        const std::string index = Configs::ToString(static_cast<Configs::SOUND_INDEX>(i));
+        const Engine::ContentNode entry = (*table)[index];
+        ClipPtr clip = Engine::AudioClips::Get(entry.ExpectString());
+        if (!clip) entry.Fail("no sound \"" + entry.ExpectString() + "\" for " + index);
+        sounds.push_back(std::move(clip));
+    }
+    if (table->size() != sounds.size()) table->Fail("the sound table names an index that does not exist");
+    _listSound = std::move(sounds);
 }

@@ -9,10 +9,11 @@
 #include "game/foundation/CallbackList.h"
 #include "game/foundation/Configs.h"
 
+#include "engine/audio/AudioClip.h"
+
 namespace Engine {
-class AudioClip;
 class AudioSource;
-}  // namespace Engine
+}
 
 // The one owner of the scene music and the sound effects. Effects are played
 // by index or as a clip handed over; the sound and music switches are read at
@@ -20,7 +21,7 @@ class AudioSource;
 // loops) follow its four broadcasts.
 class SFXManager : public Engine::Singleton<SFXManager> {
 public:
-    using ClipPtr = std::shared_ptr<const Engine::AudioClip>;
+    using ClipPtr = Engine::AudioClipPtr;
 
     bool WantsFrameUpdates() const override { return false; }
 
@@ -36,6 +37,11 @@ public:
     void StopSFXAudio();
     void PauseAudio(bool isPause);
     void ReplayAudio();
+
+    // Fills `_listSound` from the content table "Audio/SoundEffects", which
+    // names the clip of every SOUND_INDEX. Throws ContentError naming a
+    // missing index or an unknown clip.
+    void LoadSounds();
 
     // Authored values.
     std::vector<ClipPtr> _listSound;  // indexed by SOUND_INDEX, one per index
