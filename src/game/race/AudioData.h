@@ -1,14 +1,9 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/audio/AudioClip.h"
 #include "game/foundation/Configs.h"
 
-namespace Engine {
-class AudioClip;
-}
-
-using AudioClipPtr = std::shared_ptr<Engine::AudioClip>;
+using AudioClipPtr = Engine::AudioClipPtr;
 
 // The sound table of an animal form (and the race's default table): one
 // optional clip per surface kind, plus the form-change sound.
