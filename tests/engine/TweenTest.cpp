@@ -268,7 +268,23 @@ TEST_F(TweenTest, SequenceCannotBeChangedOnceItPlaysNorItsTweensKilledAlone) {
     EXPECT_TRUE(log.Contains("already playing"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
     s.Append(inner);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    inner.SetDelay(1.0f);  // its length is fixed in the timeline
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+    EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
+}
+
+TEST_F(TweenTest, KillingASequenceWithCompletionRunsItsTimelineToTheEnd) {
+    std::vector<std::string> calls;
+    Sequence s = Tween::Sequence();
+    s.Append(Tween::DOLocalMoveX(t(), 1.0f, 1.0f).OnComplete([&] { calls.push_back("move"); }))
+        .AppendCallback([&] { calls.push_back("mark"); })
+        .Append(Tween::DOScale(t(), 3.0f, 1.0f))
+        .OnComplete([&] { calls.push_back("done"); });
+    Step(0.25);
+    s.Kill(true);
+    EXPECT_EQ(calls, std::vector<std::string>({"move", "mark", "done"}));
+    EXPECT_EQ(t()->localPosition().x, 1.0f);
+    EXPECT_EQ(t()->localScale(), glm::vec3(3.0f));
 }
 
 TEST_F(TweenTest, DeactivatingOrDestroyingTheTargetKillsItsTweensWithoutCompleting) {

@@ -13,8 +13,9 @@ std::shared_ptr<TweenCore> Sequence::Editable(const char* operation) const {
         Log::Warning(std::string("Sequence.") + operation + ": the sequence has already ended");
         return nullptr;
     }
-    if (core->isStarted) {
-        Log::Warning(std::string("Sequence.") + operation + ": the sequence is already playing");
+    if (core->isStarted || core->isNested) {
+        // A nested sequence's length is fixed in its parent's timeline.
+        Log::Warning(std::string("Sequence.") + operation + ": the sequence is already playing or nested");
         return nullptr;
     }
     return core;

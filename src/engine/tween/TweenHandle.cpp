@@ -18,17 +18,25 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
     return *this;
 }
 
+namespace {
+// Delay and loops make up a tween's length, which a sequence fixes when it
+// takes the tween in; a playing tween's length is fixed too.
+bool CanReshape(const TweenCore& core, const char* operation) {
+    if (core.isNested) {
+        Log::Warning(std::string("Tween.") + operation + ": the tween is inside a sequence; set it before adding it");
+        return false;
+    }
+    return !core.isStarted;
+}
+}  // namespace
+
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (auto core = Core(); core && !core->isStarted) core->delay = std::max(0.0f, seconds);
+    if (auto core = Core(); core && CanReshape(*core, "SetDelay")) core->delay = std::max(0.0f, seconds);
     return *this;
 }
 
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType loopType) {
-    if (auto core = Core(); core && !core->isStarted) {
-        if (loops < 0 && core->isNested) {
-            Log::Warning("Tween: endless loops inside a sequence play once");
-            loops = 1;
-        }
+    if (auto core = Core(); core && CanReshape(*core, "SetLoops")) {
         core->loops = loops < 0 ? -1 : std::max(loops, 1);
         core->loopType = loopType;
     }
