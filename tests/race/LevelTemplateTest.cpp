@@ -46,6 +46,7 @@ TEST(LevelTemplate, TrackRulesAreEnforced) {
         {"no forms", [](LevelTemplate& l) { l.forms.clear(); }, "1 to 3 forms"},
         {"form twice", [](LevelTemplate& l) { l.forms.push_back(ANIMAL_TYPE::HORSE); }, "offered twice"},
         {"long start pad", [](LevelTemplate& l) { l.start = 5; }, "start pad"},
+        {"pad inside the bot sensor", [](LevelTemplate& l) { l.start = 1; }, "start pad 1 must be 1.25 to 2"},
         {"short finish", [](LevelTemplate& l) { l.finish = 1; }, "finish"},
         {"low wall", [](LevelTemplate& l) { l.segments[1].height = l.segments[2].height = 1.5f; }, "rise at least 2"},
         {"wall onto water",

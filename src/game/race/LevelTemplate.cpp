@@ -29,8 +29,8 @@ void LevelTemplate::Validate() const {
     for (auto animal : forms)
         if (!seen.insert(animal).second) Fail(where, "form " + Configs::ToString(animal) + " is offered twice");
     if (width < 3.0f) Fail(where, "width " + Num(width) + " leaves no room for three lanes (at least 3)");
-    if (start <= 0.0f || start > MAX_START)
-        Fail(where, "start pad " + Num(start) + " must be above 0 and at most " + Num(MAX_START));
+    if (start < MIN_START || start > MAX_START)
+        Fail(where, "start pad " + Num(start) + " must be " + Num(MIN_START) + " to " + Num(MAX_START) + " long");
     if (finish < MIN_FINISH_LENGTH)
         Fail(where, "finish " + Num(finish) + " is shorter than " + Num(MIN_FINISH_LENGTH));
     if (segments.empty()) Fail(where, "the track has no segments");

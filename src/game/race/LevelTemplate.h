@@ -39,9 +39,12 @@ struct SegmentTemplate {
 
 struct LevelTemplate {
     // Racers start at z = 0 on the start pad, which runs from START_PAD_BACK
-    // behind them to `start` ahead. It is kept shorter than the bots' sensor
-    // reach so the first real segment is judged from the first step.
+    // behind them to `start` ahead. A bot's sensor reaches 1.2 ahead of it and
+    // overlaps that begin before the race are never judged, so the pad reaches
+    // past the sensor (the sensor starts on the pad alone) and ends soon after
+    // it, so the first real segment is judged within the first steps.
     static constexpr float START_PAD_BACK = -2.0f;
+    static constexpr float MIN_START = 1.25f;
     static constexpr float MAX_START = 2.0f;
     static constexpr float DEFAULT_WIDTH = 4.5f;       // three lanes of 1.5
     static constexpr float MIN_WALL_HEIGHT = 2.0f;     // the switch teleport needs room to be seen
