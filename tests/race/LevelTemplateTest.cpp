@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+
+#include "engine/resources/Resources.h"
 
 #include "game/race/LevelTemplate.h"
 
@@ -86,4 +89,20 @@ TEST(LevelTemplate, TrackRulesAreEnforced) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
     }
+}
+
+TEST(LevelTemplate, EveryLevelFileReadsAndKeepsTheTrackRules) {
+    const std::filesystem::path folder = Engine::Resources::ContentRoot() / "Prefabs/Levels";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = "Prefabs/Levels/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto root = Engine::Resources::ReadContent(path);
+        ASSERT_TRUE(root);
+        LevelTemplate level;
+        EXPECT_NO_THROW(level = LevelTemplate::Read(*root, path));
+        EXPECT_GT(level.FinishZ(), 80.0f);
+        ++count;
+    }
+    EXPECT_GE(count, 10);
 }
