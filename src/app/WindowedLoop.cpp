@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/window/FrameStats.h"
 #include "engine/window/Window.h"
 
@@ -18,6 +19,11 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         return 1;
     }
     Engine::Log::Info("Window open: OpenGL " + window->glDescription());
+    // Pictures of 3D objects (form previews) are drawn while the game boots.
+    Engine::SpriteAtlas::SetRenderer(renderer.get());
+    struct ForgetRenderer {
+        ~ForgetRenderer() { Engine::SpriteAtlas::SetRenderer(nullptr); }
+    } forgetRenderer;
 
     auto clock = std::make_shared<Engine::SystemClock>();
     Engine::World world(clock);

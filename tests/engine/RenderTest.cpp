@@ -6,6 +6,7 @@
 #include "support/TestWorld.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -183,4 +184,24 @@ TEST(RenderQueue, TakesTheLiveParticlesOfActiveEffects) {
     go->SetActive(false);
     queue.Build(tw.world, *camera, 1.0f);
     EXPECT_TRUE(queue.particles().empty());
+}
+
+TEST(BlobShadow, LiesOnTheGroundTheRayFindsAndIgnoresItsOwnCollider) {
+    TestWorld tw;
+    auto* ground = GameObject::Create("Ledge");
+    ground->transform()->SetPosition({0, 1.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({4, 1, 4});  // top at y = 2
+    auto* racer = GameObject::Create("Racer");
+    racer->transform()->SetPosition({0, 2.5f, 0});
+    racer->AddComponent<Rigidbody>()->SetKinematic(true);
+    racer->AddComponent<CapsuleCollider>();
+    auto* shadow = racer->AddComponent<BlobShadow>();
+    tw.Frame();
+    ShadowDecal decal;
+    ASSERT_TRUE(shadow->Evaluate(decal));
+    EXPECT_NEAR(decal.position.y, 2.0f, 0.05f) << "on the ledge, not on its own capsule or the plane y = 0";
+    racer->transform()->SetPosition({10, 2.5f, 0});  // off the ledge: the ground plane
+    tw.Frame();
+    ASSERT_TRUE(shadow->Evaluate(decal));
+    EXPECT_NEAR(decal.position.y, 0.0f, 0.05f);
 }

@@ -14,7 +14,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return renderer;
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (_atlasFramebuffer) glDeleteFramebuffers(1, &_atlasFramebuffer);
+    if (_atlasDepth) glDeleteRenderbuffers(1, &_atlasDepth);
+}
 
 void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats = {};
@@ -35,10 +38,45 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats.sceneMilliseconds = (sceneEnd - start) * 1000.0;
 
     _ui.Clear();
+    _painter.Paint(world, size, camera, _ui);
     AddOverlay(size);
     _uiPass.UploadAtlases(Font::Default());
     _uiPass.Draw(_ui, size, _stats);
     _stats.uiMilliseconds = (_clock.Now() - sceneEnd) * 1000.0;
+}
+
+bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) {
+    if (!_atlasFramebuffer) {
+        glGenFramebuffers(1, &_atlasFramebuffer);
+        glGenRenderbuffers(1, &_atlasDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, _atlasDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, PictureAtlas::kSize, PictureAtlas::kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _uiPass.pictureTexture(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _atlasDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    // Queued pictures first, so this cell's neighbours are in place.
+    _uiPass.UploadAtlases(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
+    glViewport(cell.x, cell.y, cell.z, cell.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(cell.x, cell.y, cell.z, cell.w);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    RenderQueue queue;
+    queue.Build(roots, camera, static_cast<float>(cell.z) / static_cast<float>(cell.w));
+    RenderStats stats;
+    _scene.Draw(queue, stats, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _size.x, _size.y);
+    return true;
 }
 
 void GlRenderer::AddOverlay(glm::ivec2 size) {

@@ -7,6 +7,7 @@
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -23,6 +24,7 @@ public:
 
     void Render(World& world, glm::ivec2 size) override;
     bool ReadPixels(PixelImage& out) override;
+    bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) override;
 
 private:
     GlRenderer() = default;
@@ -33,6 +35,8 @@ private:
     GlUiPass _uiPass;
     RenderQueue _queue;
     UiDrawList _ui;
+    UiPainter _painter;
+    GLuint _atlasFramebuffer = 0, _atlasDepth = 0;
     glm::ivec2 _size{0};
 };
 

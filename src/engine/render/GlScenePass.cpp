@@ -182,7 +182,7 @@ void GlScenePass::DrawInstances(const Mesh& mesh, const DrawInstance* instances,
     stats.triangles += m.indexCount / 3 * static_cast<int>(count);
 }
 
-void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats) {
+void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY) {
     const SceneView& v = queue.view();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -191,12 +191,14 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats) {
     glCullFace(GL_BACK);
     // The view flips z for the left-handed world, which turns the screen
     // winding of outward faces clockwise.
-    glFrontFace(GL_CW);
+    // Flipping y for the atlas turns it back.
+    glFrontFace(flipY ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
 
     _shader.Use();
     const glm::mat4 inverseView = glm::inverse(v.view);
-    _shader.Set("uViewProjection", v.projection * v.view);
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, flipY ? -1.0f : 1.0f, 1.0f));
+    _shader.Set("uViewProjection", flip * v.projection * v.view);
     _shader.Set("uCameraRight", glm::vec3(inverseView[0]));
     _shader.Set("uCameraUp", glm::vec3(inverseView[1]));
     _shader.Set("uCameraPosition", v.cameraPosition);

@@ -22,7 +22,9 @@ public:
     GlScenePass& operator=(const GlScenePass&) = delete;
 
     bool Init(std::string& error);
-    void Draw(const RenderQueue& queue, RenderStats& stats);
+    // `flipY` draws upside down, for pictures rendered into the atlas
+    // (whose rows run from the top).
+    void Draw(const RenderQueue& queue, RenderStats& stats, bool flipY = false);
 
 private:
     struct GlMesh {

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Camera;
+class GameObject;
 class World;
 
 // Counters of the last drawn frame.
@@ -42,6 +44,13 @@ public:
     virtual void SetOverlayText(std::string text) { _overlay = std::move(text); }
     // Reads the last drawn frame; false when there are no pixels to read.
     virtual bool ReadPixels(PixelImage& out) = 0;
+    // Draws `roots` and their children through `camera` into a cell of the
+    // picture atlas (x, y from the top, width, height in pixels), on a
+    // transparent background; false when this renderer has no pixels.
+    virtual bool RenderToAtlas(const glm::ivec4& /*cell*/, const Camera& /*camera*/,
+                               const std::vector<GameObject*>& /*roots*/) {
+        return false;
+    }
     const RenderStats& stats() const { return _stats; }
 
 protected:

@@ -1,0 +1,289 @@
+#include "engine/render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/PictureAtlas.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+// The hierarchy path the event system sorts hits by: the scene's rank (the
+// active scene below the objects that survive loads), then sibling indices
+// from the root down. Drawing in ascending order puts the topmost hit last.
+std::vector<int> DrawPath(const GameObject* go) {
+    std::vector<int> path;
+    const GameObject* root = go;
+    for (; go; go = go->parentObject()) {
+        path.push_back(go->transform()->GetSiblingIndex());
+        root = go;
+    }
+    World* world = World::CurrentOrNull();
+    path.push_back(world && root->scene() == world->activeScene() ? 0 : 1);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// The point at fractions `f` of a placed rectangle.
+glm::vec2 At(const std::array<glm::vec2, 4>& c, glm::vec2 f) {
+    return c[0] + (c[3] - c[0]) * f.x + (c[1] - c[0]) * f.y;
+}
+
+std::array<glm::vec2, 4> SubRect(const std::array<glm::vec2, 4>& c, glm::vec2 lo, glm::vec2 hi) {
+    return {At(c, lo), At(c, {lo.x, hi.y}), At(c, hi), At(c, {hi.x, lo.y})};
+}
+
+// Material-driven fills: the button flash, and any other "_Percent" is a wipe.
+glm::vec4 MaterialParams(const MaterialPtr& material) {
+    if (!material || !material->HasFloat("_Percent")) return glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0);
+    const float percent = std::clamp(material->GetFloat("_Percent"), 0.0f, 1.0f);
+    if (material->shader == "S_UIFlash") return {static_cast<float>(UiFill::Flash), percent, 0.0f, 0.0f};
+    return {static_cast<float>(UiFill::Wipe), percent, material->GetInt("_IsInverse") == 1 ? 1.0f : 0.0f, 0.0f};
+}
+
+}  // namespace
+
+glm::vec4 UiPainter::TransitionColor(const Graphic& graphic, float dt) {
+    auto it = _selectables.find(&graphic);
+    if (it == _selectables.end()) return glm::vec4(1.0f);
+    const Selectable& s = *it->second;
+    const glm::vec4 target = s.CurrentTransitionColor();
+    auto [faded, added] = _fadedColors.try_emplace(s.GetInstanceID(), target);
+    if (!added) {
+        const float fade = s.colors.fadeDuration;
+        const float t = fade > 0.0f ? std::min(dt / fade, 1.0f) : 1.0f;
+        faded->second += (target - faded->second) * t;
+    }
+    return faded->second;
+}
+
+void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiDrawList& out) {
+    ++_frame;
+    Canvas::ForceUpdateCanvases();
+    const float dt = world.time().unscaledDeltaTime;
+
+    _selectables.clear();
+    _focusedTexts.clear();
+    for (Selectable* s : world.FindObjectsOfType<Selectable>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        if (Graphic* g = s->targetGraphic.Get()) _selectables[g] = s;
+        if (auto* field = dynamic_cast<InputField*>(s); field && field->isFocused())
+            if (Text* t = field->textComponent.Get()) _focusedTexts[t] = true;
+    }
+
+    struct Item {
+        Graphic* graphic;
+        Canvas* root;
+        int order;
+        float distance;  // world-space canvases: from the camera
+        std::vector<int> path;
+    };
+    std::vector<Item> items;
+    for (Graphic* g : world.FindObjectsOfType<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        Canvas* canvas = g->canvas();
+        if (!canvas || !canvas->isActiveAndEnabled() || !g->rectTransform()) continue;
+        Canvas* root = canvas->rootCanvas();
+        const bool worldSpace = root->renderMode == RenderMode::WorldSpace;
+        if (worldSpace && !camera) continue;
+        const float distance = worldSpace ? glm::distance(camera->transform()->position(), g->transform()->position()) : 0.0f;
+        items.push_back({g, root, worldSpace ? INT32_MIN : canvas->sortingCanvas()->sortingOrder, distance, DrawPath(g->gameObject())});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.path < b.path;
+    });
+
+    const glm::vec2 screenSize(screen);
+    for (const Item& item : items) {
+        Graphic& g = *item.graphic;
+        glm::vec4 color = g.color;
+        color.a = g.EffectiveAlpha();
+        color *= TransitionColor(g, dt);
+        if (color.a <= 0.002f) continue;
+
+        RectTransform* rt = g.rectTransform();
+        const auto world4 = rt->GetWorldCorners();
+        Placement at;
+        at.size = rt->rect().size();
+        if (item.root->renderMode == RenderMode::WorldSpace) {
+            bool behind = false;
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec3 s = camera->WorldToScreenPoint(world4[i], screenSize);
+                behind |= s.z <= camera->nearClipPlane;
+                at.corners[i] = glm::vec2(s);
+            }
+            if (behind) continue;
+        } else {
+            for (int i = 0; i < 4; ++i) at.corners[i] = item.root->CanvasToScreen(glm::vec2(world4[i]));
+        }
+
+        // Masks above clip to their rectangles (their screen bounds).
+        std::optional<glm::ivec4> clip;
+        if (item.root->renderMode != RenderMode::WorldSpace) {
+            glm::vec2 lo(-1e9f), hi(1e9f);
+            bool masked = false;
+            for (const GameObject* go = g.gameObject(); go; go = go->parentObject()) {
+                auto* mask = go->GetComponent<RectMask2D>();
+                auto* maskRect = dynamic_cast<RectTransform*>(go->transform());
+                if (!mask || !mask->enabled() || !maskRect) continue;
+                const Rect r = maskRect->worldRect();
+                lo = glm::max(lo, item.root->CanvasToScreen(r.min()));
+                hi = glm::min(hi, item.root->CanvasToScreen(r.max()));
+                masked = true;
+            }
+            if (masked) {
+                if (hi.x <= lo.x || hi.y <= lo.y) continue;  // clipped away entirely
+                const glm::ivec2 a = glm::ivec2(glm::floor(lo)), b = glm::ivec2(glm::ceil(hi));
+                clip = glm::ivec4(a, b - a);
+            }
+        }
+        out.SetClip(clip);
+
+        if (auto* image = dynamic_cast<Image*>(&g))
+            PaintImage(*image, at, color, out);
+        else if (auto* raw = dynamic_cast<RawImage*>(&g))
+            PaintRawImage(*raw, at, color, out);
+        else if (auto* text = dynamic_cast<Text*>(&g))
+            PaintText(*text, at, color, out);
+    }
+    out.SetClip(std::nullopt);
+
+    for (auto it = _texts.begin(); it != _texts.end();) it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
+    if (_fadedColors.size() > _selectables.size() * 2 + 64) _fadedColors.clear();  // forget destroyed buttons now and then
+}
+
+void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out) {
+    glm::vec4 uv = PictureAtlas::WhiteUvRect();
+    Sprite* sprite = image.sprite.get();
+    if (sprite && SpriteAtlas::Resolve(*sprite)) uv = sprite->texture.uvRect;
+    const glm::vec2 uvMin(uv.x, uv.y), uvMax(uv.x + uv.z, uv.y + uv.w);
+    glm::vec4 params = MaterialParams(image.material);
+    std::array<glm::vec2, 4> corners = at.corners;
+    glm::vec2 lo(0.0f), hi(1.0f);
+
+    if (image.preserveAspect && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f && at.size.x > 0.0f &&
+        at.size.y > 0.0f) {
+        // Shrink the rectangle to the sprite's shape, centred.
+        const float aspect = sprite->size.x / sprite->size.y;
+        const float rectAspect = at.size.x / at.size.y;
+        const glm::vec2 keep = aspect > rectAspect ? glm::vec2(1.0f, rectAspect / aspect) : glm::vec2(aspect / rectAspect, 1.0f);
+        corners = SubRect(corners, (1.0f - keep) * 0.5f, (1.0f + keep) * 0.5f);
+    }
+
+    if (image.type == Image::Type::Filled) {
+        const float amount = image.fillAmount();
+        if (amount <= 0.0f) return;
+        switch (image.fillMethod) {
+            case Image::FillMethod::Horizontal:
+                if (image.fillOrigin == 1) lo.x = 1.0f - amount; else hi.x = amount;
+                break;
+            case Image::FillMethod::Vertical:
+                if (image.fillOrigin == 1) lo.y = 1.0f - amount; else hi.y = amount;
+                break;
+            default: {
+                const int method = image.fillMethod == Image::FillMethod::Radial90 ? 0 : image.fillMethod == Image::FillMethod::Radial180 ? 1 : 2;
+                params = {static_cast<float>(UiFill::Radial), amount, static_cast<float>(std::clamp(image.fillOrigin, 0, 3)),
+                          static_cast<float>(method * 2 + (image.fillClockwise ? 1 : 0))};
+                break;
+            }
+        }
+        // The part of the picture that shows: uv follows the kept fraction (v runs down).
+        const glm::vec2 u0(glm::mix(uvMin.x, uvMax.x, lo.x), glm::mix(uvMax.y, uvMin.y, hi.y));
+        const glm::vec2 u1(glm::mix(uvMin.x, uvMax.x, hi.x), glm::mix(uvMax.y, uvMin.y, lo.y));
+        out.AddQuad(SubRect(corners, lo, hi), u0, u1, color, params, lo, hi);
+        return;
+    }
+
+    if (image.type == Image::Type::Sliced && sprite && glm::dot(sprite->border, sprite->border) > 0.0f && at.size.x > 0.0f &&
+        at.size.y > 0.0f) {
+        // Nine pieces: the border keeps its size in canvas units, the middle stretches.
+        const glm::vec4 b = sprite->border;  // left, bottom, right, top in pixels
+        const float shrink = std::min({1.0f, at.size.x / std::max(b.x + b.z, 1e-3f), at.size.y / std::max(b.y + b.w, 1e-3f)});
+        const float xs[4] = {0.0f, b.x * shrink / at.size.x, 1.0f - b.z * shrink / at.size.x, 1.0f};
+        const float ys[4] = {0.0f, b.y * shrink / at.size.y, 1.0f - b.w * shrink / at.size.y, 1.0f};
+        const float us[4] = {0.0f, b.x / sprite->size.x, 1.0f - b.z / sprite->size.x, 1.0f};
+        const float vs[4] = {0.0f, b.y / sprite->size.y, 1.0f - b.w / sprite->size.y, 1.0f};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const glm::vec2 l(xs[i], ys[j]), h(xs[i + 1], ys[j + 1]);
+                const glm::vec2 u0(glm::mix(uvMin.x, uvMax.x, us[i]), glm::mix(uvMax.y, uvMin.y, vs[j + 1]));
+                const glm::vec2 u1(glm::mix(uvMin.x, uvMax.x, us[i + 1]), glm::mix(uvMax.y, uvMin.y, vs[j]));
+                out.AddQuad(SubRect(corners, l, h), u0, u1, color, params, l, h);
+            }
+        return;
+    }
+    out.AddQuad(corners, uvMin, uvMax, color, params);
+}
+
+void UiPainter::PaintRawImage(const RawImage& image, const Placement& at, glm::vec4 color, UiDrawList& out) {
+    glm::vec4 uv = PictureAtlas::WhiteUvRect();
+    if (image.texture.IsValid() && image.texture.id == PictureAtlas::Get().generation()) {
+        const glm::vec4 t = image.texture.uvRect, r = image.uvRect;
+        uv = {t.x + r.x * t.z, t.y + r.y * t.w, r.z * t.z, r.w * t.w};
+    }
+    out.AddQuad(at.corners, {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w}, color, MaterialParams(image.material));
+}
+
+void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out) {
+    Font* font = Font::Default();
+    if (!font) return;
+    const bool focused = _focusedTexts.count(&text) > 0;
+    if (text.text.empty() && !focused) return;
+
+    const uint32_t flags = (text.horizontalOverflow == Text::HorizontalWrapMode::Wrap ? 1u : 0u) |
+                           (text.verticalOverflow == Text::VerticalWrapMode::Truncate ? 2u : 0u) |
+                           (text.resizeTextForBestFit ? 4u : 0u) | (static_cast<uint32_t>(text.alignment) << 3);
+    CachedText& cached = _texts[text.GetInstanceID()];
+    if (cached.frame == 0 || cached.text != text.text || cached.size != at.size || cached.fontSize != text.fontSize ||
+        cached.minSize != text.resizeTextMinSize || cached.maxSize != text.resizeTextMaxSize || cached.flags != flags ||
+        cached.lineSpacing != text.lineSpacing) {
+        TextLayoutOptions o;
+        o.fontSize = static_cast<float>(text.fontSize);
+        o.alignment = {AnchorFractionX(text.alignment), AnchorFractionDown(text.alignment)};
+        o.lineSpacing = text.lineSpacing;
+        o.wrap = flags & 1u;
+        o.truncate = flags & 2u;
+        o.bestFit = flags & 4u;
+        o.minSize = static_cast<float>(text.resizeTextMinSize);
+        o.maxSize = static_cast<float>(text.resizeTextMaxSize);
+        cached = {text.text, at.size, text.fontSize, text.resizeTextMinSize, text.resizeTextMaxSize, flags, text.lineSpacing,
+                  LayoutText(*font, text.text, at.size, o), 0};
+    }
+    cached.frame = _frame;
+    const bool bold = text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;
+    const bool italic = text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
+    out.AddText(cached.layout, at.size, at.corners, color, bold ? 0.09f : 0.0f, italic);
+
+    // A blinking caret after the text of a focused input field.
+    if (focused && std::fmod(Time::unscaledTime(), 1.0) < 0.55) {
+        const TextLayoutResult& l = cached.layout;
+        const float size = l.fontSize > 0.0f ? l.fontSize : static_cast<float>(text.fontSize);
+        glm::vec2 caret = l.caret;
+        if (l.lineCount == 0) caret = {at.size.x * AnchorFractionX(text.alignment), at.size.y * (1.0f - AnchorFractionDown(text.alignment)) - size * 0.35f};
+        const glm::vec2 lo = (caret + glm::vec2(1.0f, -size * 0.2f)) / at.size;
+        const glm::vec2 hi = (caret + glm::vec2(1.0f + std::max(2.0f, size * 0.07f), size * 0.8f)) / at.size;
+        const glm::vec4 white = PictureAtlas::WhiteUvRect();
+        out.AddQuad(SubRect(at.corners, lo, hi), {white.x, white.y}, {white.x + white.z, white.y + white.w}, color,
+                    glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0));
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/TextLayout.h"
+#include "engine/render/UiDrawList.h"
+
+namespace Engine {
+
+class Camera;
+class Graphic;
+class Image;
+class RawImage;
+class Text;
+class World;
+
+// Turns the world's UI widgets into a draw list, in the order the event
+// system hits them in reverse: canvases by sorting order, then hierarchy
+// order (later siblings on top, objects that survive scene loads above the
+// scene's). World-space canvases come first, projected through the camera,
+// far ones before near ones. Canvas groups fade, masks clip, buttons tint by
+// their state, and texts are laid out with the game's font.
+class UiPainter {
+public:
+    // `screen` in pixels; `camera` places world-space canvases (may be null).
+    void Paint(World& world, glm::ivec2 screen, const Camera* camera, UiDrawList& out);
+
+private:
+    struct Placement {
+        std::array<glm::vec2, 4> corners;  // screen pixels: lower-left, upper-left, upper-right, lower-right
+        glm::vec2 size;                    // the rectangle in its own units
+    };
+    struct CachedText {
+        std::string text;
+        glm::vec2 size{0.0f};
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        uint32_t flags = 0;
+        float lineSpacing = 0.0f;
+        TextLayoutResult layout;
+        int64_t frame = 0;
+    };
+
+    void PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out);
+    void PaintRawImage(const RawImage& image, const Placement& at, glm::vec4 color, UiDrawList& out);
+    void PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out);
+    glm::vec4 TransitionColor(const Graphic& graphic, float dt);
+
+    std::unordered_map<const Graphic*, class Selectable*> _selectables;  // this frame's, by target graphic
+    std::unordered_map<int64_t, glm::vec4> _fadedColors;                  // per selectable, for the fade
+    std::unordered_map<int64_t, CachedText> _texts;
+    std::unordered_map<const Text*, bool> _focusedTexts;  // the texts of focused input fields show a caret
+    int64_t _frame = 0;
+};
+
+}  // namespace Engine
