@@ -27,7 +27,8 @@ void BM_TweenStep(benchmark::State& state) {
     for (int i = 0; i < n / 4; ++i) {
         GameObject* go = GameObject::Create("Pulse");
         Sequence s = Tween::Sequence();
-        s.Append(Tween::DOScale(go->transform(), 1.2f, 0.5f)).Append(Tween::DOScale(go->transform(), 1.0f, 0.5f));
+        s.Append(Tween::DOScale(go->transform(), 1.2f, 0.5f))
+            .Append(Tween::DOScale(go->transform(), 1.0f, 0.5f));
         s.SetLoops(-1);
     }
     TweenManager& manager = TweenManager::Current();
@@ -51,7 +52,8 @@ void BM_UiRaycast(benchmark::State& state) {
         GameObject* go = GameObject::Create("Image", root->transform(), true);
         auto* rt = dynamic_cast<RectTransform*>(go->transform());
         rt->SetSizeDelta({100, 100});
-        rt->SetAnchoredPosition({static_cast<float>(i % 10) * 100 - 450, static_cast<float>(i / 10 % 19) * 100 - 900});
+        rt->SetAnchoredPosition(
+            {static_cast<float>(i % 10) * 100 - 450, static_cast<float>(i / 10 % 19) * 100 - 900});
         go->AddComponent<Image>();
     }
     for (auto _ : state) benchmark::DoNotOptimize(events->RaycastAll({540, 960}));

@@ -38,13 +38,16 @@ TEST(EaseTest, KnownPoints) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},        {Ease::InSine, 0.5f, 0.292893f},   {Ease::OutSine, 0.5f, 0.707107f},
-        {Ease::InOutSine, 0.25f, 0.146447f}, {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::Unset, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},        {Ease::InSine, 0.5f, 0.292893f},
+        {Ease::OutSine, 0.5f, 0.707107f},  {Ease::InOutSine, 0.25f, 0.146447f},
+        {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::Unset, 0.5f, 0.75f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.t;
+        EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f)
+            << static_cast<int>(c.ease) << " at " << c.t;
         EXPECT_NEAR(EvaluateEase(c.ease, 0.0f), 0.0f, 1e-6f) << static_cast<int>(c.ease);
         EXPECT_NEAR(EvaluateEase(c.ease, 1.0f), 1.0f, 1e-6f) << static_cast<int>(c.ease);
     }
@@ -157,9 +160,10 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
     for (const Case& c : cases) {
         t()->SetLocalPosition({0, 0, 0});
         int completions = 0;
-        TweenHandle h = Tween::DOLocalMoveX(t(), 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] {
-            ++completions;
-        });
+        TweenHandle h =
+            Tween::DOLocalMoveX(t(), 1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] {
+                ++completions;
+            });
         EXPECT_FLOAT_EQ(h.Duration(), 2.0f);
         for (int i = 0; i < 5; ++i) {
             Step(0.25, 2);
@@ -171,7 +175,8 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
 
 TEST_F(TweenTest, EndlessLoopsNeverCompleteAndCompleteOnTheirEndValue) {
     int completions = 0;
-    TweenHandle h = Tween::DOScale(t(), 1.2f, 0.4f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    TweenHandle h =
+        Tween::DOScale(t(), 1.2f, 0.4f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
     EXPECT_EQ(h.Duration(), -1.0f);
     Step(0.1, 50);  // 12.5 passes
     EXPECT_TRUE(h.IsPlaying());
@@ -291,7 +296,8 @@ TEST_F(TweenTest, DeactivatingOrDestroyingTheTargetKillsItsTweensWithoutCompleti
     int completions = 0;
     GameObject* child = GameObject::Create("Child", t());
     TweenHandle parentTween = Tween::DOLocalMoveX(t(), 1.0f, 1.0f).OnComplete([&] { ++completions; });
-    TweenHandle childTween = Tween::DOLocalMoveX(child->transform(), 1.0f, 1.0f).OnComplete([&] { ++completions; });
+    TweenHandle childTween =
+        Tween::DOLocalMoveX(child->transform(), 1.0f, 1.0f).OnComplete([&] { ++completions; });
     Step(0.25);
     const float x = t()->localPosition().x;
     go->SetActive(false);  // the child goes inactive with it
@@ -314,10 +320,13 @@ TEST_F(TweenTest, CallbacksMayEndTheirOwnTweenOrDeactivateTheirTarget) {
     // OnUpdate kills its own tween: with completion OnComplete runs once.
     int completions = 0;
     TweenHandle self;
-    self = Tween::DOLocalMoveX(t(), 1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] { self.Kill(true); }).OnComplete([&] {
-        ++completions;
-        self.Kill(true);  // again, from inside its own completion
-    });
+    self = Tween::DOLocalMoveX(t(), 1.0f, 1.0f)
+               .SetEase(Ease::Linear)
+               .OnUpdate([&] { self.Kill(true); })
+               .OnComplete([&] {
+                   ++completions;
+                   self.Kill(true);  // again, from inside its own completion
+               });
     Step(0.25);
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(t()->localPosition().x, 1.0f, kEps);

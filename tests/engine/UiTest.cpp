@@ -153,8 +153,8 @@ TEST_F(UiTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
         float expected;
     };
     const Case cases[] = {
-        {1080, 1920, 0.0f, 1.0f},  {540, 960, 0.0f, 0.5f},    {540, 960, 1.0f, 0.5f},
-        {1080, 2400, 0.0f, 1.0f},  {1080, 2400, 1.0f, 1.25f}, {1080, 2400, 0.5f, 1.118034f},
+        {1080, 1920, 0.0f, 1.0f},       {540, 960, 0.0f, 0.5f},    {540, 960, 1.0f, 0.5f},
+        {1080, 2400, 0.0f, 1.0f},       {1080, 2400, 1.0f, 1.25f}, {1080, 2400, 0.5f, 1.118034f},
         {2160, 1920, 0.5f, 1.4142136f}, {1080, 1920, 7.0f, 1.0f},  // match clamps to 1
     };
     auto* scaler = canvas->GetComponent<CanvasScaler>();
@@ -162,7 +162,8 @@ TEST_F(UiTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
         scaler->matchWidthOrHeight = c.match;
         Screen::SetResolution(c.width, c.height);
         Canvas::ForceUpdateCanvases();
-        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f)
+            << c.width << "x" << c.height << " match " << c.match;
         const Rect r = canvas->rectTransform()->worldRect();
         ExpectRect(r, 0, 0, c.width / c.expected, c.height / c.expected, "canvas");
     }
@@ -284,7 +285,8 @@ TEST_F(UiTest, PointerHandlersSeePressDragAndReleaseAndDragCancelsTheClick) {
     tw.Frame();
     Input::InjectPointerUp({800, 970});
     tw.Frame();
-    EXPECT_EQ(stick->log, std::vector<std::string>({"down 540,960", "drag 15,10", "drag 240,0", "up 800,970"}));
+    EXPECT_EQ(stick->log,
+              std::vector<std::string>({"down 540,960", "drag 15,10", "drag 240,0", "up 800,970"}));
 
     Tap({540, 960}, {560, 960});
     EXPECT_EQ(clicks, 0);  // a drag handler took the move
@@ -421,7 +423,8 @@ TEST_F(UiTest, LayoutGroupStacksChildrenAndTheFitterGrowsTheContent) {
     h->childForceExpandWidth = false;
     h->childAlignment = TextAnchor::MiddleCenter;
     h->spacing = 20;
-    for (int i = 0; i < 2; ++i) Rt(GameObject::Create("Cell", row->transform(), true))->SetSizeDelta({50, 30});
+    for (int i = 0; i < 2; ++i)
+        Rt(GameObject::Create("Cell", row->transform(), true))->SetSizeDelta({50, 30});
     tw.Frame();  // the layout also runs every frame
     const Rect first = Rt(row->transform()->GetChild(0)->gameObject())->worldRect();
     ExpectRect(first, 540 - 60, 960 - 15, 50, 30, "centred row");

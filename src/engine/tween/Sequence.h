@@ -32,15 +32,30 @@ public:
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float atTime, std::function<void()> callback);
 
-    Sequence& SetEase(Ease ease) { TweenHandle::SetEase(ease); return *this; }
-    Sequence& SetDelay(float seconds) { TweenHandle::SetDelay(seconds); return *this; }
+    Sequence& SetEase(Ease ease) {
+        TweenHandle::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        TweenHandle::SetDelay(seconds);
+        return *this;
+    }
     Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart) {
         TweenHandle::SetLoops(loops, loopType);
         return *this;
     }
-    Sequence& SetUpdate(bool isIndependentUpdate) { TweenHandle::SetUpdate(isIndependentUpdate); return *this; }
-    Sequence& SetTarget(const Object* target) { TweenHandle::SetTarget(target); return *this; }
-    Sequence& SetLink(GameObject* go) { TweenHandle::SetLink(go); return *this; }
+    Sequence& SetUpdate(bool isIndependentUpdate) {
+        TweenHandle::SetUpdate(isIndependentUpdate);
+        return *this;
+    }
+    Sequence& SetTarget(const Object* target) {
+        TweenHandle::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetLink(GameObject* go) {
+        TweenHandle::SetLink(go);
+        return *this;
+    }
     Sequence& OnComplete(std::function<void()> callback) {
         TweenHandle::OnComplete(std::move(callback));
         return *this;

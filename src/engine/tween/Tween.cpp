@@ -112,22 +112,23 @@ TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> 
                       float duration) {
     return MakeTweener<float>(std::move(getter), std::move(setter), endValue, duration, nullptr, nullptr);
 }
-TweenHandle Tween::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
-                      float duration) {
+TweenHandle Tween::To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                      glm::vec2 endValue, float duration) {
     return MakeTweener<glm::vec2>(std::move(getter), std::move(setter), endValue, duration, nullptr, nullptr);
 }
-TweenHandle Tween::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
-                      float duration) {
+TweenHandle Tween::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                      glm::vec3 endValue, float duration) {
     return MakeTweener<glm::vec3>(std::move(getter), std::move(setter), endValue, duration, nullptr, nullptr);
 }
-TweenHandle Tween::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter, glm::vec4 endValue,
-                      float duration) {
+TweenHandle Tween::To(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
+                      glm::vec4 endValue, float duration) {
     return MakeTweener<glm::vec4>(std::move(getter), std::move(setter), endValue, duration, nullptr, nullptr);
 }
 
 TweenHandle Tween::DOMove(Transform* t, glm::vec3 endValue, float duration) {
-    return ComponentTween(t, endValue, duration, [](Transform& x) { return x.position(); },
-                          [](Transform& x, glm::vec3 v) { x.SetPosition(v); });
+    return ComponentTween(
+        t, endValue, duration, [](Transform& x) { return x.position(); },
+        [](Transform& x, glm::vec3 v) { x.SetPosition(v); });
 }
 
 namespace {
@@ -146,23 +147,39 @@ TweenHandle MoveAxis(Transform* t, int axis, float endValue, float duration, boo
 }
 }  // namespace
 
-TweenHandle Tween::DOMoveX(Transform* t, float endValue, float duration) { return MoveAxis(t, 0, endValue, duration, false); }
-TweenHandle Tween::DOMoveY(Transform* t, float endValue, float duration) { return MoveAxis(t, 1, endValue, duration, false); }
-TweenHandle Tween::DOMoveZ(Transform* t, float endValue, float duration) { return MoveAxis(t, 2, endValue, duration, false); }
+TweenHandle Tween::DOMoveX(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 0, endValue, duration, false);
+}
+TweenHandle Tween::DOMoveY(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 1, endValue, duration, false);
+}
+TweenHandle Tween::DOMoveZ(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 2, endValue, duration, false);
+}
 
 TweenHandle Tween::DOLocalMove(Transform* t, glm::vec3 endValue, float duration) {
-    return ComponentTween(t, endValue, duration, [](Transform& x) { return x.localPosition(); },
-                          [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); });
+    return ComponentTween(
+        t, endValue, duration, [](Transform& x) { return x.localPosition(); },
+        [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); });
 }
-TweenHandle Tween::DOLocalMoveX(Transform* t, float endValue, float duration) { return MoveAxis(t, 0, endValue, duration, true); }
-TweenHandle Tween::DOLocalMoveY(Transform* t, float endValue, float duration) { return MoveAxis(t, 1, endValue, duration, true); }
-TweenHandle Tween::DOLocalMoveZ(Transform* t, float endValue, float duration) { return MoveAxis(t, 2, endValue, duration, true); }
+TweenHandle Tween::DOLocalMoveX(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 0, endValue, duration, true);
+}
+TweenHandle Tween::DOLocalMoveY(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 1, endValue, duration, true);
+}
+TweenHandle Tween::DOLocalMoveZ(Transform* t, float endValue, float duration) {
+    return MoveAxis(t, 2, endValue, duration, true);
+}
 
 TweenHandle Tween::DOScale(Transform* t, glm::vec3 endValue, float duration) {
-    return ComponentTween(t, endValue, duration, [](Transform& x) { return x.localScale(); },
-                          [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); });
+    return ComponentTween(
+        t, endValue, duration, [](Transform& x) { return x.localScale(); },
+        [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); });
 }
-TweenHandle Tween::DOScale(Transform* t, float endValue, float duration) { return DOScale(t, glm::vec3(endValue), duration); }
+TweenHandle Tween::DOScale(Transform* t, float endValue, float duration) {
+    return DOScale(t, glm::vec3(endValue), duration);
+}
 
 TweenHandle Tween::DORotate(Transform* t, glm::vec3 endEulerDegrees, float duration) {
     return RotateTween(t, endEulerDegrees, duration, false);
@@ -174,54 +191,67 @@ TweenHandle Tween::DOLocalRotate(Transform* t, glm::vec3 endEulerDegrees, float 
 TweenHandle Tween::DOJump(Transform* t, glm::vec3 endValue, float jumpPower, int numJumps, float duration) {
     return JumpTween(t, endValue, jumpPower, numJumps, duration, false);
 }
-TweenHandle Tween::DOLocalJump(Transform* t, glm::vec3 endValue, float jumpPower, int numJumps, float duration) {
+TweenHandle Tween::DOLocalJump(Transform* t, glm::vec3 endValue, float jumpPower, int numJumps,
+                               float duration) {
     return JumpTween(t, endValue, jumpPower, numJumps, duration, true);
 }
 
 TweenHandle Tween::DOFade(CanvasGroup* group, float endAlpha, float duration) {
-    return ComponentTween(group, endAlpha, duration, [](CanvasGroup& g) { return g.alpha(); },
-                          [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+    return ComponentTween(
+        group, endAlpha, duration, [](CanvasGroup& g) { return g.alpha(); },
+        [](CanvasGroup& g, float v) { g.SetAlpha(v); });
 }
 TweenHandle Tween::DOFade(Graphic* graphic, float endAlpha, float duration) {
-    return ComponentTween(graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; },
-                          [](Graphic& g, float v) { g.color.a = v; });
+    return ComponentTween(
+        graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; },
+        [](Graphic& g, float v) { g.color.a = v; });
 }
 TweenHandle Tween::DOColor(Graphic* graphic, glm::vec4 endValue, float duration) {
-    return ComponentTween(graphic, endValue, duration, [](Graphic& g) { return g.color; },
-                          [](Graphic& g, glm::vec4 v) { g.color = v; });
+    return ComponentTween(
+        graphic, endValue, duration, [](Graphic& g) { return g.color; },
+        [](Graphic& g, glm::vec4 v) { g.color = v; });
 }
 TweenHandle Tween::DOFillAmount(Image* image, float endValue, float duration) {
-    return ComponentTween(image, endValue, duration, [](Image& i) { return i.fillAmount(); },
-                          [](Image& i, float v) { i.SetFillAmount(v); });
+    return ComponentTween(
+        image, endValue, duration, [](Image& i) { return i.fillAmount(); },
+        [](Image& i, float v) { i.SetFillAmount(v); });
 }
 TweenHandle Tween::DOValue(Slider* slider, float endValue, float duration) {
-    return ComponentTween(slider, endValue, duration, [](Slider& s) { return s.value(); },
-                          [](Slider& s, float v) { s.SetValue(v); });
+    return ComponentTween(
+        slider, endValue, duration, [](Slider& s) { return s.value(); },
+        [](Slider& s, float v) { s.SetValue(v); });
 }
 TweenHandle Tween::DOAnchorPos(RectTransform* rect, glm::vec2 endValue, float duration) {
-    return ComponentTween(rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition(); },
-                          [](RectTransform& r, glm::vec2 v) { r.SetAnchoredPosition(v); });
+    return ComponentTween(
+        rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition(); },
+        [](RectTransform& r, glm::vec2 v) { r.SetAnchoredPosition(v); });
 }
 TweenHandle Tween::DOAnchorPosX(RectTransform* rect, float endValue, float duration) {
-    return ComponentTween(rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition().x; },
-                          [](RectTransform& r, float v) { r.SetAnchoredPosition({v, r.anchoredPosition().y}); });
+    return ComponentTween(
+        rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition().x; },
+        [](RectTransform& r, float v) {
+            r.SetAnchoredPosition({v, r.anchoredPosition().y});
+        });
 }
 TweenHandle Tween::DOAnchorPosY(RectTransform* rect, float endValue, float duration) {
-    return ComponentTween(rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition().y; },
-                          [](RectTransform& r, float v) { r.SetAnchoredPosition({r.anchoredPosition().x, v}); });
+    return ComponentTween(
+        rect, endValue, duration, [](RectTransform& r) { return r.anchoredPosition().y; },
+        [](RectTransform& r, float v) {
+            r.SetAnchoredPosition({r.anchoredPosition().x, v});
+        });
 }
 TweenHandle Tween::DOSizeDelta(RectTransform* rect, glm::vec2 endValue, float duration) {
-    return ComponentTween(rect, endValue, duration, [](RectTransform& r) { return r.sizeDelta(); },
-                          [](RectTransform& r, glm::vec2 v) { r.SetSizeDelta(v); });
+    return ComponentTween(
+        rect, endValue, duration, [](RectTransform& r) { return r.sizeDelta(); },
+        [](RectTransform& r, glm::vec2 v) { r.SetSizeDelta(v); });
 }
 
 TweenHandle Tween::DOFloat(const MaterialPtr& material, const std::string& property, float endValue,
                            float duration) {
     std::weak_ptr<Material> weak = material;
-    TweenHandle handle = MakeTweener<float>(
-        [weak, property] { return weak.lock()->GetFloat(property); },
-        [weak, property](float v) { weak.lock()->SetFloat(property, v); }, endValue, duration,
-        [weak] { return !weak.expired(); }, nullptr);
+    TweenHandle handle = MakeTweener<float>([weak, property] { return weak.lock()->GetFloat(property); },
+                                            [weak, property](float v) { weak.lock()->SetFloat(property, v); },
+                                            endValue, duration, [weak] { return !weak.expired(); }, nullptr);
     if (auto core = handle.Core()) core->target = material.get();
     return handle;
 }

@@ -96,8 +96,8 @@ bool TweenCore::RenderItems(double seqTime) {
 
     auto visit = [&](Item& item) -> bool {
         if (item.callback) {
-            const bool crossed = backward ? (seqTime <= item.at && item.at < prev)
-                                          : (prev < item.at && item.at <= seqTime);
+            const bool crossed =
+                backward ? (seqTime <= item.at && item.at < prev) : (prev < item.at && item.at <= seqTime);
             if (crossed) {
                 auto callback = item.callback;
                 callback();

@@ -23,7 +23,8 @@ namespace {
 // takes the tween in; a playing tween's length is fixed too.
 bool CanReshape(const TweenCore& core, const char* operation) {
     if (core.isNested) {
-        Log::Warning(std::string("Tween.") + operation + ": the tween is inside a sequence; set it before adding it");
+        Log::Warning(std::string("Tween.") + operation +
+                     ": the tween is inside a sequence; set it before adding it");
         return false;
     }
     return !core.isStarted;

@@ -103,7 +103,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) con
         hits.push_back({r, DrawPath(graphic->gameObject())});
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
+        if (a.result.sortingOrder != b.result.sortingOrder)
+            return a.result.sortingOrder > b.result.sortingOrder;
         return a.path > b.path;
     });
     std::vector<RaycastResult> out;

@@ -71,7 +71,8 @@ void InputField::Update() {
     Assign(std::move(text), true);
     if (Input::GetKeyDown(KeyCode::Return)) {
         DeactivateInputField();
-        if (EventSystem* events = EventSystem::current(); events && events->currentSelectedGameObject() == gameObject())
+        if (EventSystem* events = EventSystem::current();
+            events && events->currentSelectedGameObject() == gameObject())
             events->SetSelectedGameObject(nullptr);
     }
 }

@@ -14,7 +14,10 @@ class Text;
 // A one-line text entry. A press focuses it; while focused, the text typed
 // each frame (Input::inputString()) is added, Backspace removes the last
 // character, and Return or a press elsewhere ends the edit (onEndEdit).
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty

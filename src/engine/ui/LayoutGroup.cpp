@@ -93,7 +93,8 @@ namespace {
 void Rebuild(RectTransform* rt) {
     for (int i = 0; i < rt->childCount(); ++i)
         if (auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i))) Rebuild(child);
-    if (auto* fitter = rt->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->SetLayout();
+    if (auto* fitter = rt->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+        fitter->SetLayout();
     if (auto* group = rt->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();
 }
 }  // namespace

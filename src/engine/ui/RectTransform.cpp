@@ -83,7 +83,9 @@ void RectTransform::SetPivot(glm::vec2 pivot) {
 
 glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - _sizeDelta * _pivot; }
 
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition() + _sizeDelta * (glm::vec2(1.0f) - _pivot); }
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + _sizeDelta * (glm::vec2(1.0f) - _pivot);
+}
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     const glm::vec2 delta = offset - offsetMin();

@@ -17,8 +17,8 @@ bool RectTransformUtility::ScreenPointToWorldPoint(const RectTransform* rect, gl
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint,
-                                                              glm::vec2* localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              glm::vec2 screenPoint, glm::vec2* localPoint) {
     glm::vec2 world;
     if (!ScreenPointToWorldPoint(rect, screenPoint, &world)) return false;
     const glm::mat4 m = rect->localToWorldMatrix();

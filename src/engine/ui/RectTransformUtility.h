@@ -16,7 +16,8 @@ public:
                                                    glm::vec2* localPoint);
     static bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint);
     // Screen pixels to the world (canvas) units of the rectangle's canvas.
-    static bool ScreenPointToWorldPoint(const RectTransform* rect, glm::vec2 screenPoint, glm::vec2* worldPoint);
+    static bool ScreenPointToWorldPoint(const RectTransform* rect, glm::vec2 screenPoint,
+                                        glm::vec2* worldPoint);
 };
 
 }  // namespace Engine

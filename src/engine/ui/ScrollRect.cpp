@@ -97,13 +97,15 @@ void ScrollRect::MoveContent(glm::vec2 delta) {
 
 void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     RectTransform* view = ViewRect();
-    _isDragging = view && RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, &_lastLocal);
+    _isDragging =
+        view && RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, &_lastLocal);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
     RectTransform* view = ViewRect();
     glm::vec2 local;
-    if (!_isDragging || !view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, &local))
+    if (!_isDragging || !view ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, &local))
         return;
     MoveContent(local - _lastLocal);
     _lastLocal = local;

@@ -10,7 +10,9 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -20,9 +22,14 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 glm::vec4 Selectable::CurrentTransitionColor() const {
     glm::vec4 c = colors.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
-        case SelectionState::Normal: break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+        case SelectionState::Normal:
+            break;
     }
     return c * colors.colorMultiplier;
 }

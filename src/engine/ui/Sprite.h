@@ -24,10 +24,10 @@ public:
     Sprite(std::string name, glm::vec2 size) : name(std::move(name)), size(size) {}
 
     std::string name;
-    glm::vec2 size{0.0f};          // pixels; what SetNativeSize uses
-    glm::vec4 border{0.0f};        // pixels kept unstretched in sliced images: left, bottom, right, top
+    glm::vec2 size{0.0f};    // pixels; what SetNativeSize uses
+    glm::vec4 border{0.0f};  // pixels kept unstretched in sliced images: left, bottom, right, top
     TextureRef texture;
-    std::string recipe;            // empty for pictures loaded from files
+    std::string recipe;  // empty for pictures loaded from files
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
