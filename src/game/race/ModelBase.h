@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include <glm/glm.hpp>
 
@@ -68,6 +69,12 @@ protected:
     bool CheckForward() const;
     // Sets one animation parameter (by state) on the animator, if any.
     void SetAnimBool(Configs::ANIM_STATE state, bool value);
+    // The variants' SetAnimState: clears the current state's parameter and
+    // those of the states the variant uses, then sets `state`.
+    void SetAnimStateClearing(Configs::ANIM_STATE state, std::initializer_list<Configs::ANIM_STATE> used);
+    // True while the form is active in a race its racer has not finished:
+    // only then do surface animations change.
+    bool IsRacingAndUnfinished() const;
 
     Engine::Ref<PlayerController> _controller;
     Configs::ANIM_STATE _currentState = Configs::ANIM_STATE::IDLE;

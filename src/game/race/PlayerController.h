@@ -206,9 +206,8 @@ private:
     int _currentModelIndex = -1;
     Engine::Ref<Engine::Component> _currentModelComponent;
     IAnimal* _currentModel = nullptr;
-    // The form being shrunk by a switch in progress, and the switch's id, so
-    // a newer switch can cancel the pending grow of an older one.
-    int _shrinkingIndex = -1;
+    // Counts form switches, so the grow pending from an older switch knows
+    // it has been overtaken.
     int _transitionId = 0;
     bool _isAudioSubscribed = false;
 };
