@@ -1,0 +1,106 @@
+#include "game/race/ParticipantTemplate.h"
+
+#include <string>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/control/BotInputController.h"
+#include "game/control/PlayerHelper.h"
+#include "game/race/PlayerController.h"
+
+using Engine::GameObject;
+
+namespace {
+
+constexpr glm::vec4 POINTER_COLOR_PLAYER{0.2f, 0.85f, 0.3f, 1.0f};
+constexpr glm::vec4 POINTER_COLOR_BOT{0.9f, 0.3f, 0.25f, 1.0f};
+constexpr glm::vec4 TRAIL_COLOR{1.0f, 0.95f, 0.6f, 0.6f};
+
+std::string NameFor(int index) { return index == ParticipantTemplate::PLAYER_INDEX ? "Player" : "Bot" + std::to_string(index); }
+
+}  // namespace
+
+Engine::AnimationCurve ParticipantTemplate::AccelerationCurve() {
+    // Quick off the mark, settling onto the target.
+    return Engine::AnimationCurve({{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+}
+
+Engine::AnimationCurve ParticipantTemplate::DecelerationCurve() {
+    return Engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void ParticipantTemplate::Fill(GameObject& root, int index) {
+    const bool isPlayer = index == PLAYER_INDEX;
+    const float laneX = LANE_X[static_cast<size_t>(index) % LANE_X.size()];
+    root.SetName(NameFor(index));
+    root.transform()->SetPosition({laneX, 0.0f, 0.0f});
+
+    auto* body = root.AddComponent<Engine::Rigidbody>();
+    body->SetFreezeRotation(true);
+    body->SetUseGravity(true);
+    auto* capsule = root.AddComponent<Engine::CapsuleCollider>();
+    capsule->SetCenter({0.0f, 0.25f, 0.0f});
+    capsule->SetRadius(0.2f);
+    capsule->SetHeight(0.5f);
+    auto* audio = root.AddComponent<Engine::AudioSource>();
+    audio->loop = true;
+    audio->playOnAwake = false;
+
+    GameObject* models = GameObject::Create("Models", root.transform());
+    GameObject* pointer = GameObject::Create("Pointer", root.transform());
+    pointer->transform()->SetLocalPosition({0.0f, POINTER_HEIGHT, 0.0f});
+    pointer->transform()->SetLocalScale(glm::vec3(0.12f));
+    pointer->transform()->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});  // tip down, at the head
+    pointer->AddComponent<Engine::MeshRenderer>()->Setup(Engine::PrimitiveType::Cone,
+                                                         isPlayer ? POINTER_COLOR_PLAYER : POINTER_COLOR_BOT);
+
+    // The bot controller and the assistant must exist before the racer's
+    // creation hook looks them up.
+    if (isPlayer) {
+        root.AddComponent<PlayerHelper>();
+    } else {
+        auto* bot = root.AddComponent<BotInputController>();
+        bot->_reactionTimeRange = BOT_REACTION_RANGE;
+        GameObject* sensor = GameObject::Create("Sensor", root.transform());
+        auto* box = sensor->AddComponent<Engine::BoxCollider>();
+        box->SetTrigger(true);
+        box->SetCenter({0.0f, (SENSOR_BOTTOM + SENSOR_TOP) * 0.5f, (SENSOR_NEAR + SENSOR_FAR) * 0.5f});
+        box->SetSize({SENSOR_WIDTH, SENSOR_TOP - SENSOR_BOTTOM, SENSOR_FAR - SENSOR_NEAR});
+    }
+
+    auto* controller = root.AddComponent<PlayerController>();
+    controller->_startPos = {laneX, 0.0f, 0.0f};
+    controller->_isPlayer = isPlayer;
+    controller->ACCELERATION_CURVE = AccelerationCurve();
+    controller->DECELERATION_CURVE = DecelerationCurve();
+    controller->_modelContainer = models->transform();
+    controller->_pointer = pointer;
+
+    if (isPlayer) {
+        GameObject* wind = GameObject::Create("Wind", root.transform());
+        wind->transform()->SetLocalPosition({0.0f, 0.3f, 0.6f});
+        auto* particles = wind->AddComponent<Engine::ParticleSystem>();
+        particles->loop = true;
+        particles->playOnAwake = false;
+        controller->_windEffect = particles;
+
+        GameObject* trail = GameObject::Create("Trail", root.transform());
+        trail->transform()->SetLocalPosition({0.0f, 0.2f, -0.4f});
+        trail->transform()->SetLocalScale({0.15f, 0.05f, 0.8f});
+        trail->AddComponent<Engine::MeshRenderer>()->Setup(Engine::PrimitiveType::Cube, TRAIL_COLOR);
+        trail->SetActive(false);
+        controller->_trailEffect = trail;
+    }
+}
+
+Engine::Prefab ParticipantTemplate::Make(int index) {
+    return Engine::Prefab{NameFor(index), [index](GameObject& root) { Fill(root, index); }};
+}
+
+PlayerController* ParticipantTemplate::Create(int index, Engine::Transform* parent) {
+    GameObject* root = Engine::Instantiate(Make(index), parent);
+    return root ? root->GetComponent<PlayerController>() : nullptr;
+}
