@@ -4,6 +4,7 @@
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/control/RaceManager.h"
 #include "game/race/ModelEagle.h"
 #include "game/race/ModelHuman.h"

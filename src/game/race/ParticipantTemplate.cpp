@@ -46,7 +46,7 @@ void ParticipantTemplate::Fill(GameObject& root, int index) {
     capsule->SetRadius(0.2f);
     capsule->SetHeight(0.5f);
     auto* audio = root.AddComponent<Engine::AudioSource>();
-    audio->loop = true;
+    audio->SetLoop(true);
     audio->playOnAwake = false;
 
     GameObject* models = GameObject::Create("Models", root.transform());

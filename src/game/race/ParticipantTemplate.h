@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/World.h"
 
 class PlayerController;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class AudioSource;
 class AudioClip;
 class ParticleSystem;
 class Text;
+class Image;
+class Sprite;
+using SpritePtr = std::shared_ptr<Sprite>;
 struct Collision;
 }  // namespace Engine
 class TerrainInfo;
@@ -77,6 +81,7 @@ public:
     Engine::Ref<Engine::Transform> _modelContainer;   // parent of the form models
     Engine::Ref<Engine::GameObject> _pointer;         // optional marker above the head
     Engine::Ref<Engine::Text> _playerName;
+    Engine::Ref<Engine::Image> _playerFlag;
 
     // ---- Motion, contacts and the race lifecycle
     void ResetControl();
@@ -99,6 +104,7 @@ public:
     void ClearModel();
     void SetAudio(Configs::SPEED_TYPE speedType, bool isDelay = false);
     void CheckAudio();
+    void SetPlayerInfo(const std::string& playerName, Engine::SpritePtr flag);
 
     // ---- Properties
     bool IsPlayer() const { return _isPlayer; }
@@ -111,6 +117,7 @@ public:
     IAnimal* CurrentModel() const;
     int CurrentModelIndex() const { return _currentModelIndex; }
     std::string PlayerName() const;
+    Engine::SpritePtr PlayerFlag() const;
 
     // Read-only views of the motion state, for the race's observers (the
     // progress bar, tests, the state hash).

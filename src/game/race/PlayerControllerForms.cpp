@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
@@ -209,11 +210,11 @@ void PlayerController::SetAudio(SPEED_TYPE speedType, bool isDelay) {
     if (!source) return;
     const AudioClipPtr clip = GetAudio(speedType);
     Engine::Tween::Kill(source);
-    source->volume = 1.0f;
-    if (clip == source->clip) return;
+    source->SetVolume(1.0f);
+    if (clip == source->clip()) return;
 
     if (!UserData::IsSound()) {
-        source->clip = clip;
+        source->SetClip(clip);
         source->Stop();
         return;
     }
@@ -223,9 +224,9 @@ void PlayerController::SetAudio(SPEED_TYPE speedType, bool isDelay) {
     }
     Engine::Ref<PlayerController> self = this;
     Engine::Ref<Engine::AudioSource> sourceRef = source;
-    Engine::Tween::To([sourceRef]() { return sourceRef ? sourceRef->volume : 0.0f; },
+    Engine::Tween::To([sourceRef]() { return sourceRef ? sourceRef->volume() : 0.0f; },
                       [sourceRef](float v) {
-                          if (sourceRef) sourceRef->volume = v;
+                          if (sourceRef) sourceRef->SetVolume(v);
                       },
                       0.0f, AUDIO_FADE_OUT)
         .SetTarget(source)
@@ -238,9 +239,9 @@ void PlayerController::OnAudioFadedOut(AudioClipPtr clip) {
     Engine::AudioSource* source = _audioSource.Get();
     if (!source) return;
     Engine::Ref<Engine::AudioSource> sourceRef = source;
-    Engine::Tween::To([sourceRef]() { return sourceRef ? sourceRef->volume : 0.0f; },
+    Engine::Tween::To([sourceRef]() { return sourceRef ? sourceRef->volume() : 0.0f; },
                       [sourceRef](float v) {
-                          if (sourceRef) sourceRef->volume = v;
+                          if (sourceRef) sourceRef->SetVolume(v);
                       },
                       1.0f, AUDIO_FADE_IN)
         .SetTarget(source);
@@ -249,7 +250,7 @@ void PlayerController::OnAudioFadedOut(AudioClipPtr clip) {
 
 void PlayerController::ApplyClip(const AudioClipPtr& clip) {
     Engine::AudioSource* source = _audioSource.Get();
-    source->clip = clip;
+    source->SetClip(clip);
     source->Play();
 }
 
@@ -280,4 +281,11 @@ void PlayerController::OnDestroy() {
 
 // --------------------------------------------------------------- name tag
 
+void PlayerController::SetPlayerInfo(const std::string& playerName, Engine::SpritePtr flag) {
+    if (_playerName) _playerName->text = playerName;
+    if (_playerFlag) _playerFlag->sprite = std::move(flag);
+}
+
 std::string PlayerController::PlayerName() const { return _playerName ? _playerName->text : std::string(); }
+
+Engine::SpritePtr PlayerController::PlayerFlag() const { return _playerFlag ? _playerFlag->sprite : nullptr; }
