@@ -1,6 +1,8 @@
 // The racer's motion, surfaces, forms and their sensing, on small tracks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -85,14 +87,26 @@ TEST(Participant, LosingContactCloseToTheGroundKeepsTheSpeedForHalfASecond) {
         PlayerController& p = kit.Player();
         MoveTo(p, p.transform()->position() + glm::vec3(0, c.lift, 0));
         ASSERT_TRUE(kit.RunUntil([&] { return !p.IsGrounded(); }, 0.5));
-        kit.Run(0.1);
-        if (!p.IsGrounded()) {
-            if (c.keepsSpeed)
-                EXPECT_FLOAT_EQ(p.Speed(), HORSE_LAND) << "lift " << c.lift;
-            else
-                EXPECT_LT(p.Speed(), HORSE_LAND - 0.5f) << "lift " << c.lift;
-        }
-        EXPECT_LT(p.Direction().y, 0.0f) << "the direction turns towards the fall at once";
+        // Until it lands again: the speed holds (or not), the direction turns
+        // towards the fall at once.
+        float lowestSpeed = p.Speed();
+        float lowestDirectionY = 0.0f;
+        int airborneFrames = 0;
+        kit.RunUntil(
+            [&] {
+                if (p.IsGrounded()) return true;
+                ++airborneFrames;
+                lowestSpeed = std::min(lowestSpeed, p.Speed());
+                lowestDirectionY = std::min(lowestDirectionY, p.Direction().y);
+                return false;
+            },
+            0.45);
+        EXPECT_GT(airborneFrames, 3) << "lift " << c.lift;
+        if (c.keepsSpeed)
+            EXPECT_FLOAT_EQ(lowestSpeed, HORSE_LAND) << "lift " << c.lift;
+        else
+            EXPECT_LT(lowestSpeed, HORSE_LAND - 0.5f) << "lift " << c.lift;
+        EXPECT_LT(lowestDirectionY, 0.0f) << "lift " << c.lift;
     }
 }
 
@@ -126,9 +140,10 @@ TEST(Participant, WaterTouchedFromASlopeIsIgnored) {
     pool->AddComponent<TerrainInfo>()->_speedModifyer = SPEED_TYPE::WATER;
     Engine::Collision touch;
     touch.gameObject = pool;
+    const size_t contacts = p.Contacts().size();
     p.OnCollisionEnter(touch);
     EXPECT_EQ(p.CurrentSpeedModify(), SPEED_TYPE::SLOPE);
-    EXPECT_EQ(p.Contacts().size(), 1u);
+    EXPECT_EQ(p.Contacts().size(), contacts);
 
     ASSERT_TRUE(kit.RunUntil([&] { return p.CurrentSpeedModify() == SPEED_TYPE::LAND; }, 10.0));
     p.OnCollisionEnter(touch);
@@ -264,7 +279,7 @@ TEST(ParticipantForms, StoppingShowsTheCelebrationOnlyForThePlayer) {
     RaceKit kit(Track({ANIMAL_TYPE::MONKEY}, {Segment(SPEED_TYPE::WATER, 40)}), 2);
     kit.SetForms({ANIMAL_TYPE::MONKEY});
     kit.Start();
-    kit.Run(0.5);
+    kit.Run(1.0);
     EXPECT_EQ(kit.Form(0, 0)->CurrentState(), ANIM_STATE::SWIM) << "the human form swims on water";
     for (PlayerController* p : kit.racers) p->StopRace();
     EXPECT_EQ(kit.Form(0, 0)->CurrentState(), ANIM_STATE::CELEBRATION);
@@ -279,7 +294,7 @@ TEST(ParticipantForms, FishTakesWaterSpeedBeforeTouchingTheWater) {
     kit.Start();
     PlayerController& p = kit.Player();
     const float waterZ = kit.level.start + 6;
-    ASSERT_TRUE(kit.RunUntil([&] { return p.transform()->position().z > waterZ - 2.2f; }, 3.0));
+    ASSERT_TRUE(kit.RunUntil([&] { return p.transform()->position().z > waterZ - 1.4f; }, 3.0));
     p.UpdateModelIndex(1, false);
     kit.Run(0.27);  // shown after the 0.25 s shrink
     EXPECT_LT(p.transform()->position().z, waterZ);

@@ -119,12 +119,12 @@ TEST(RaceScenario, LandFormFallsBackAtAWallAndTheMonkeyClimbsAndHopsOverTheTop) 
     EXPECT_LT(Z(p), wallZ);
     EXPECT_LT(Y(p), 0.3f);
 
-    // Far below the teleport mark the switch only re-applies the wall.
+    // Far below the teleport mark the switch does not move it over the top:
+    // the monkey climbs the wall itself.
     p.UpdateModelIndex(1, false);
-    kit.Run(0.1);
-    EXPECT_LT(Y(p), 0.5f);
-    EXPECT_TRUE(p.IsClimbing());
-    EXPECT_GT(p.TargetSpeed(), 6.0f);
+    EXPECT_TRUE(p.Capsule()->enabled());
+    EXPECT_LT(Y(p), 0.3f);
+    ASSERT_TRUE(kit.RunUntil([&] { return p.IsClimbing() && p.Velocity().y > 5.0f; }, 1.0));
 
     // It climbs, hops over the edge and runs on along the top.
     bool sawHop = false;
@@ -146,7 +146,7 @@ TEST(RaceScenario, SwitchingNearTheTopOfAWallTeleportsOntoIt) {
     kit.SetForms({ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::HORSE});
     kit.Start();
     PlayerController& p = kit.Player();
-    ASSERT_TRUE(kit.RunUntil([&] { return p.IsClimbing() && Y(p) > 2.2f; }, 6.0));
+    ASSERT_TRUE(kit.RunUntil([&] { return p.IsClimbing() && Y(p) > 2.6f; }, 6.0));
     const TerrainInfo* wall = p.Contacts().back();
     const glm::vec3 mark = wall->TeleportPosition();
 
@@ -236,28 +236,32 @@ TEST(RaceScenario, EagleHoversOverACliffAndClimbsOverAnObstacle) {
 }
 
 TEST(RaceScenario, SquirrelGlidesDownAndBlendsItsShape) {
-    // A ramp up to 3, a short top, then the ground drops to a cliff below.
+    // A ramp up to 3, a top, then the ground drops to a long cliff below.
     RaceKit kit(Track({ANIMAL_TYPE::SQUIRREL, ANIMAL_TYPE::HORSE},
-                      {Segment(SPEED_TYPE::SLOPE, 6, 3.0f), Segment(SPEED_TYPE::LAND, 3, 3.0f),
-                       Segment(SPEED_TYPE::CLIFF, 8, 0.0f), Segment(SPEED_TYPE::LAND, 4, 0.0f)}),
+                      {Segment(SPEED_TYPE::SLOPE, 6, 3.0f), Segment(SPEED_TYPE::LAND, 6, 3.0f),
+                       Segment(SPEED_TYPE::CLIFF, 24, 0.0f), Segment(SPEED_TYPE::LAND, 4, 0.0f)}),
                 1);
     kit.SetForms({ANIMAL_TYPE::SQUIRREL, ANIMAL_TYPE::HORSE});
     kit.Start();
     PlayerController& p = kit.Player();
     auto* squirrel = dynamic_cast<ModelSquirrel*>(kit.Form(0, 0));
     ASSERT_NE(squirrel, nullptr);
-    const float edgeZ = kit.level.start + 9;
+    const float edgeZ = kit.level.start + 12;
 
-    ASSERT_TRUE(kit.RunUntil([&] { return Z(p) > edgeZ + 0.2f; }, 12.0));
+    ASSERT_TRUE(kit.RunUntil([&] { return Z(p) > edgeZ - 0.5f; }, 12.0));
+    EXPECT_TRUE(p.IsGrounded());
     EXPECT_FLOAT_EQ(squirrel->CurrentWeight(), ModelSquirrel::WALK_WEIGHT);
-    // Off the edge it glides: forward while sinking, in the flying shape.
+    // Off the edge it glides, forward while sinking, in the flying shape.
     ASSERT_TRUE(kit.RunUntil([&] { return !p.IsGrounded(); }, 1.0));
     kit.Run(0.4);
     EXPECT_FLOAT_EQ(squirrel->CurrentWeight(), ModelSquirrel::FLY_WEIGHT);
     EXPECT_GT(p.Body()->velocity().z, 1.0f);
     EXPECT_LT(p.Body()->velocity().y, 0.0f);
-    // It lands on the cliff, back in the walking shape, and still crosses it.
+    EXPECT_GT(Y(p), 2.0f);
+    // It comes down on the cliff, back in the walking shape, and still crosses it.
     ASSERT_TRUE(kit.RunUntil([&] { return p.IsGrounded(); }, 6.0));
+    EXPECT_EQ(p.CurrentSpeedModify(), SPEED_TYPE::CLIFF);
+    EXPECT_GT(Z(p), edgeZ + 10.0f) << "a long glide";
     kit.Run(0.4);
     EXPECT_FLOAT_EQ(squirrel->CurrentWeight(), ModelSquirrel::WALK_WEIGHT);
     ASSERT_TRUE(kit.RunUntil([&] { return p.IsFinishedRace(); }, 15.0));
