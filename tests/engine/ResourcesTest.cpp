@@ -192,6 +192,16 @@ TEST_F(ResourcesTest, BrokenContentIsOneErrorAndNoAsset) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.lines()[0].text, file.string() + ":1:1: missing field \"speed\"");
     EXPECT_THROW(Resources::LoadChecked<BotData>("BotData/ESP"), ContentError);
+
+    // A loader's own exception still names the file it was reading.
+    struct Picky {};
+    Resources::RegisterLoader<Picky>([](const ContentNode&) -> std::shared_ptr<Picky> {
+        throw std::invalid_argument("no bots from Spain today");
+    });
+    log.Clear();
+    EXPECT_EQ(Resources::Load<Picky>("BotData/ESP"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.lines()[0].text, file.string() + ": no bots from Spain today");
 }
 
 TEST_F(ResourcesTest, MissingOrInvalidPathsGiveNullAndOneWarning) {
