@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
 #include "game/foundation/UserData.h"
 
 void Utils::Vibrate() {
@@ -84,4 +85,9 @@ std::string Utils::Format(const std::string& pattern, const std::string& value) 
     for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
         out.replace(at, 3, value);
     return out;
+}
+
+bool Utils::IsOverUI() {
+    const Engine::EventSystem* events = Engine::EventSystem::current();
+    return events && events->IsPointerOverUI();
 }
