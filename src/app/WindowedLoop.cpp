@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/Loops.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -27,6 +28,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
 
     auto clock = std::make_shared<Engine::SystemClock>();
     Engine::World world(clock);
+    world.GetSystem<Engine::AudioSystem>().OpenDevice();  // without a sound card: silent, one warning
     boot(world, options);
 
     Engine::FrameLimiter limiter(*clock, 60);

@@ -20,6 +20,7 @@ void RecordingAudioBackend::Record(AudioEvent::Kind kind, const VoiceInfo& info)
         e.realTime = w->time().unscaledTime;
         e.frame = w->time().frameCount;
     }
+    if (_events.size() >= kMaxEvents) _events.erase(_events.begin(), _events.begin() + kMaxEvents / 10);
     _events.push_back(std::move(e));
 }
 

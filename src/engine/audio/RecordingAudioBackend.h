@@ -25,10 +25,13 @@ struct AudioEvent {
     int64_t frame = 0;
 };
 
-// The backend of headless runs and tests: hears nothing, remembers
-// everything. Tests assert on `events()` and on the voices still sounding.
+// The backend of headless runs and tests: hears nothing, remembers what
+// happened. Tests assert on `events()` and on the voices still sounding. A
+// long headless run keeps the latest kMaxEvents events.
 class RecordingAudioBackend final : public IAudioBackend {
 public:
+    static constexpr size_t kMaxEvents = 100000;
+
     const char* name() const override { return "recording"; }
     void StartVoice(const VoiceInfo& voice) override;
     void StopVoice(VoiceId id, bool finished) override;
