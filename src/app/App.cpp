@@ -4,12 +4,24 @@
 #include <cstdio>
 
 #include "app/Loops.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataPaths.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
 
 namespace App {
 
 namespace {
+
+// The device and the saved progress the game runs on.
+void SetUpPlatform(const AppOptions& options) {
+    Engine::Random::InitState(options.seed);
+    Engine::PlayerPrefs::SetStore(Engine::SqlitePreferenceStore::OpenInDataFolder(options.dataDir));
+    Engine::Platform::Set(std::make_shared<Engine::DesktopPlatform>(
+        Engine::DesktopPlatform::Settings{Engine::DataPaths::Resolve(options.dataDir)}));
+}
 
 // Registers the game's scenes and enters the first one.
 void BootGame(Engine::World& world, const AppOptions&) {
@@ -33,6 +45,7 @@ int Run(int argc, char** argv) {
         ->needs(shot);
     CLI11_PARSE(cli, argc, argv);
     if (quitAfter >= 0.0) options.quitAfter = quitAfter;
+    SetUpPlatform(options);
 
     if (!options.headless) {
         std::string error;
