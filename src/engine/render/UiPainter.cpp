@@ -150,7 +150,14 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
                 masked = true;
             }
             if (masked) {
-                if (hi.x <= lo.x || hi.y <= lo.y) continue;  // clipped away entirely
+                glm::vec2 gLo = at.corners[0], gHi = at.corners[0];
+                for (const glm::vec2& c : at.corners) {
+                    gLo = glm::min(gLo, c);
+                    gHi = glm::max(gHi, c);
+                }
+                // The clip stays the mask's, so everything under it shares one call.
+                const glm::vec2 seenLo = glm::max(lo, gLo), seenHi = glm::min(hi, gHi);
+                if (seenHi.x <= seenLo.x || seenHi.y <= seenLo.y) continue;  // clipped away entirely
                 const glm::ivec2 a = glm::ivec2(glm::floor(lo)), b = glm::ivec2(glm::ceil(hi));
                 clip = glm::ivec4(a, b - a);
             }

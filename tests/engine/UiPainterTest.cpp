@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+// A 1080x1920 screen (one pixel per canvas unit); each image gets its own
+// colour so its quad can be told apart in the draw list.
+class UiPainterTest : public ::testing::Test {
+protected:
+    UiPainterTest() { Screen::SetResolution(1080, 1920); }
+    ~UiPainterTest() override { Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight); }
+
+    Canvas* MakeCanvas(int order) {
+        auto* go = GameObject::Create("Canvas", nullptr, true);
+        auto* c = go->AddComponent<Canvas>();
+        c->sortingOrder = order;
+        go->AddComponent<CanvasScaler>();
+        return c;
+    }
+    Image* Make(Component* parent, glm::vec2 centre, glm::vec2 size) {
+        auto* go = GameObject::Create("Image" + std::to_string(++_count), parent->transform(), true);
+        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(centre);
+        auto* image = go->AddComponent<Image>();
+        image->color = {_count / 100.0f, 0, 0, 1};
+        return image;
+    }
+    UiDrawList Paint() {
+        tw.Frame();
+        UiDrawList list;
+        painter.Paint(tw.world, {1080, 1920}, nullptr, list);
+        return list;
+    }
+    // The image whose colour the last quad covering `screen` carries.
+    static int TopQuadAt(const UiDrawList& list, glm::vec2 screen) {
+        int found = 0;
+        for (int q = 0; q < list.quadCount(); ++q) {
+            const UiVertex* v = &list.vertices()[q * 4];
+            if (screen.x >= v[0].position.x && screen.x <= v[2].position.x && screen.y >= v[0].position.y &&
+                screen.y <= v[2].position.y)
+                found = static_cast<int>(std::lround(v[0].color.r * 100.0f));
+        }
+        return found;
+    }
+
+    TestWorld tw;
+    UiPainter painter;
+    int _count = 0;
+};
+
+}  // namespace
+
+TEST_F(UiPainterTest, TheLastQuadUnderAPointIsTheTopmostHit) {
+    Canvas* low = MakeCanvas(0);
+    Canvas* high = MakeCanvas(3);
+    Image* a = Make(low, {0, 0}, {400, 400});
+    Make(a, {100, 100}, {300, 300});        // child of a: drawn over it
+    Make(low, {-100, -100}, {300, 300});    // later sibling of a: over both
+    Make(high, {200, -200}, {200, 200});    // a higher canvas: over everything in the lower one
+    Image* hidden = Make(high, {0, 0}, {1000, 1000});
+    hidden->gameObject()->SetActive(false);
+    Image* clear = Make(low, {0, 0}, {1000, 1000});
+    clear->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    clear->raycastTarget = false;
+
+    auto* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    const UiDrawList list = Paint();
+    EXPECT_EQ(list.quadCount(), 4) << "inactive and fully faded images draw nothing";
+    for (glm::vec2 p : {glm::vec2(540, 960), glm::vec2(660, 1080), glm::vec2(420, 840), glm::vec2(740, 760), glm::vec2(380, 1120)}) {
+        const auto hits = events->RaycastAll(p);
+        ASSERT_FALSE(hits.empty());
+        const int hitIndex = static_cast<int>(std::lround(static_cast<Image*>(hits.front().graphic)->color.r * 100.0f));
+        EXPECT_EQ(TopQuadAt(list, p), hitIndex) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(UiPainterTest, MasksClipTheirSubtreeOnlyAndFullyClippedImagesAreDropped) {
+    Canvas* canvas = MakeCanvas(0);
+    Image* viewport = Make(canvas, {0, 0}, {400, 200});
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    Make(viewport, {0, -100}, {400, 600});   // partly inside
+    Make(viewport, {0, -2000}, {100, 100});  // entirely outside: dropped
+    Make(canvas, {0, 500}, {100, 100});      // not under the mask
+    const UiDrawList list = Paint();
+    EXPECT_EQ(list.quadCount(), 3);
+    // The mask clips its own image too, as the pointer sees it.
+    ASSERT_EQ(list.commands().size(), 2u) << "the masked images share one call";
+    ASSERT_TRUE(list.commands()[0].clip);
+    EXPECT_EQ(*list.commands()[0].clip, glm::ivec4(340, 860, 400, 200));
+    EXPECT_EQ(list.commands()[0].indexCount, 12u);
+    EXPECT_FALSE(list.commands()[1].clip);
+}
