@@ -4,6 +4,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Button;
+class Text;
+}  // namespace Engine
 
 namespace QuillmoorSDK {
 
@@ -33,7 +39,13 @@ public:
     // A click on the ad itself.
     void Click();
 
-    // Set by the network before the card wakes.
+    // The card's buttons: closing it, and the ad itself (a click).
+    Engine::Button* closeButton() const { return _closeButton.Get(); }
+    Engine::Button* adButton() const { return _adButton.Get(); }
+    Engine::Text* statusText() const { return _status.Get(); }
+
+    // Set by the network right after the card is created; builds its widgets
+    // on the card's own (UI) object.
     void Setup(Kind kind, std::string unit, double duration, std::function<void()> onComplete,
                std::function<void(bool complete)> onClosed, std::function<void()> onClicked);
 
@@ -41,6 +53,7 @@ public:
 
 private:
     void Complete();
+    void RefreshStatus();
 
     Kind _kind = Kind::Interstitial;
     std::string _unit;
@@ -51,6 +64,9 @@ private:
     std::function<void()> _onComplete;
     std::function<void(bool)> _onClosed;
     std::function<void()> _onClicked;
+    Engine::Ref<Engine::Button> _closeButton;
+    Engine::Ref<Engine::Button> _adButton;
+    Engine::Ref<Engine::Text> _status;
 };
 
 }  // namespace QuillmoorSDK

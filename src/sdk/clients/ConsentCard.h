@@ -3,6 +3,11 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Button;
+}  // namespace Engine
 
 namespace QuillmoorSDK {
 
@@ -21,7 +26,12 @@ public:
     void Dismiss() { Finish(Answer::Dismiss); }
     bool IsAnswered() const { return _answered; }
 
-    void Setup(std::function<void(Answer)> onAnswer) { _onAnswer = std::move(onAnswer); }
+    Engine::Button* consentButton() const { return _consent.Get(); }
+    Engine::Button* declineButton() const { return _decline.Get(); }
+    Engine::Button* closeButton() const { return _close.Get(); }
+
+    // Set right after the card is created; builds its widgets on the card's own (UI) object.
+    void Setup(std::function<void(Answer)> onAnswer);
     bool WantsFrameUpdates() const override { return false; }
 
 private:
@@ -29,6 +39,7 @@ private:
 
     std::function<void(Answer)> _onAnswer;
     bool _answered = false;
+    Engine::Ref<Engine::Button> _consent, _decline, _close;
 };
 
 }  // namespace QuillmoorSDK

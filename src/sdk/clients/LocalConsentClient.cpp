@@ -40,7 +40,7 @@ void LocalConsentClient::LoadAndShowConsentFormIfRequired(std::function<void(std
         ServiceDispatcher::Post(0.0, [done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    Engine::GameObject* go = Engine::GameObject::Create("ConsentCard");
+    Engine::GameObject* go = Engine::GameObject::Create("ConsentCard", nullptr, true);
     Engine::DontDestroyOnLoad(go);
     ConsentCard* card = go->AddComponent<ConsentCard>();
     card->Setup([self = weak_from_this(), done = std::move(done)](ConsentCard::Answer answer) {

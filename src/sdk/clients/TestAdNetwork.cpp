@@ -261,7 +261,7 @@ bool TestAdNetwork::ShowCard(AdCard::Kind kind, const std::string& unit, double 
                              std::function<void()> onComplete, std::function<void(bool)> onClosed,
                              std::function<void()> onClicked) {
     if (_card || !Engine::World::CurrentOrNull()) return false;
-    Engine::GameObject* go = Engine::GameObject::Create("TestAdCard");
+    Engine::GameObject* go = Engine::GameObject::Create("TestAdCard", nullptr, true);
     Engine::DontDestroyOnLoad(go);
     AdCard* card = go->AddComponent<AdCard>();
     card->Setup(kind, unit, duration, std::move(onComplete),

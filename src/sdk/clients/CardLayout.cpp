@@ -1,0 +1,61 @@
+#include "sdk/clients/CardLayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace QuillmoorSDK {
+
+namespace {
+Engine::RectTransform* Place(Engine::GameObject* go, glm::vec2 center, glm::vec2 size) {
+    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+    rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(center);
+    return rect;
+}
+}  // namespace
+
+void CardLayout::MakeCanvas(Engine::GameObject& root, const glm::vec4& backdrop) {
+    auto* canvas = root.AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = SORTING_ORDER;
+    root.AddComponent<Engine::CanvasScaler>();
+    Engine::GameObject* back = Engine::GameObject::Create("Backdrop", root.transform(), true);
+    auto* rect = static_cast<Engine::RectTransform*>(back->transform());
+    rect->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    rect->SetOffsetMin(glm::vec2(0.0f));
+    rect->SetOffsetMax(glm::vec2(0.0f));
+    auto* image = back->AddComponent<Engine::Image>();
+    image->color = backdrop;
+    image->raycastTarget = true;
+}
+
+Engine::Text* CardLayout::AddText(Engine::Transform* parent, const std::string& name, const std::string& text,
+                                  glm::vec2 center, glm::vec2 size, int fontSize) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent, true);
+    Place(go, center, size);
+    auto* label = go->AddComponent<Engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->raycastTarget = false;
+    return label;
+}
+
+Engine::Button* CardLayout::AddButton(Engine::Transform* parent, const std::string& name, const std::string& label,
+                                      glm::vec2 center, glm::vec2 size, const glm::vec4& color,
+                                      std::function<void()> onClick) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent, true);
+    Place(go, center, size);
+    go->AddComponent<Engine::Image>()->color = color;
+    auto* button = go->AddComponent<Engine::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    Engine::Text* text = AddText(go->transform(), "Label", label, glm::vec2(0.0f), size, 48);
+    text->color = glm::vec4(1.0f);
+    return button;
+}
+
+}  // namespace QuillmoorSDK
