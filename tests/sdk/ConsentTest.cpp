@@ -3,6 +3,7 @@
 
 #include "SdkFixture.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "sdk/UMPManager.h"
 #include "sdk/Utility.h"
 #include "sdk/clients/ConsentCard.h"
@@ -97,7 +98,8 @@ TEST_F(ConsentTest, DebugModeAsksAsInTheRegionWithTheHashedDevice) {
     Ask();
     EXPECT_TRUE(log.Contains("List devices id MD5: 900150983CD24FB0D6963F7D28E17F72"));
     ASSERT_NE(ConsentCard::Current(), nullptr);
-    ConsentCard::Current()->Consent();
+    ASSERT_NE(ConsentCard::Current()->consentButton(), nullptr);
+    ConsentCard::Current()->consentButton()->onClick.Invoke();  // the player's tap
     Run(0.2);
     EXPECT_THAT(calls, ElementsAre("pause", "resume", "callback"));
 }

@@ -6,7 +6,11 @@
 #include "SdkFixture.h"
 #include "engine/core/Time.h"
 #include "sdk/QM_Data.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "sdk/clients/AdCard.h"
+#include "sdk/clients/CardLayout.h"
 #include "sdk/mediation/Interstitials.h"
 #include "sdk/mediation/MediationManager.h"
 #include "sdk/mediation/Rewarded.h"
@@ -309,6 +313,35 @@ TEST_F(MediationTest, ImpressionsBeforeAnalyticsIsReadyAreHeldAndSentInOrder) {
     EXPECT_NE(rows[0].parameters.find(R"("ad_format":"INTER")"), std::string::npos);
     EXPECT_NE(rows[1].parameters.find(R"("ad_format":"BANNER")"), std::string::npos);
     EXPECT_EQ(rows[0].parameters.find(R"({"ad_platform":"AppLovin","ad_source":)"), 0u);
+}
+
+TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
+    StartAds();
+    std::vector<bool> states;
+    auto stateHandler = MediationManager::onAdsStateChange.Add([&](bool showing) { states.push_back(showing); });
+    int clicks = 0;
+    network().Rewarded.OnAdClicked.Add([&](const std::string&, const AdInfo&) { ++clicks; });
+    bool earned = false;
+    mediation->ShowRewarded([&](bool ok) { earned = ok; });
+    Run(0.1);
+    AdCard* card = AdCard::Current();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->closeButton(), nullptr);
+    EXPECT_EQ(card->GetComponent<Engine::Canvas>()->sortingOrder, CardLayout::SORTING_ORDER);
+    auto closeLabel = [&] { return card->closeButton()->GetComponentInChildren<Engine::Text>()->text; };
+    EXPECT_EQ(closeLabel(), "Close (no reward)");
+    EXPECT_EQ(card->statusText()->text, "Reward in 5 s");
+    card->adButton()->onClick.Invoke();
+    EXPECT_EQ(clicks, 1);
+    Run(5.0);
+    EXPECT_TRUE(earned);
+    EXPECT_EQ(card->statusText()->text, "Reward earned");
+    EXPECT_EQ(closeLabel(), "Close");
+    card->closeButton()->onClick.Invoke();
+    EXPECT_EQ(AdCard::Current(), nullptr);
+    Run(0.1);
+    EXPECT_THAT(states, ElementsAre(true, false));
+    MediationManager::onAdsStateChange.Remove(stateHandler);
 }
 
 }  // namespace

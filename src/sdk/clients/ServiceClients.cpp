@@ -41,6 +41,13 @@ ServiceClientSet ServiceClients::MakeLocal(const SDKSettings& settings, const st
 
 void ServiceClients::Install(ServiceClientSet clients) { g_clients = std::move(clients); }
 
+void ServiceClients::InstallLocal(const std::string& dataDir) {
+    const std::string contentRoot = Engine::Resources::ContentRoot().string();
+    const SDKSettings settings = SDKSettings::Load(contentRoot, dataDir);
+    SDKSettings::Set(settings);
+    Install(MakeLocal(settings, contentRoot, dataDir));
+}
+
 void ServiceClients::Reset() { g_clients = {}; }
 
 const ServiceClientSet& ServiceClients::All() {

@@ -40,6 +40,10 @@ public:
     // the local consent client.
     static ServiceClientSet MakeLocal(const SDKSettings& settings, const std::string& contentRoot,
                                       const std::string& dataDir);
+    // What the app does at start-up: reads the settings (content/sdk/config.json
+    // and the data folder's sdk_config.json), makes them current and installs
+    // the local clients with the event log in `dataDir` (in memory when empty).
+    static void InstallLocal(const std::string& dataDir);
     static void Reset();
 
     static const ServiceClientSet& All();
