@@ -28,7 +28,8 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
 
     auto clock = std::make_shared<Engine::SystemClock>();
     Engine::World world(clock);
-    world.GetSystem<Engine::AudioSystem>().OpenDevice();  // without a sound card: silent, one warning
+    auto& audio = world.GetSystem<Engine::AudioSystem>();
+    audio.OpenDevice();  // without a sound card: silent, one warning
     boot(world, options);
 
     Engine::FrameLimiter limiter(*clock, 60);
@@ -37,6 +38,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
     double lastFrame = clock->Now();
     int exitCode = 0;
     while (window->PollEvents(world)) {
+        audio.SetSuspended(window->IsMinimised());  // sound stops with the game in the background
         if (window->IsMinimised()) {
             // In the background the game is suspended, as on a phone.
             window->WaitForEvent(0.1);

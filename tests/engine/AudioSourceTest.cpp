@@ -167,3 +167,23 @@ TEST_F(AudioSourceFixture, SeekingMovesThePlayingClip) {
     EXPECT_NEAR(source->time(), 0.25f, 1e-6f);
     EXPECT_EQ(rec().ActiveVoices()[0].info.startTime, 0.25f);
 }
+
+TEST_F(AudioSourceFixture, SuspendingHoldsEveryVoiceAndKeepsTheSourcesOwnPauses) {
+    auto& audio = tw.world.GetSystem<AudioSystem>();
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    music->SetClip(fanfare);
+    music->Play();
+    source->SetClip(loopClip);
+    source->Play();
+    source->Pause();
+    audio.SetSuspended(true);
+    EXPECT_EQ(rec().Events(Kind::Pause).size(), 2u);
+    const float at = music->time();
+    tw.Run(1.0);
+    EXPECT_FLOAT_EQ(music->time(), at) << "held while in the background";
+    audio.SetSuspended(false);
+    ASSERT_EQ(rec().Events(Kind::UnPause).size(), 1u);
+    EXPECT_EQ(rec().Events(Kind::UnPause)[0].source, "Music");
+    EXPECT_TRUE(rec().FindVoice(rec().Events(Kind::Play, "land_run")[0].voice)->paused);
+    EXPECT_TRUE(music->isPlaying());
+}

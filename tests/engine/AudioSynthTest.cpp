@@ -162,14 +162,16 @@ TEST(AudioSynth, MissingOrBrokenClipsAreNullAndLoggedOnce) {
         EXPECT_EQ(AudioClips::Get("broken"), nullptr);
         EXPECT_EQ(AudioClips::Get("nothing"), nullptr);
         EXPECT_EQ(AudioClips::Get("nothing"), nullptr);
+        EXPECT_EQ(AudioClips::Get("button"), nullptr) << "not in this root";
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 2);
         EXPECT_TRUE(log.Contains("broken.json:2:"));
         EXPECT_TRUE(log.Contains("nothing"));
         EXPECT_EQ(AudioClips::Names(), (std::vector<std::string>{"broken", "ok"}));
         EXPECT_EQ(AudioClips::LoadAll(), 1);
     }
     Resources::SetContentRoot({});
+    EXPECT_NE(AudioClips::Get("button"), nullptr) << "a failure under another root is not remembered here";
     AudioClips::Clear();
     std::filesystem::remove_all(root);
 }

@@ -13,6 +13,8 @@ namespace Engine {
 namespace {
 constexpr const char* kFolder = "sounds";
 
+// By recipe file, so a change of content root (tests do that) never serves
+// a clip, or a remembered failure, from another root.
 std::map<std::string, AudioClipPtr>& Cache() {
     static std::map<std::string, AudioClipPtr> cache;  // null: known to be missing or broken
     return cache;
@@ -21,9 +23,10 @@ std::map<std::string, AudioClipPtr>& Cache() {
 
 AudioClipPtr AudioClips::Get(const std::string& name) {
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    AudioClipPtr clip;
     const std::string path = std::string(kFolder) + "/" + name;
+    const std::string key = Resources::FileFor(path).string();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    AudioClipPtr clip;
     try {
         if (auto node = Resources::ReadContent(path))
             clip = SoundRecipe::Parse(*node, name).Synthesize();
@@ -32,7 +35,7 @@ AudioClipPtr AudioClips::Get(const std::string& name) {
     } catch (const ContentError& e) {
         Log::Error(std::string("Sound '") + name + "': " + e.what());
     }
-    cache[name] = clip;
+    cache[key] = clip;
     return clip;
 }
 

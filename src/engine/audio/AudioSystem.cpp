@@ -27,7 +27,7 @@ void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
         VoiceInfo info = v.info;
         info.startTime = v.position;
         _backend->StartVoice(info);
-        if (v.paused) _backend->PauseVoice(v.info.id, true);
+        if (v.paused || _suspended) _backend->PauseVoice(v.info.id, true);
     }
 }
 
@@ -48,9 +48,17 @@ void AudioSystem::Apply(const AudioSource& source, Voice& voice) {
     if (!voice.info.oneShot) voice.info.loop = source.loop();
 }
 
+void AudioSystem::SetSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    for (const Voice& v : _voices)
+        if (!v.paused) _backend->PauseVoice(v.info.id, suspended);
+}
+
 void AudioSystem::BeginFrame() {
     // Voices advance on real time: the game clock stopping (a popup) does not
     // stop the music.
+    if (_suspended) return;
     const float dt = _world.time().unscaledDeltaTime;
     std::vector<VoiceId> ended;
     for (Voice& v : _voices) {
@@ -84,6 +92,7 @@ VoiceId AudioSystem::Start(const AudioSource* source, const AudioClipPtr& clip, 
     v.info.startTime = startTime;
     Apply(*source, v);
     _backend->StartVoice(v.info);
+    if (_suspended) _backend->PauseVoice(v.info.id, true);
     _voices.push_back(std::move(v));
     return _voices.back().info.id;
 }
@@ -130,7 +139,7 @@ void AudioSystem::PauseAll(const AudioSource* source, bool paused) {
     for (Voice& v : _voices)
         if (v.source == source && v.paused != paused) {
             v.paused = paused;
-            _backend->PauseVoice(v.info.id, paused);
+            if (!_suspended) _backend->PauseVoice(v.info.id, paused);
         }
 }
 

@@ -31,6 +31,11 @@ public:
     // recording backend and says so in one log line; returns whether it opened.
     bool OpenDevice();
 
+    // Holds every voice where it is while the app is in the background, and
+    // lets them go on when it returns; the sources' own pauses are kept.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return _suspended; }
+
     // For AudioSource.
     VoiceId Start(const AudioSource* source, const AudioClipPtr& clip, float volumeScale, bool oneShot,
                   float startTime);
@@ -62,6 +67,7 @@ private:
     std::unique_ptr<IAudioBackend> _backend;
     std::vector<Voice> _voices;
     VoiceId _nextVoice = 1;
+    bool _suspended = false;
 };
 
 }  // namespace Engine
