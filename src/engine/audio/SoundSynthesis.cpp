@@ -173,7 +173,13 @@ AudioClipPtr SoundRecipe::Synthesize() const {
         const size_t delay = static_cast<size_t>(std::max(1L, std::lround(echoDelay * rate)));
         for (size_t i = delay; i < mix.size(); ++i) mix[i] += mix[i - delay] * echoFeedback;
     }
-    for (float& s : mix) s = std::clamp(s * volume, -1.0f, 1.0f);
+    // A soft knee above 0.8 instead of a hard clip: loud peaks round off
+    // rather than crackle, and nothing leaves [-1, 1].
+    for (float& s : mix) {
+        const float v = s * volume;
+        const float a = std::abs(v);
+        s = a <= 0.8f ? v : std::copysign(0.8f + 0.2f * std::tanh((a - 0.8f) / 0.2f), v);
+    }
     if (fold > 0) {
         for (int i = 0; i < fold; ++i) {
             const float w = static_cast<float>(i) / static_cast<float>(fold);
