@@ -4,6 +4,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/race/ContentReaders.h"
+#include "game/race/FormModelBuilder.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/SkinGroupSO.h"
 
@@ -66,6 +67,13 @@ void Register() {
     Resources::RegisterLoader<SkinGroupSO>(SkinGroupSO::Read);
     Resources::RegisterLoader<Engine::Prefab>(std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {
         return std::make_shared<Engine::Prefab>(LevelBuilder::MakePrefab(LevelTemplate::Read(root, Stem(root.file()))));
+    });
+    Resources::RegisterLoader<Engine::Prefab>("Models/", [](const Engine::ContentNode& root) {
+        ModelDescription description = ModelDescription::Read(root);
+        ModelDataPtr stats = Resources::LoadChecked<ModelDataSO>(description.stats);
+        if (!stats) root["stats"].Fail("no statistics at \"" + description.stats + "\"");
+        return std::make_shared<Engine::Prefab>(
+            FormModelBuilder::MakePrefab(Stem(root.file()), std::move(description), std::move(stats)));
     });
 }
 

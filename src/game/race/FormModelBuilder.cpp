@@ -1,0 +1,196 @@
+#include "game/race/FormModelBuilder.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/ContentNode.h"
+#include "game/foundation/Utils.h"
+#include "game/race/BodyMaterialLink.h"
+#include "game/race/ContentReaders.h"
+#include "game/race/FormAnimation.h"
+#include "game/race/ModelBallerina.h"
+#include "game/race/ModelBase.h"
+#include "game/race/ModelEagle.h"
+#include "game/race/ModelFish.h"
+#include "game/race/ModelGusinni.h"
+#include "game/race/ModelHuman.h"
+#include "game/race/ModelSquirrel.h"
+#include "game/race/ModelTralalelo.h"
+#include "game/race/RaceEffects.h"
+
+using Configs::ANIM_STATE;
+using Engine::GameObject;
+
+namespace {
+
+const std::vector<std::pair<std::string, Engine::PrimitiveType>>& Shapes() {
+    static const std::vector<std::pair<std::string, Engine::PrimitiveType>> shapes = {
+        {"cube", Engine::PrimitiveType::Cube},         {"sphere", Engine::PrimitiveType::Sphere},
+        {"cylinder", Engine::PrimitiveType::Cylinder}, {"capsule", Engine::PrimitiveType::Capsule},
+        {"cone", Engine::PrimitiveType::Cone},         {"wedge", Engine::PrimitiveType::Wedge},
+        {"torus", Engine::PrimitiveType::Torus},
+    };
+    return shapes;
+}
+
+const std::vector<std::string>& Motions() {
+    static const std::vector<std::string> motions = {"", "legA", "legB", "wing", "tail", "head", "shape"};
+    return motions;
+}
+
+// Every form's state machine: idle by default, and one state per boolean
+// parameter, entered while that parameter is true.
+std::shared_ptr<Engine::AnimatorController> FormController() {
+    static std::shared_ptr<Engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<Engine::AnimatorController>("Form");
+        const std::string idle = Utils::GetAnimKey(ANIM_STATE::IDLE);
+        c->AddBool(idle, true);
+        c->AddState(idle);
+        for (ANIM_STATE state : {ANIM_STATE::RUN, ANIM_STATE::CELEBRATION, ANIM_STATE::CLIMB, ANIM_STATE::SWIM,
+                                 ANIM_STATE::SLIDE, ANIM_STATE::FLY})
+            c->AddBoolState(Utils::GetAnimKey(state), state == ANIM_STATE::RUN ? 0.5f : 1.0f);
+        return c;
+    }();
+    return controller;
+}
+
+ModelBase* AddVariant(GameObject& root, const std::string& variant) {
+    if (variant == "fish") return root.AddComponent<ModelFish>();
+    if (variant == "tralalelo") return root.AddComponent<ModelTralalelo>();
+    if (variant == "eagle") return root.AddComponent<ModelEagle>();
+    if (variant == "squirrel") return root.AddComponent<ModelSquirrel>();
+    if (variant == "gusinni") return root.AddComponent<ModelGusinni>();
+    if (variant == "human") return root.AddComponent<ModelHuman>();
+    if (variant == "ballerina") return root.AddComponent<ModelBallerina>();
+    return root.AddComponent<ModelBase>();
+}
+
+ModelPart ReadPart(const Engine::ContentNode& node) {
+    RaceContent::ExpectOnly(node, {"name", "shape", "position", "scale", "rotation", "color", "motion"});
+    ModelPart part;
+    part.name = node.Get<std::string>("name");
+    const Engine::ContentNode shape = node["shape"];
+    const std::string& shapeName = shape.ExpectString();
+    auto found = std::find_if(Shapes().begin(), Shapes().end(), [&](const auto& s) { return s.first == shapeName; });
+    if (found == Shapes().end()) shape.Fail("unknown shape \"" + shapeName + "\"");
+    part.shape = found->second;
+    part.position = node.Get<glm::vec3>("position");
+    part.scale = node.Get<glm::vec3>("scale");
+    part.rotation = node.Optional<glm::vec3>("rotation", glm::vec3(0.0f));
+    const Engine::ContentNode color = node["color"];
+    if (color.ExpectString() == "body")
+        part.isBody = true;
+    else
+        part.color = RaceContent::ReadColor(color);
+    if (auto motion = node.Find("motion")) {
+        part.motion = motion->ExpectString();
+        if (std::find(Motions().begin(), Motions().end(), part.motion) == Motions().end())
+            motion->Fail("unknown motion \"" + part.motion + "\"");
+    }
+    return part;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ModelDescription::Variants() {
+    static const std::vector<std::string> variants = {"base",     "fish",    "tralalelo", "eagle",
+                                                      "squirrel", "gusinni", "human",     "ballerina"};
+    return variants;
+}
+
+ModelDescription ModelDescription::Read(const Engine::ContentNode& root) {
+    RaceContent::ExpectOnly(root, {"variant", "stats", "ignoreCollision", "animation", "sensor", "bodyColor", "parts"});
+    ModelDescription d;
+    const Engine::ContentNode variant = root["variant"];
+    d.variant = variant.ExpectString();
+    if (std::find(Variants().begin(), Variants().end(), d.variant) == Variants().end())
+        variant.Fail("unknown variant \"" + d.variant + "\"");
+    d.stats = root.Get<std::string>("stats");
+    d.ignoreCollision = root.Optional<bool>("ignoreCollision", false);
+    d.animation = root.Get<std::string>("animation");
+    const bool needsSensor = d.variant == "eagle" || d.variant == "squirrel" || d.variant == "gusinni";
+    if (needsSensor)
+        d.sensor = root.Get<glm::vec3>("sensor");
+    else if (root.Has("sensor"))
+        root["sensor"].Fail("only the flier and the gliders sense from a sensor point");
+    if (d.variant == "eagle" && !d.ignoreCollision)
+        root.Fail("the flier steers itself: \"ignoreCollision\" must be true");
+    d.bodyColor = RaceContent::ReadColor(root["bodyColor"]);
+    const Engine::ContentNode parts = root["parts"];
+    parts.ExpectArray();
+    for (const auto& p : parts.Elements()) d.parts.push_back(ReadPart(p));
+    if (std::none_of(d.parts.begin(), d.parts.end(), [](const ModelPart& p) { return p.isBody; }))
+        parts.Fail("a model needs at least one part coloured \"body\" for the skin's material");
+    if (d.variant == "squirrel" &&
+        std::none_of(d.parts.begin(), d.parts.end(), [](const ModelPart& p) { return p.motion == "shape"; }))
+        parts.Fail("the squirrel needs a part with motion \"shape\" to blend between walking and flying");
+    return d;
+}
+
+Engine::Prefab FormModelBuilder::MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats) {
+    return Engine::Prefab{std::move(name),
+                          [description = std::move(description), stats = std::move(stats)](GameObject& root) {
+                              Fill(root, description, stats);
+                          }};
+}
+
+void FormModelBuilder::Fill(GameObject& root, const ModelDescription& description, const ModelDataPtr& stats) {
+    ModelBase* model = AddVariant(root, description.variant);
+    model->_modelStats = stats;
+    model->_isIgnoreCollisionBehavior = description.ignoreCollision;
+    auto* animator = root.AddComponent<Engine::Animator>();
+    animator->SetController(FormController());
+    model->_animator = animator;
+
+    GameObject* effect = GameObject::Create("TransformEffect", root.transform());
+    auto* sparkle = effect->AddComponent<Engine::ParticleSystem>();
+    RaceEffects::ConfigureTransform(*sparkle);
+    model->_transformEffect = sparkle;
+
+    if (auto* eagle = dynamic_cast<ModelEagle*>(model)) {
+        GameObject* sensor = GameObject::Create("Sensor", root.transform());
+        sensor->transform()->SetLocalPosition(description.sensor);
+        eagle->_sensorPos = sensor->transform();
+    } else if (auto* glider = dynamic_cast<ModelGlider*>(model)) {
+        GameObject* sensor = GameObject::Create("Sensor", root.transform());
+        sensor->transform()->SetLocalPosition(description.sensor);
+        glider->_sensorPos = sensor->transform();
+    }
+
+    GameObject* visual = GameObject::Create("Visual", root.transform());
+    auto bodyMaterial = std::make_shared<Engine::Material>(root.name() + " body");
+    bodyMaterial->SetColor("_Color", description.bodyColor);
+    auto* link = root.AddComponent<BodyMaterialLink>();
+    auto* motion = root.AddComponent<FormAnimation>();
+    motion->_animator = animator;
+    motion->_body = visual->transform();
+    motion->_style = description.animation;
+    for (const ModelPart& part : description.parts) {
+        GameObject* go = GameObject::Create(part.name, visual->transform());
+        go->transform()->SetLocalPosition(part.position);
+        go->transform()->SetLocalEulerAngles(part.rotation);
+        go->transform()->SetLocalScale(part.scale);
+        if (!part.motion.empty() && part.motion != "shape")
+            motion->_parts.push_back({go->transform(), part.motion, part.position, go->transform()->localRotation()});
+        auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+        const bool isShape = part.motion == "shape";
+        renderer->SetPrimitive(part.shape, isShape ? Engine::MorphTarget::Flatten : Engine::MorphTarget::None);
+        if (part.isBody) {
+            renderer->sharedMaterial = bodyMaterial;
+            if (!model->_mesh)
+                model->_mesh = renderer;
+            else
+                link->_targets.push_back(renderer);
+        } else {
+            renderer->sharedMaterial = std::make_shared<Engine::Material>(part.name);
+            renderer->sharedMaterial->SetColor("_Color", part.color);
+        }
+        if (isShape)
+            if (auto* squirrel = dynamic_cast<ModelSquirrel*>(model); squirrel && !squirrel->_skinMesh)
+                squirrel->_skinMesh = renderer;
+    }
+    link->_source = model->_mesh;
+}

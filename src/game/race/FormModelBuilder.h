@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "game/race/ModelDataSO.h"
+
+namespace Engine {
+class ContentNode;
+}
+
+// One primitive of a form model, in the model's local space (the model's
+// origin is the base of the racer's capsule, +Z its forward).
+struct ModelPart {
+    std::string name;
+    Engine::PrimitiveType shape = Engine::PrimitiveType::Cube;
+    glm::vec3 position{0.0f};
+    glm::vec3 scale{1.0f};     // the primitive's local scale; primitives are unit sized
+    glm::vec3 rotation{0.0f};  // Euler degrees
+    bool isBody = false;       // coloured by the skin's material for the zoo level
+    glm::vec4 color{1.0f};     // fixed colour of the other parts
+    std::string motion;        // what the part does in the animation style: legA, legB, wing, tail, head, shape
+};
+
+// How one form looks and behaves as a model: which variant drives it, its
+// statistics, its parts and its animation style. Read from "Models/<NAME>".
+struct ModelDescription {
+    std::string variant;        // base, fish, tralalelo, eagle, squirrel, gusinni, human, ballerina
+    std::string stats;          // resource path of the statistics, "ModelData/HORSE"
+    bool ignoreCollision = false;  // the flier steers itself over every surface
+    std::string animation;      // style name for the procedural animation
+    glm::vec3 sensor{0.0f};     // sensor point of the flier and the gliders, model space
+    glm::vec4 bodyColor{1.0f};  // the body's own colour until a skin material replaces it
+    std::vector<ModelPart> parts;
+
+    static const std::vector<std::string>& Variants();
+    static ModelDescription Read(const Engine::ContentNode& root);
+};
+
+// Builds form model objects from their descriptions: the variant component
+// with its statistics, an animator whose states follow the form's boolean
+// parameters, the transform puff, the sensor point and the primitive parts.
+// The drawing parts are plain MeshRenderers, so a headless run builds the
+// same objects and simply never draws them.
+class FormModelBuilder {
+public:
+    static Engine::Prefab MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats);
+    static void Fill(Engine::GameObject& root, const ModelDescription& description, const ModelDataPtr& stats);
+};
