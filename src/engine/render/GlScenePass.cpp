@@ -47,7 +47,11 @@ void main() {
         vLocal = p.xy;
     } else {
         world = model * vec4(p, 1.0);
-        vNormal = transpose(inverse(mat3(model))) * n;
+        // The inverse transpose of rotation x scale, without a per-vertex
+        // inverse: divide by the squared axis scales, then rotate.
+        mat3 m = mat3(model);
+        vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+        vNormal = m * (n / max(s2, vec3(1e-8)));
         vLocal = p.xz;
     }
     vWorld = world.xyz;
