@@ -117,10 +117,23 @@ void SdlMixerAudioBackend::Launch(Playing& playing, float startTime) {
     const double fraction = info.clip->length() > 0 ? startTime / info.clip->length() : 0.0;
     size_t offset = static_cast<size_t>(std::clamp(fraction, 0.0, 1.0) * (converted->bytes.size() / frameBytes)) *
                     frameBytes;
-    if (offset >= converted->bytes.size()) return;
-    // A chunk that points into the converted buffer: freeing it leaves the buffer.
-    playing.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(converted->bytes.data() + offset),
-                                      static_cast<Uint32>(converted->bytes.size() - offset));
+    if (offset >= converted->bytes.size()) {
+        if (!info.loop) return;
+        offset = 0;
+    }
+    // A chunk that points into a buffer: freeing it leaves the buffer. A loop
+    // that starts mid-clip must come round to the clip's start, so it plays
+    // a copy turned to begin at the offset.
+    const Uint8* data = converted->bytes.data() + offset;
+    size_t size = converted->bytes.size() - offset;
+    if (info.loop && offset > 0) {
+        playing.rotated.assign(converted->bytes.begin() + static_cast<std::ptrdiff_t>(offset), converted->bytes.end());
+        playing.rotated.insert(playing.rotated.end(), converted->bytes.begin(),
+                               converted->bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        data = playing.rotated.data();
+        size = playing.rotated.size();
+    }
+    playing.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data), static_cast<Uint32>(size));
     if (!playing.chunk) return;
     const int channel = Mix_PlayChannel(-1, playing.chunk, info.loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
@@ -150,6 +163,7 @@ void SdlMixerAudioBackend::Halt(Playing& playing) {
     playing.channel = -1;
     if (playing.chunk) Mix_FreeChunk(playing.chunk);
     playing.chunk = nullptr;
+    playing.rotated.clear();
 }
 
 void SdlMixerAudioBackend::StartVoice(const VoiceInfo& voice) {

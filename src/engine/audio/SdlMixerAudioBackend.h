@@ -39,7 +39,8 @@ private:
     struct Playing {
         VoiceInfo info;
         int channel = -1;
-        Mix_Chunk* chunk = nullptr;  // ours: points into a Converted buffer
+        Mix_Chunk* chunk = nullptr;  // ours: points into a Converted buffer or `rotated`
+        std::vector<uint8_t> rotated;  // a loop started mid-clip: its rest, then its start
         bool paused = false;
     };
 
