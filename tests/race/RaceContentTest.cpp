@@ -276,3 +276,12 @@ TEST_F(RaceContentTest, BrokenModelFilesNameTheirPosition) {
         EXPECT_NE(std::string(e.what()).find("stats.json:1:"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(RaceContentTest, DefaultSurfaceLoopsCoverEverySurfaceWithASound) {
+    std::optional<AudioData> loops = RaceContent::DefaultAudio();
+    ASSERT_TRUE(loops);
+    for (SPEED_TYPE s : {SPEED_TYPE::NONE, SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SNOW, SPEED_TYPE::SAND,
+                         SPEED_TYPE::WOOD, SPEED_TYPE::CLIMB})
+        EXPECT_TRUE(loops->GetAudio(s)) << Configs::ToString(s);
+    EXPECT_EQ(loops->GetAudio(SPEED_TYPE::WATER)->name(), "surface_water");
+}

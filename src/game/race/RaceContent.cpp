@@ -18,6 +18,23 @@ std::string Stem(const std::string& file) { return std::filesystem::path(file).s
 
 }  // namespace
 
+AudioData ReadAudioData(const Engine::ContentNode& node) {
+    ExpectOnly(node, {"transition", "land", "air", "water", "snow", "sand", "wood", "climb"});
+    AudioData table;
+    for (auto [key, clip] : {std::pair{"transition", &table.Transition}, std::pair{"land", &table.Land},
+                             std::pair{"air", &table.Air}, std::pair{"water", &table.Water},
+                             std::pair{"snow", &table.Snow}, std::pair{"sand", &table.Sand},
+                             std::pair{"wood", &table.Wood}, std::pair{"climb", &table.Climb}})
+        if (auto name = node.Find(key)) *clip = ReadClip(*name);
+    return table;
+}
+
+std::optional<AudioData> DefaultAudio() {
+    std::optional<Engine::ContentNode> table = Engine::Resources::ReadContent(DEFAULT_AUDIO);
+    if (!table) return std::nullopt;
+    return ReadAudioData(*table);
+}
+
 std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
     ExpectOnly(root, {"type", "mass", "colliderRadius", "colliderHeight", "modelPosition", "modelSize",
                       "triggerObstacle", "speed", "air", "audio"});
@@ -47,15 +64,7 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
         }
     }
     data->_speedAir = root.Get<glm::vec3>("air");
-    if (auto audio = root.Find("audio")) {
-        ExpectOnly(*audio, {"transition", "land", "air", "water", "snow", "sand", "wood", "climb"});
-        AudioData& table = data->_audioData;
-        for (auto [key, clip] : {std::pair{"transition", &table.Transition}, std::pair{"land", &table.Land},
-                                 std::pair{"air", &table.Air}, std::pair{"water", &table.Water},
-                                 std::pair{"snow", &table.Snow}, std::pair{"sand", &table.Sand},
-                                 std::pair{"wood", &table.Wood}, std::pair{"climb", &table.Climb}})
-            if (auto name = audio->Find(key)) *clip = ReadClip(*name);
-    }
+    if (auto audio = root.Find("audio")) data->_audioData = ReadAudioData(*audio);
     return data;
 }
 

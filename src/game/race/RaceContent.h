@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/race/ModelDataSO.h"
@@ -20,6 +21,16 @@ void Register();
 
 // Reads a statistics file. Throws ContentError naming the offending field.
 std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root);
+
+// A sound table: {"land": "surface_land", ...}, clips by name; the keys are
+// transition, land, air, water, snow, sand, wood and climb, each optional.
+AudioData ReadAudioData(const Engine::ContentNode& node);
+
+// The race's default surface loops ("Audio/SurfaceLoops"), for forms that
+// have none of their own; nullopt when the file is missing. Throws
+// ContentError for a broken table.
+inline constexpr const char* DEFAULT_AUDIO = "Audio/SurfaceLoops";
+std::optional<AudioData> DefaultAudio();
 
 // The resource path of a level's map: "05" -> "Prefabs/Levels/Level05".
 std::string LevelPath(const std::string& mapId);
