@@ -131,6 +131,16 @@ void RaceKit::Start() {
     _startTime = Engine::Time::time();
 }
 
+void RaceKit::Reload(const std::vector<ANIMAL_TYPE>& forms) {
+    Engine::Destroy(levelRoot);
+    levelRoot = LevelBuilder::Build(level, race->transform());
+    race->ResetRace();
+    for (PlayerController* racer : racers) racer->ResetControl();
+    // The old level goes at the end of this frame, before any racer collides.
+    tw.Frame(FRAME);
+    SetForms(forms);
+}
+
 bool RaceKit::RunUntil(const std::function<bool()>& done, double maxSeconds) {
     const int frames = static_cast<int>(maxSeconds / FRAME + 0.5);
     for (int i = 0; i < frames; ++i) {

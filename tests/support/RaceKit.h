@@ -39,6 +39,9 @@ public:
     void SetForms(const std::vector<Configs::ANIMAL_TYPE>& forms);
     // Lets the racers settle on the start pad, then starts them.
     void Start();
+    // A fresh copy of the level and of the forms, the racers back at the
+    // start, the finishers forgotten: ready for Start() again.
+    void Reload(const std::vector<Configs::ANIMAL_TYPE>& forms);
     void Run(double seconds) { tw.Run(seconds, FRAME); }
     // Runs frames until `done` holds; false when `maxSeconds` ran out first.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);

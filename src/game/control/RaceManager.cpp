@@ -28,6 +28,12 @@ void RaceManager::BeginRaceClock() {
     _isRacing = true;
 }
 
+void RaceManager::ResetRace() {
+    _listFinished.clear();
+    _raceTime = 0.0f;
+    _isRacing = false;
+}
+
 void RaceManager::EnableCamera(bool isEnable) {
     if (_followCam) _followCam->SetEnabled(isEnable);
     if (_startCam) _startCam->SetEnabled(isEnable);

@@ -59,6 +59,8 @@ public:
     float GetMultiplyer() const;
     // Marks the race as running and restarts the race clock.
     void BeginRaceClock();
+    // Forgets the finishers and stops the race clock, as a level load does.
+    void ResetRace();
 
     void Awake() override;
     void Update() override;
