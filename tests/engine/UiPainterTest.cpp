@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Canvas.h"
@@ -104,4 +105,33 @@ TEST_F(UiPainterTest, MasksClipTheirSubtreeOnlyAndFullyClippedImagesAreDropped) 
     EXPECT_EQ(*list.commands()[0].clip, glm::ivec4(340, 860, 400, 200));
     EXPECT_EQ(list.commands()[0].indexCount, 12u);
     EXPECT_FALSE(list.commands()[1].clip);
+}
+
+TEST_F(UiPainterTest, WorldSpaceCanvasesFollowTheCameraAndDrawUnderTheScreenUi) {
+    auto* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 2, -10});
+    Camera* camera = cam->AddComponent<Camera>();
+    auto* tagRoot = GameObject::Create("NameTag", nullptr, true);
+    auto* tagCanvas = tagRoot->AddComponent<Canvas>();
+    tagCanvas->renderMode = RenderMode::WorldSpace;
+    auto* rt = dynamic_cast<RectTransform*>(tagRoot->transform());
+    rt->SetSizeDelta({2, 0.5f});
+    tagRoot->transform()->SetPosition({1, 3, 5});
+    tagRoot->AddComponent<Image>()->color = {0.5f, 0, 0, 1};
+    Image* hud = Make(MakeCanvas(0), {0, 0}, {100, 100});
+
+    tw.Frame();
+    UiDrawList list;
+    painter.Paint(tw.world, {1080, 1920}, camera, list);
+    ASSERT_EQ(list.quadCount(), 2);
+    const auto corners = rt->GetWorldCorners();
+    const glm::vec3 lowerLeft = camera->WorldToScreenPoint(corners[0], {1080, 1920});
+    EXPECT_NEAR(list.vertices()[0].position.x, lowerLeft.x, 0.01f);
+    EXPECT_NEAR(list.vertices()[0].position.y, lowerLeft.y, 0.01f);
+    EXPECT_FLOAT_EQ(list.vertices()[4].color.r, hud->color.r) << "the screen canvas comes after";
+
+    cam->transform()->SetPosition({0, 2, 20});  // the tag is behind the camera now
+    UiDrawList behind;
+    painter.Paint(tw.world, {1080, 1920}, camera, behind);
+    EXPECT_EQ(behind.quadCount(), 1);
 }
