@@ -6,6 +6,8 @@
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Sprite.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/control/RaceManager.h"
 #include "game/race/ModelEagle.h"
@@ -167,13 +169,14 @@ TEST(Participant, BoostAndPetFactorsOnTheBodyVelocity) {
     EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND * 1.05f, 0.05f);
 }
 
-TEST(Participant, OnlyThePlayersSpeedReadsTheFormBoosts) {
+TEST(Participant, OnlyThePlayersSpeedReadsTheFormBoostsAndTheZooLevel) {
     RaceKit kit(Track({ANIMAL_TYPE::HORSE}, {Segment(SPEED_TYPE::LAND, 40)}), 2);
+    Engine::PlayerPrefs::SetInt("Level_HORSE", 2);
     kit.race->BoostValue = {2.0f, 1.0f, 1.0f};
     kit.SetForms({ANIMAL_TYPE::HORSE});
     kit.Start();
-    EXPECT_FLOAT_EQ(kit.Racer(0).TargetSpeed(), HORSE_LAND * 2.0f);
-    EXPECT_FLOAT_EQ(kit.Form(0, 0)->SpeedUpgraded(), 1.0f);
+    EXPECT_FLOAT_EQ(kit.Form(0, 0)->SpeedUpgraded(), 1.1f);
+    EXPECT_FLOAT_EQ(kit.Racer(0).TargetSpeed(), HORSE_LAND * 2.0f * 1.1f);
     EXPECT_FLOAT_EQ(kit.Racer(1).TargetSpeed(), HORSE_LAND);
     EXPECT_FLOAT_EQ(kit.Form(1, 0)->SpeedUpgraded(), 0.0f);
 }
@@ -194,6 +197,15 @@ TEST(Participant, ResetPutsTheRacerBackAtItsStartWithoutForms) {
         EXPECT_NEAR(p->transform()->position().z, 0.0f, 0.05f);
         EXPECT_NEAR(p->transform()->position().x, p->_startPos.x, 1e-4f);
     }
+}
+
+TEST(Participant, NameTagShowsTheNameAndFlagItWasGiven) {
+    RaceKit kit(Track({ANIMAL_TYPE::HORSE}, {Segment(SPEED_TYPE::LAND, 10)}), 2);
+    auto flag = std::make_shared<Engine::Sprite>("FRA", glm::vec2(64, 40));
+    kit.Racer(1).SetPlayerInfo("Camille", flag);
+    EXPECT_EQ(kit.Racer(1).PlayerName(), "Camille");
+    EXPECT_EQ(kit.Racer(1).PlayerFlag(), flag);
+    EXPECT_EQ(kit.Racer(0).PlayerName(), "");
 }
 
 // ---------------------------------------------------------------- forms

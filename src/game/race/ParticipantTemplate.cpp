@@ -7,6 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
 #include "game/race/PlayerController.h"
@@ -18,6 +22,30 @@ namespace {
 constexpr glm::vec4 POINTER_COLOR_PLAYER{0.2f, 0.85f, 0.3f, 1.0f};
 constexpr glm::vec4 POINTER_COLOR_BOT{0.9f, 0.3f, 0.25f, 1.0f};
 constexpr glm::vec4 TRAIL_COLOR{1.0f, 0.95f, 0.6f, 0.6f};
+
+// The name and flag above the racer: a small world-space canvas, one world
+// unit per 100 canvas units, facing the camera behind the racers.
+void AddNameTag(GameObject& root, PlayerController& controller) {
+    GameObject* tag = GameObject::Create("NameTag", root.transform(), true);
+    tag->transform()->SetLocalPosition({0.0f, ParticipantTemplate::NAME_TAG_HEIGHT, 0.0f});
+    tag->transform()->SetLocalScale(glm::vec3(0.01f));
+    tag->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
+    static_cast<Engine::RectTransform*>(tag->transform())->SetSizeDelta({220.0f, 44.0f});
+
+    GameObject* flag = GameObject::Create("Flag", tag->transform(), true);
+    auto* flagRect = static_cast<Engine::RectTransform*>(flag->transform());
+    flagRect->SetAnchoredPosition({-88.0f, 0.0f});
+    flagRect->SetSizeDelta({40.0f, 28.0f});
+    controller._playerFlag = flag->AddComponent<Engine::Image>();
+
+    GameObject* label = GameObject::Create("Name", tag->transform(), true);
+    auto* labelRect = static_cast<Engine::RectTransform*>(label->transform());
+    labelRect->SetAnchoredPosition({22.0f, 0.0f});
+    labelRect->SetSizeDelta({170.0f, 44.0f});
+    auto* text = label->AddComponent<Engine::Text>();
+    text->fontSize = 28;
+    controller._playerName = text;
+}
 
 std::string NameFor(int index) { return index == ParticipantTemplate::PLAYER_INDEX ? "Player" : "Bot" + std::to_string(index); }
 
@@ -78,6 +106,7 @@ void ParticipantTemplate::Fill(GameObject& root, int index) {
     controller->DECELERATION_CURVE = DecelerationCurve();
     controller->_modelContainer = models->transform();
     controller->_pointer = pointer;
+    AddNameTag(root, *controller);
 
     if (isPlayer) {
         GameObject* wind = GameObject::Create("Wind", root.transform());

@@ -12,7 +12,7 @@ class PlayerController;
 // Builds a racer as the race scene has it: the body (rigidbody with frozen
 // rotation, capsule, looping audio source), the PlayerController with its
 // blend curves and start lane, the model container the forms are placed
-// under, the pointer above the head, and either the player's assistant with
+// under, the pointer and the name tag above the head, and either the player's assistant with
 // the boost wind and trail, or a bot's controller with its sensor trigger
 // ahead of it.
 class ParticipantTemplate {
@@ -32,6 +32,8 @@ public:
     static constexpr float SENSOR_WIDTH = 0.3f;
     static constexpr float SENSOR_BOTTOM = -0.2f;
     static constexpr float SENSOR_TOP = 0.6f;
+    // Height of the name tag above the racer's base, world units.
+    static constexpr float NAME_TAG_HEIGHT = 1.15f;
     // The pointer's resting height before a form sets it, world units.
     static constexpr float POINTER_HEIGHT = 0.65f;
     // Bots' reaction delay range, seconds (scaled by the director's pacing).
