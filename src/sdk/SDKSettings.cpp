@@ -1,6 +1,7 @@
 #include "sdk/SDKSettings.h"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -8,12 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ContentNode.h"
+#include "engine/resources/Resources.h"
 
 namespace QuillmoorSDK {
 
 namespace {
 
-SDKSettings g_current;
+std::optional<SDKSettings> g_current;
 
 using json = nlohmann::ordered_json;
 
@@ -129,7 +131,11 @@ SDKSettings SDKSettings::Load(const std::string& contentRoot, const std::string&
     return settings;
 }
 
-const SDKSettings& SDKSettings::Current() { return g_current; }
+const SDKSettings& SDKSettings::Current() {
+    if (!g_current) g_current = Load(Engine::Resources::ContentRoot().string(), "");
+    return *g_current;
+}
 void SDKSettings::Set(const SDKSettings& settings) { g_current = settings; }
+void SDKSettings::Reset() { g_current.reset(); }
 
 }  // namespace QuillmoorSDK

@@ -66,9 +66,11 @@ struct SDKSettings {
     // reported (file and key) and leaves the value before it in force.
     static SDKSettings Load(const std::string& contentRoot, const std::string& dataDir);
 
-    // The settings in force; the defaults above until Set is called.
+    // The settings in force: the last ones Set, else the content's file
+    // (read on first use).
     static const SDKSettings& Current();
     static void Set(const SDKSettings& settings);
+    static void Reset();  // back to reading the content's file
 
     const std::string& Unit(const UnitIds& ids) const { return platform == "ios" ? ids.ios : ids.android; }
 };

@@ -267,6 +267,12 @@ TEST_F(MediationTest, BannerAndMrecFollowTheirSwitches) {
     EXPECT_EQ(network().BannerExtras(banner).at("adaptive_banner"), "true");
     mediation->ShowBanner(true);
     EXPECT_TRUE(network().IsBannerVisible(banner));
+    Engine::GameObject* drawn = tw->world.Find("TestAdView");
+    ASSERT_NE(drawn, nullptr);  // the screen shows it
+    EXPECT_TRUE(drawn->activeSelf());
+    mediation->ShowBanner(false);
+    EXPECT_FALSE(drawn->activeSelf());
+    mediation->ShowBanner(true);
 
     mediation->ShowMrec(true);  // "show_mrec" is false by default: nothing changes
     EXPECT_FALSE(network().IsMRecVisible(mrec));

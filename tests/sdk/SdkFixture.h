@@ -48,7 +48,7 @@ protected:
         tw.reset();
         QuillmoorSDK::ServiceClients::Reset();
         QuillmoorSDK::QM_GameHooks::Reset();
-        QuillmoorSDK::SDKSettings::Set({});
+        QuillmoorSDK::SDKSettings::Reset();
         Engine::Resources::Reset();
     }
 

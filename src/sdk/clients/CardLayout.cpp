@@ -1,6 +1,7 @@
 #include "sdk/clients/CardLayout.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -32,6 +33,25 @@ void CardLayout::MakeCanvas(Engine::GameObject& root, const glm::vec4& backdrop)
     auto* image = back->AddComponent<Engine::Image>();
     image->color = backdrop;
     image->raycastTarget = true;
+}
+
+Engine::GameObject* CardLayout::MakeAdView(const std::string& label, glm::vec2 anchor, glm::vec2 size,
+                                           std::function<void()> onClick) {
+    Engine::GameObject* root = Engine::GameObject::Create("TestAdView", nullptr, true);
+    Engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = AD_VIEW_SORTING_ORDER;
+    root->AddComponent<Engine::CanvasScaler>();
+    Engine::GameObject* view = Engine::GameObject::Create("View", root->transform(), true);
+    auto* rect = static_cast<Engine::RectTransform*>(view->transform());
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(glm::vec2(0.0f));
+    view->AddComponent<Engine::Image>()->color = glm::vec4(0.95f, 0.85f, 0.3f, 1.0f);
+    view->AddComponent<Engine::Button>()->onClick.AddListener(std::move(onClick));
+    AddText(view->transform(), "Label", label, glm::vec2(0.0f), size, 40)->color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    return root;
 }
 
 Engine::Text* CardLayout::AddText(Engine::Transform* parent, const std::string& name, const std::string& text,

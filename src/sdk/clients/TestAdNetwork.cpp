@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "sdk/SDKSettings.h"
 #include "sdk/clients/AppStateRelay.h"
+#include "sdk/clients/CardLayout.h"
 #include "sdk/clients/ServiceDispatcher.h"
 
 namespace QuillmoorSDK {
@@ -92,6 +93,7 @@ public:
                 return;
             }
             view->_loaded = true;
+            view->Sync();
             view->_response = {"test-" + view->_unit, TestAdNetwork::NETWORK_NAME, "test-source-" + view->_unit};
             view->OnBannerAdLoaded.Invoke();
             if (view->_visible) view->Impression(net->switches().revenue);
@@ -101,14 +103,43 @@ public:
         if (_destroyed) return;
         const bool wasVisible = _visible;
         _visible = true;
+        Sync();
         if (!wasVisible && _loaded)
             if (auto net = _network.lock()) Impression(net->switches().revenue);
     }
-    void Hide() override { _visible = false; }
-    void Destroy() override { _destroyed = true, _visible = false; }
+    void Hide() override {
+        _visible = false;
+        Sync();
+    }
+    void Destroy() override {
+        _destroyed = true, _visible = false;
+        if (Engine::GameObject* drawn = _drawn.Get()) Engine::Destroy(drawn);
+    }
     ResponseInfo GetResponseInfo() const override { return _response; }
 
 private:
+    // A visible, loaded view is drawn at its edge (or centred for an MREC).
+    void Sync() {
+        const bool show = _visible && _loaded && !_destroyed && Engine::World::CurrentOrNull();
+        if (!show) {
+            if (Engine::GameObject* drawn = _drawn.Get()) drawn->SetActive(false);
+            return;
+        }
+        if (!_drawn) {
+            const bool mrec = _size.height >= 250;
+            const glm::vec2 anchor = mrec ? glm::vec2(0.5f)
+                                     : _position == AdPosition::BottomCenter ? glm::vec2(0.5f, 0.0f)
+                                                                             : glm::vec2(0.5f, 1.0f);
+            std::weak_ptr<TestBannerView> self = weak_from_this();
+            _drawn = CardLayout::MakeAdView(mrec ? "Test MREC ad" : "Test banner ad", anchor,
+                                            glm::vec2(static_cast<float>(_size.width) * (mrec ? 3.0f : 1.0f),
+                                                      static_cast<float>(_size.height) * (mrec ? 3.0f : 1.0f)),
+                                            [self] {
+                                                if (auto v = self.lock()) v->OnAdClicked.Invoke();
+                                            });
+        }
+        _drawn->SetActive(true);
+    }
     void Impression(double revenue) {
         OnAdImpressionRecorded.Invoke();
         OnAdPaid.Invoke(AdValue{Micros(revenue), "USD"});
@@ -123,6 +154,7 @@ private:
     bool _loaded = false;
     bool _visible = true;  // a view shows as soon as it is created, as the ad network's do
     bool _destroyed = false;
+    Engine::Ref<Engine::GameObject> _drawn;
 };
 
 }  // namespace
@@ -294,10 +326,37 @@ void TestAdNetwork::ShowBanner(const std::string& unit) {
     ViewUnit& view = _banners[unit];
     const bool wasVisible = view.visible;
     view.visible = view.created;
+    SyncView(unit, false);
     if (!wasVisible && view.visible && view.loaded) Banner.OnAdRevenuePaid.Invoke(unit, Info(unit, "BANNER"));
 }
 
-void TestAdNetwork::HideBanner(const std::string& unit) { _banners[unit].visible = false; }
+void TestAdNetwork::HideBanner(const std::string& unit) {
+    _banners[unit].visible = false;
+    SyncView(unit, false);
+}
+
+// A visible, loaded view is drawn as a labelled strip (banner) or box (MREC).
+void TestAdNetwork::SyncView(const std::string& unit, bool mrec) {
+    ViewUnit& view = (mrec ? _mrecs : _banners)[unit];
+    const bool show = view.visible && view.loaded && Engine::World::CurrentOrNull();
+    if (!show) {
+        if (Engine::GameObject* drawn = view.drawn.Get()) drawn->SetActive(false);
+        return;
+    }
+    if (!view.drawn) {
+        const glm::vec2 anchor = view.position == AdPosition::Centered ? glm::vec2(0.5f)
+                                 : (view.position == AdPosition::TopCenter || view.position == AdPosition::TopLeft ||
+                                    view.position == AdPosition::TopRight)
+                                     ? glm::vec2(0.5f, 1.0f)
+                                     : glm::vec2(0.5f, 0.0f);
+        const glm::vec2 size = mrec ? glm::vec2(900.0f, 750.0f) : glm::vec2(1080.0f, GetAdaptiveBannerHeight(1080.0f));
+        std::weak_ptr<TestAdNetwork> weak = weak_from_this();
+        view.drawn = CardLayout::MakeAdView(mrec ? "Test MREC ad" : "Test banner ad", anchor, size, [weak, unit, mrec] {
+            if (auto n = weak.lock()) (mrec ? n->MRec : n->Banner).OnAdClicked.Invoke(unit, n->Info(unit, mrec ? "MREC" : "BANNER"));
+        });
+    }
+    view.drawn->SetActive(true);
+}
 
 // The mediation library refreshes banners and MRECs through the same calls.
 void TestAdNetwork::LoadBanner(const std::string& unit) {
@@ -327,10 +386,14 @@ void TestAdNetwork::ShowMRec(const std::string& unit) {
     ViewUnit& view = _mrecs[unit];
     const bool wasVisible = view.visible;
     view.visible = view.created;
+    SyncView(unit, true);
     if (!wasVisible && view.visible && view.loaded) MRec.OnAdRevenuePaid.Invoke(unit, Info(unit, "MREC"));
 }
 
-void TestAdNetwork::HideMRec(const std::string& unit) { _mrecs[unit].visible = false; }
+void TestAdNetwork::HideMRec(const std::string& unit) {
+    _mrecs[unit].visible = false;
+    SyncView(unit, true);
+}
 
 void TestAdNetwork::LoadView(const std::string& unit, bool mrec) {
     ServiceDispatcher::Post(_switches.loadDelay, [self = weak_from_this(), unit, mrec] {
@@ -344,6 +407,7 @@ void TestAdNetwork::LoadView(const std::string& unit, bool mrec) {
             return;
         }
         view.loaded = true;
+        network->SyncView(unit, mrec);
         const AdInfo info = network->Info(unit, format);
         events.OnAdLoaded.Invoke(unit, info);
         if (view.visible) events.OnAdRevenuePaid.Invoke(unit, info);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/IAdNetworkClient.h"
@@ -113,11 +114,13 @@ private:
         AdPosition position = AdPosition::BottomCenter;
         std::map<std::string, std::string> extras;
         glm::vec4 background{0.0f};
+        Engine::Ref<Engine::GameObject> drawn;  // what the screen shows while visible
     };
 
     void LoadFullscreen(const std::string& unit, FullscreenAdEvents& events, const char* format);
     void ShowFullscreen(const std::string& unit, const std::string& placement, bool rewarded);
     void LoadView(const std::string& unit, bool mrec);
+    void SyncView(const std::string& unit, bool mrec);
 
     Switches _switches;
     std::string _sdkKey, _userId;
