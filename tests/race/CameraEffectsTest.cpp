@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/CinemachineBrain.h"
 #include "engine/anim/CinemachineVirtualCamera.h"
 #include "engine/anim/ParticleSystem.h"
 #include "game/race/CameraController.h"
@@ -110,4 +111,22 @@ TEST(EffectManagerTest, SmokeSitsOnTheRacerMovesWithItAndRemovesItself) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(effects->ShowSmokeTransition(nullptr), nullptr);
     EffectManager::Reset();
+}
+
+TEST(CameraRig, TheBrainShowsTheCameraOfTheControllersState) {
+    TestWorld tw;
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
+    CameraController* cam = CameraController::CreateRig(cameraObject);
+    Engine::GameObject* racer = Engine::GameObject::Create("Racer");
+    racer->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    cam->SetTargets(racer->transform());
+    auto* brain = cameraObject->GetComponent<Engine::CinemachineBrain>();
+    tw.Run(0.5);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), cam->_followCam.Get());
+    EXPECT_LT(cameraObject->transform()->position().z, 10.0f);  // behind the racer
+    cam->ShowWinCamera();
+    tw.Run(2.0);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), cam->_winCam.Get());
+    EXPECT_GT(cameraObject->transform()->position().z, 10.0f);  // in front of it
+    CameraController::Reset();
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/foundation/UserData.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/race/LevelData.h"
+#include "game/race/SignSlope.h"
 #include "game/race/TerrainInfo.h"
 #include "game/shell/SFXManager.h"
 #include "support/TestWorld.h"
@@ -77,4 +82,26 @@ TEST(LevelDataTest, MapLengthIsTheFinishSegmentsZ) {
     finish->transform()->SetLocalPosition({0.0f, 2.0f, 123.5f});
     level->_finishLine = finish->AddComponent<TerrainInfo>();
     EXPECT_FLOAT_EQ(level->MapLength(), 123.5f);
+}
+
+TEST(SignSlopeTest, TakesTheMaterialOfTheSkinGroup) {
+    TestWorld tw;
+    Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
+    std::vector<Engine::MaterialPtr> materials;
+    for (int i = 0; i < 3; ++i) materials.push_back(std::make_shared<Engine::Material>("Sign" + std::to_string(i)));
+    auto sign = [&] {
+        Engine::World::ConstructionBatch batch(tw.world);
+        Engine::GameObject* go = Engine::GameObject::Create("Sign");
+        go->AddComponent<Engine::MeshRenderer>()->Setup(Engine::PrimitiveType::Cube, glm::vec4(1.0f));
+        go->AddComponent<SignSlope>()->_materials = materials;
+        return go->GetComponent<Engine::MeshRenderer>();
+    };
+    UserData::SetCurrentSkin(2);
+    EXPECT_EQ(sign()->sharedMaterial, materials[2]);
+    UserData::SetCurrentSkin(7);  // no material for that group: the sign keeps its own look
+    Engine::Log::Capture capture;
+    Engine::MeshRenderer* fallback = sign();
+    EXPECT_NE(fallback->sharedMaterial, nullptr);
+    EXPECT_EQ(std::count(materials.begin(), materials.end(), fallback->sharedMaterial), 0);
+    EXPECT_TRUE(capture.Contains("skin group 7"));
 }

@@ -4,7 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/CinemachineBrain.h"
 #include "engine/anim/CinemachineVirtualCamera.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 
 void CameraController::Awake() {
@@ -76,4 +78,48 @@ void CameraController::SetTargetWinCam(Engine::Transform* target) {
     }
     if (Engine::Animator* animator = _animator.Get()) animator->Play(WIN_STATE);
     StopAllCoroutines();
+}
+
+CameraController* CameraController::CreateRig(Engine::GameObject* camera) {
+    Engine::World::ConstructionBatch batch(Engine::World::Current());
+    Engine::GameObject* root = Engine::GameObject::Create("CameraController");
+    auto* animator = root->AddComponent<Engine::Animator>();
+    animator->SetController(MakeAnimatorController());
+    auto* controller = root->AddComponent<CameraController>();
+
+    auto* follow = Engine::GameObject::Create("FollowCamera", root->transform())
+                       ->AddComponent<Engine::CinemachineVirtualCamera>();
+    follow->followOffset = {0.0f, 3.2f, -5.5f};
+    follow->trackedObjectOffset = {0.0f, 0.6f, 4.0f};  // look ahead, where the next surface comes from
+    follow->damping = {0.4f, 0.8f, 0.25f};             // seconds; height changes are smoothed most
+    follow->fieldOfView = 55.0f;
+    follow->bindingMode = Engine::CinemachineVirtualCamera::BindingMode::WorldSpace;
+    follow->AddNoise();
+    controller->_followCam = follow;
+
+    auto* win = Engine::GameObject::Create("WinCamera", root->transform())
+                    ->AddComponent<Engine::CinemachineVirtualCamera>();
+    win->followOffset = {1.2f, 1.4f, 3.2f};
+    win->trackedObjectOffset = {0.0f, 0.5f, 0.0f};
+    win->damping = {1.0f, 1.0f, 1.0f};
+    win->fieldOfView = 45.0f;
+    win->bindingMode = Engine::CinemachineVirtualCamera::BindingMode::WorldSpace;
+    controller->_winCam = win;
+
+    if (camera) {
+        auto* brain = camera->GetComponent<Engine::CinemachineBrain>();
+        if (!brain) brain = camera->AddComponent<Engine::CinemachineBrain>();
+        brain->defaultBlend = {Engine::CinemachineBrain::BlendStyle::EaseInOut, 1.0f};
+        brain->SetStateDriven(animator, {{FOLLOW_STATE, follow}, {WIN_STATE, win}});
+    }
+    return controller;
+}
+
+void CameraController::SetTargets(Engine::Transform* target) {
+    for (Engine::CinemachineVirtualCamera* cam : {_followCam.Get(), _winCam.Get()}) {
+        if (!cam) continue;
+        cam->follow = target;
+        cam->lookAt = target;
+        cam->InvalidateState();  // a new target: jump there instead of sweeping across the level
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Singleton.h"
 
 namespace Engine {
+class GameObject;
 class Animator;
 class AnimatorController;
 class CinemachineVirtualCamera;
@@ -40,6 +41,14 @@ public:
     // The state machine the controller's animator needs: the two camera
     // states, following first.
     static std::shared_ptr<Engine::AnimatorController> MakeAnimatorController();
+    // Builds the race's camera rig: the controller with its animator, a
+    // follow camera trailing its target from behind and above (with the
+    // noise that shakes), a win camera framing its target from the front,
+    // and the brain on `camera`'s object choosing between them by the
+    // animator's state. Targets are set with SetTargets.
+    static CameraController* CreateRig(Engine::GameObject* camera);
+    // Both cameras follow and look at the player's racer.
+    void SetTargets(Engine::Transform* target);
 
     void Awake() override;
     void OnDisable() override;
