@@ -61,10 +61,6 @@ void CameraNoise::Evaluate(float t, glm::vec3& positionOffset, glm::vec3& rotati
     }
 }
 
-void CinemachineVirtualCamera::Awake() {
-    if (noise && noise->seed == 0) noise->seed = NameSeed(name());
-}
-
 void CinemachineVirtualCamera::OnEnable() {
     _activationOrder = World::Current().GetSystem<VirtualCameraRegistry>().Add(this);
     _registered = true;
@@ -127,7 +123,10 @@ void CinemachineVirtualCamera::UpdateCameraState(float dt) {
         self->SetPosition(_raw.position);
         self->SetRotation(_raw.rotation);
     }
-    if (noise) _noiseTime += std::max(0.0f, dt) * noise->frequencyGain;
+    if (noise) {
+        if (noise->seed == 0) noise->seed = NameSeed(name());
+        _noiseTime += std::max(0.0f, dt) * noise->frequencyGain;
+    }
 }
 
 CameraPose CinemachineVirtualCamera::State() const {

@@ -87,7 +87,6 @@ public:
     void UpdateCameraState(float dt);
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
