@@ -95,6 +95,10 @@ struct RaceScene {
         confetti->transform()->SetPosition({0, 2, 30});
         auto* particles = confetti->AddComponent<ParticleSystem>();
         particles->simulationSpace = ParticleSystem::SimulationSpace::World;
+        particles->startSize = FloatRange(0.1f, 0.25f);
+        particles->startSpeed = FloatRange(1.0f, 4.0f);
+        particles->startLifetime = FloatRange(30.0f);
+        particles->colorPalette = {{1, 0.2f, 0.2f, 1}, {1, 0.9f, 0.2f, 1}, {0.2f, 0.6f, 1, 1}, {0.3f, 1, 0.4f, 1}};
         particles->Emit(200);
 
         auto* ui = GameObject::Create("Canvas", nullptr, true);
@@ -236,6 +240,13 @@ int main(int argc, char** argv) {
             gl.renderer->Render(scene.tw.world, gl.window->drawableSize());
             glFinish();
             gl.firstFrameMs = Ms(Clock::now() - start);
+            // FORMDASH_BENCH_SHOT=file.png saves that frame, to look at the scene measured.
+            if (const char* shot = std::getenv("FORMDASH_BENCH_SHOT")) {
+                scene.Step(200);
+                gl.renderer->Render(scene.tw.world, gl.window->drawableSize());
+                PixelImage image;
+                if (gl.renderer->ReadPixels(image)) WritePng(image, shot);
+            }
             std::fprintf(stderr, "bench_render: %s\n", gl.window->glDescription().c_str());
             g_gl = &gl;
         } else {
