@@ -135,3 +135,32 @@ TEST_F(UiPainterTest, WorldSpaceCanvasesFollowTheCameraAndDrawUnderTheScreenUi) 
     painter.Paint(tw.world, {1080, 1920}, camera, behind);
     EXPECT_EQ(behind.quadCount(), 1);
 }
+
+TEST_F(UiPainterTest, FilledSlicedAndTiledImagesCutTheirPicture) {
+    Canvas* canvas = MakeCanvas(0);
+    auto sprite = std::make_shared<Sprite>("Tile", glm::vec2(100, 100));
+    sprite->border = glm::vec4(20);
+    Image* bar = Make(canvas, {0, 0}, {400, 100});
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillOrigin = 1;  // from the right
+    bar->SetFillAmount(0.25f);
+    const UiDrawList filled = Paint();
+    ASSERT_EQ(filled.quadCount(), 1);
+    EXPECT_NEAR(filled.vertices()[0].position.x, 540 + 100, 0.01f) << "the right quarter shows";
+    EXPECT_NEAR(filled.vertices()[2].position.x, 540 + 200, 0.01f);
+    bar->SetFillAmount(0.0f);
+    EXPECT_EQ(Paint().quadCount(), 0) << "an empty fill draws nothing";
+
+    bar->sprite = sprite;
+    bar->type = Image::Type::Sliced;
+    EXPECT_EQ(Paint().quadCount(), 9);
+    bar->type = Image::Type::Tiled;
+    const UiDrawList tiled = Paint();
+    EXPECT_EQ(tiled.quadCount(), 4) << "400 x 100 of 100 x 100 tiles";
+    sprite->size = {150, 100};
+    const UiDrawList cut = Paint();
+    ASSERT_EQ(cut.quadCount(), 3);
+    const UiVertex* last = &cut.vertices()[8];
+    EXPECT_NEAR(last[2].position.x - last[0].position.x, 100.0f, 0.01f) << "the last tile is cut to what is left";
+}

@@ -237,6 +237,24 @@ void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 co
             }
         return;
     }
+    if (image.type == Image::Type::Tiled && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f && at.size.x > 0.0f &&
+        at.size.y > 0.0f) {
+        // The picture repeats at its own size from the lower-left corner; the
+        // last row and column are cut. Very small tiles grow to keep the count sane.
+        constexpr float kMaxTiles = 32.0f;
+        const glm::vec2 tile = glm::max(sprite->size, at.size / kMaxTiles);
+        const glm::ivec2 count = glm::ivec2(glm::ceil(at.size / tile - 1e-4f));
+        for (int x = 0; x < count.x; ++x)
+            for (int y = 0; y < count.y; ++y) {
+                const glm::vec2 l = glm::vec2(x, y) * tile / at.size;
+                const glm::vec2 h = glm::min(glm::vec2(x + 1, y + 1) * tile / at.size, glm::vec2(1.0f));
+                const glm::vec2 part = (h - l) * at.size / tile;  // 1 for whole tiles
+                const glm::vec2 u0(uvMin.x, glm::mix(uvMax.y, uvMin.y, part.y));
+                const glm::vec2 u1(glm::mix(uvMin.x, uvMax.x, part.x), uvMax.y);
+                out.AddQuad(SubRect(corners, l, h), u0, u1, color, params, l, h);
+            }
+        return;
+    }
     out.AddQuad(corners, uvMin, uvMax, color, params);
 }
 
