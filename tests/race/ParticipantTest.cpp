@@ -60,6 +60,26 @@ TEST(Participant, StartsOnThePadAndBlendsUpToItsLandSpeed) {
     EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND, 0.2f);
 }
 
+TEST(Participant, TheSpeedBlendHoldsWhereItsCurveEnds) {
+    LevelTemplate level = Track({ANIMAL_TYPE::HORSE}, {Segment(SPEED_TYPE::LAND, 40)});
+    level.start = LevelTemplate::MAX_START;
+    RaceKit kit(level, 1);
+    PlayerController& p = kit.Player();
+    p.ACCELERATION_CURVE = Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.8f);
+    kit.SetForms({ANIMAL_TYPE::HORSE});
+    kit.Start();
+    kit.Run(0.35);
+    ASSERT_EQ(p.Contacts().size(), 1u) << "still on the start pad";
+    EXPECT_FLOAT_EQ(p.Speed(), HORSE_LAND * 0.8f);
+    // The next segment blends again from there: 80 % of the rest of the way,
+    // and it stays there.
+    kit.Run(2.0);
+    const float settled = HORSE_LAND * 0.8f + (HORSE_LAND - HORSE_LAND * 0.8f) * 0.8f;
+    EXPECT_FLOAT_EQ(p.Speed(), settled);
+    kit.Run(1.0);
+    EXPECT_FLOAT_EQ(p.Speed(), settled);
+}
+
 TEST(Participant, LandingFromTheAirSnapsToTheSegmentAtOnce) {
     RaceKit kit(Track({ANIMAL_TYPE::HORSE}, {Segment(SPEED_TYPE::LAND, 30)}), 1);
     kit.SetForms({ANIMAL_TYPE::HORSE});
@@ -317,7 +337,9 @@ TEST(ParticipantForms, FishTakesWaterSpeedBeforeTouchingTheWater) {
 // ------------------------------------------------------------- sensing
 
 TEST(FormSensing, EagleHoverDirectionByGroundDistance) {
-    RaceKit kit(Track({ANIMAL_TYPE::EAGLE}, {Segment(SPEED_TYPE::LAND, 40)}), 1);
+    RaceKit kit(Track({ANIMAL_TYPE::EAGLE}, {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::CLIMB, 0, 3.0f),
+                                             Segment(SPEED_TYPE::LAND, 6, 3.0f)}),
+                1);
     kit.SetForms({ANIMAL_TYPE::EAGLE});
     kit.Run(0.2);
     PlayerController& p = kit.Player();
@@ -336,11 +358,22 @@ TEST(FormSensing, EagleHoverDirectionByGroundDistance) {
         {0.4f, ModelEagle::_climbVector},
     };
     for (const Case& c : cases) {
-        MoveTo(p, {0.0f, c.groundBelowSensor - sensorUp, 10.0f});
+        MoveTo(p, {0.0f, c.groundBelowSensor - sensorUp, 4.0f});
         eagle->ScanEnviroment();
         ExpectVec(eagle->CurrentDirection(), c.expected);
         ExpectVec(p.TargetDirection(), c.expected);
     }
+    // A wall 0.2 ahead of the sensor: a steep climb, kept while the wall stays ahead.
+    const float wallFront = kit.level.start + 6 - LevelTemplate::WALL_THICKNESS;
+    const float sensorAhead = eagle->_sensorPos->position().z - p.transform()->position().z;
+    MoveTo(p, {0.0f, 1.0f, wallFront - 0.2f - sensorAhead});
+    eagle->ScanEnviroment();
+    ExpectVec(eagle->CurrentDirection(), ModelEagle::_climbVector);
+    p.UpdateAirSpeedModifyer({0, 0, 1});  // as if something else had steered it
+    eagle->ScanEnviroment();
+    // The climb is not asked for again.
+    ExpectVec(p.TargetDirection(), {0, 0, 1});
+
     // No ground below at all: a slight descent.
     MoveTo(p, {50.0f, 1.0f, 10.0f});
     eagle->ScanEnviroment();
