@@ -10,6 +10,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
+#include "sdk/clients/ServiceClients.h"
 
 namespace App {
 
@@ -21,6 +22,8 @@ void SetUpPlatform(const AppOptions& options) {
     Engine::PlayerPrefs::SetStore(Engine::SqlitePreferenceStore::OpenInDataFolder(options.dataDir));
     Engine::Platform::Set(std::make_shared<Engine::DesktopPlatform>(
         Engine::DesktopPlatform::Settings{Engine::DataPaths::Resolve(options.dataDir)}));
+    // The local services: settings from the content (and the data folder), event log in the data folder.
+    QuillmoorSDK::ServiceClients::InstallLocal(Engine::DataPaths::Resolve(options.dataDir).string());
 }
 
 // Registers the game's scenes and enters the first one.
