@@ -4,8 +4,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Random.h"
 
 namespace Engine {
+
+// The seed, not a draw: effects must not move the game's own random sequence.
+AnimationSystem::AnimationSystem(World& world) : _world(world), _seed(Random::seed()) {}
 
 template <class T>
 void AnimationSystem::Compact(std::vector<T*>& list, bool& dirty) {
@@ -53,12 +57,8 @@ void AnimationSystem::Remove(ParticleSystem* particles) {
     _particlesDirty = true;
 }
 
-uint32_t AnimationSystem::NextParticleSeed() {
-    // splitmix64 over (seed, counter): well spread, cheap, and repeatable.
-    uint64_t z = _seed * 0x9E3779B97F4A7C15ull + (++_seedCounter) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(z ^ (z >> 31));
+uint64_t AnimationSystem::NextParticleSeed() {
+    return RandomStream(_seed * 0x9E3779B97F4A7C15ull + (++_seedCounter)).Next();
 }
 
 }  // namespace Engine

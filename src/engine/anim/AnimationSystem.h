@@ -13,10 +13,10 @@ class ParticleSystem;
 // Steps the animators and the particle effects of the world once per frame,
 // after the routines and before LateUpdate, in the order they were enabled.
 // Also hands out the seeds of particle effects that did not author their own,
-// so a run repeats exactly for the same world seed.
+// so a run repeats exactly for the same seed (the game's seed unless set).
 class AnimationSystem final : public IWorldSystem {
 public:
-    explicit AnimationSystem(World& world) : _world(world) {}
+    explicit AnimationSystem(World& world);
 
     void AfterRoutines() override;
 
@@ -29,7 +29,7 @@ public:
         _seed = seed;
         _seedCounter = 0;
     }
-    uint32_t NextParticleSeed();
+    uint64_t NextParticleSeed();
 
 private:
     template <class T>
@@ -40,7 +40,7 @@ private:
     std::vector<ParticleSystem*> _particles;
     bool _animatorsDirty = false;
     bool _particlesDirty = false;
-    uint64_t _seed = 1;
+    uint64_t _seed;
     uint64_t _seedCounter = 0;
 };
 

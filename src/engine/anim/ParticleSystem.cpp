@@ -43,12 +43,9 @@ void ParticleSystem::Play(bool withChildren) {
             continue;
         }
         if (p->_playing) continue;
-        if (!p->_seeded || p->randomSeed == 0) {
-            const uint32_t seed =
-                p->randomSeed != 0 ? p->randomSeed : World::Current().GetSystem<AnimationSystem>().NextParticleSeed();
-            p->_rng = (static_cast<uint64_t>(seed) << 1) | 1u;
-            p->_seeded = true;
-        }
+        // An authored seed repeats the same puff at every play; otherwise each
+        // play takes the next seed of the world.
+        if (!p->_seeded || p->randomSeed == 0) p->Seed();
         p->_playing = true;
         p->_emitting = true;
         p->_stopActionPending = true;
@@ -76,23 +73,14 @@ void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* p : Targets(withChildren)) p->_particles.clear();
 }
 
-void ParticleSystem::Emit(int count) {
-    if (!_seeded) {
-        const uint32_t seed = randomSeed != 0 ? randomSeed : World::Current().GetSystem<AnimationSystem>().NextParticleSeed();
-        _rng = (static_cast<uint64_t>(seed) << 1) | 1u;
-        _seeded = true;
-    }
-    for (int i = 0; i < count; ++i) EmitOne();
+void ParticleSystem::Seed() {
+    _random = RandomStream(randomSeed != 0 ? randomSeed : World::Current().GetSystem<AnimationSystem>().NextParticleSeed());
+    _seeded = true;
 }
 
-float ParticleSystem::Random01() {
-    // PCG-style 64-bit LCG with an xorshift output: the same numbers on every
-    // platform, unlike the standard distributions.
-    _rng = _rng * 6364136223846793005ull + 1442695040888963407ull;
-    const uint32_t x = static_cast<uint32_t>(((_rng >> 18u) ^ _rng) >> 27u);
-    const uint32_t rot = static_cast<uint32_t>(_rng >> 59u);
-    const uint32_t out = (x >> rot) | (x << ((32u - rot) & 31u));
-    return static_cast<float>(out >> 8) * (1.0f / 16777216.0f);
+void ParticleSystem::Emit(int count) {
+    if (!_seeded) Seed();
+    for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {

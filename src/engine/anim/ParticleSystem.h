@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 
 namespace Engine {
 
@@ -71,7 +72,7 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::Local;
     StopAction stopAction = StopAction::None;
     bool useUnscaledTime = false;  // keeps playing while the time scale is 0 (popups)
-    uint32_t randomSeed = 0;       // 0: the world hands one out at each Play
+    uint64_t randomSeed = 0;       // 0: the world hands one out at each Play
 
     // Emission.
     float rateOverTime = 10.0f;  // particles per second
@@ -119,13 +120,14 @@ protected:
 
 private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
+    void Seed();
     void EmitOne();
-    float Random01();
+    float Random01() { return _random.Value01(); }
     float Pick(const FloatRange& range) { return range.min + (range.max - range.min) * Random01(); }
     void Finish();
 
     std::vector<Particle> _particles;
-    uint64_t _rng = 0;
+    RandomStream _random{1};
     bool _seeded = false;
     bool _playing = false;
     bool _emitting = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/Random.h"
 
 namespace Engine {
 
@@ -11,27 +12,12 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-// Deterministic white noise in [-1, 1] (xorshift32).
+// Deterministic white noise in [-1, 1), one stream per layer.
 struct Noise {
-    uint32_t state;
-    explicit Noise(uint32_t seed) : state(seed ? seed : 0x9E3779B9u) {}
-    float Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state >> 8) * (2.0f / 16777216.0f) - 1.0f;
-    }
+    RandomStream stream;
+    Noise(uint32_t seed, size_t layer) : stream((static_cast<uint64_t>(seed) << 32) ^ (layer + 1)) {}
+    float Next() { return stream.Value01() * 2.0f - 1.0f; }
 };
-
-uint32_t Mix32(uint32_t a, uint32_t b) {
-    uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u);
-    x ^= x >> 16;
-    x *= 0x85EBCA6Bu;
-    x ^= x >> 13;
-    x *= 0xC2B2AE35u;
-    x ^= x >> 16;
-    return x;
-}
 
 float Sweep(float from, float to, float progress, bool exponential) {
     if (from == to) return from;
@@ -124,7 +110,7 @@ AudioClipPtr SoundRecipe::Synthesize() const {
         span = std::min(span, total + fold - begin);
         buffer.assign(static_cast<size_t>(std::max(0, span)), 0.0f);
 
-        Noise noise(Mix32(seed, static_cast<uint32_t>(li)));
+        Noise noise(seed, li);
         for (const Note& note : notes) {
             const int first = static_cast<int>(std::lround(note.start * rate));
             const int count = static_cast<int>(std::lround(note.length * rate));
