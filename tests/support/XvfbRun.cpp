@@ -16,7 +16,13 @@ bool HasDisplay() {
 bool IsAvailable() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 int Run(const std::string& command) {
-    const std::string line = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + command;
+    // Under LeakSanitizer the GL driver reports small leaks from the modules
+    // it unloads at exit, which no suppression can name (their frames are
+    // "unknown module"): leak checks are off for the display's programs; the
+    // sanitizers' other checks stay on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    const std::string line = "ASAN_OPTIONS='" + options + "' xvfb-run -a -s \"-screen 0 1080x1920x24\" " + command;
     const int status = std::system(line.c_str());
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
