@@ -109,11 +109,24 @@ void ParticipantTemplate::Fill(GameObject& root, int index) {
     AddNameTag(root, *controller);
 
     if (isPlayer) {
+        // Wind streaks rushing back past the racer while the boost lasts; the
+        // emitter's cone opens along its up axis, turned to point backwards.
         GameObject* wind = GameObject::Create("Wind", root.transform());
-        wind->transform()->SetLocalPosition({0.0f, 0.3f, 0.6f});
+        wind->transform()->SetLocalPosition({0.0f, 0.35f, 0.7f});
+        wind->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
         auto* particles = wind->AddComponent<Engine::ParticleSystem>();
         particles->loop = true;
         particles->playOnAwake = false;
+        particles->rateOverTime = 30.0f;
+        particles->shape = Engine::ParticleSystem::Shape::Cone;
+        particles->angle = 10.0f;
+        particles->radius = 0.35f;
+        particles->startLifetime = {0.25f, 0.4f};
+        particles->startSpeed = {6.0f, 9.0f};
+        particles->startSize = {0.04f, 0.07f};
+        particles->startColor = {1.0f, 1.0f, 1.0f, 0.7f};
+        particles->endColorFactor = {1.0f, 1.0f, 1.0f, 0.0f};
+        particles->simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
         controller->_windEffect = particles;
 
         GameObject* trail = GameObject::Create("Trail", root.transform());
