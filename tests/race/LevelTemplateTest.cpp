@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
 
 #include "game/race/LevelTemplate.h"
@@ -85,7 +86,7 @@ TEST(LevelTemplate, TrackRulesAreEnforced) {
         try {
             level.Validate();
             ADD_FAILURE() << c.what << ": accepted";
-        } catch (const std::runtime_error& e) {
+        } catch (const Engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
     }

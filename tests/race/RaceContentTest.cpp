@@ -150,7 +150,7 @@ TEST(LevelTemplateParse, ErrorsNameTheirPosition) {
         try {
             LevelTemplate::Parse(c.text, "lvl.json");
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const std::runtime_error& e) {
+        } catch (const Engine::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }

@@ -1,8 +1,10 @@
 #include "game/race/LevelTemplate.h"
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
+#include "engine/resources/ContentError.h"
 #include "engine/resources/ContentNode.h"
 #include "game/race/ContentReaders.h"
 
@@ -10,8 +12,17 @@ namespace {
 
 using Configs::SPEED_TYPE;
 
+// A broken rule is a content error at the element's position ("file:line:col"
+// from the reader); a template built in code has none and names the level.
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error((where.empty() ? std::string("level") : where) + ": " + what);
+    const size_t colon = where.rfind(':');
+    const size_t lineColon = colon == std::string::npos || colon == 0 ? std::string::npos : where.rfind(':', colon - 1);
+    if (lineColon != std::string::npos && lineColon > 0) {
+        const int line = std::atoi(where.c_str() + lineColon + 1);
+        const int column = std::atoi(where.c_str() + colon + 1);
+        if (line > 0 && column > 0) throw Engine::ContentError(where.substr(0, lineColon), line, column, what);
+    }
+    throw Engine::ContentError(where.empty() ? "level" : where, 0, 0, what);
 }
 
 std::string Num(float v) {

@@ -67,16 +67,14 @@ struct LevelTemplate {
 
     // Reads a level file's root object, then validates it. Throws
     // Engine::ContentError ("file:line:col: what") for a missing, mistyped or
-    // unknown field and std::runtime_error with the element's position for a
-    // broken track rule.
+    // unknown field and for a broken track rule (at the element breaking it).
     static LevelTemplate Read(const Engine::ContentNode& root, std::string name);
     // The same from JSON text; `file` names it in errors.
     static LevelTemplate Parse(const std::string& text, const std::string& file, std::string name = "");
 
     // Checks the track rules (start pad, walls and their landing, steps,
     // slopes before water, obstacles inside their segment, finish length).
-    // Throws std::runtime_error whose message starts with the offending
-    // element's position.
+    // Throws Engine::ContentError at the offending element's position.
     void Validate() const;
 
     // World Z of the finish line: the track length.
