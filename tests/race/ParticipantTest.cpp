@@ -5,6 +5,7 @@
 
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Sprite.h"
@@ -246,6 +247,29 @@ TEST(ParticipantForms, IgnoredAndRepeatedSwitches) {
     p.Body()->SetMass(9.0f);
     p.UpdateModelIndex(0, true);
     EXPECT_FLOAT_EQ(p.Body()->mass(), HORSE_MASS);
+
+    // A snap back to a form that a switch shrank away shows it at full size.
+    p.UpdateModelIndex(1, false);
+    kit.Run(1.0);
+    ExpectVec(kit.Form(0, 0)->transform()->localScale(), glm::vec3(0.0f));
+    p.UpdateModelIndex(0, true);
+    EXPECT_TRUE(kit.Form(0, 0)->gameObject()->activeSelf());
+    ExpectVec(kit.Form(0, 0)->transform()->localScale(), glm::vec3(1.0f));
+    EXPECT_FALSE(kit.Form(0, 1)->gameObject()->activeSelf());
+}
+
+TEST(ParticipantForms, ModelsWithoutAFormOrStatisticsAreReported) {
+    RaceKit kit(Track({ANIMAL_TYPE::HORSE}, {Segment(SPEED_TYPE::LAND, 10)}), 1);
+    Engine::Log::Capture log;
+    Engine::GameObject* bare = Engine::GameObject::Create("Rock");
+    Engine::GameObject* unstated = Engine::GameObject::Create("Blank");
+    unstated->AddComponent<ModelBase>();
+    kit.Player().SetUpModelData({bare, MakeTestForm(ANIMAL_TYPE::HORSE), unstated});
+    EXPECT_TRUE(log.Contains("'Rock' carries no animal form component"));
+    EXPECT_TRUE(log.Contains("'Blank' has no statistics"));
+    EXPECT_EQ(kit.Player().ModelCount(), 2) << "the object without a form is left out";
+    EXPECT_TRUE(kit.Player().IsReady());
+    EXPECT_FLOAT_EQ(kit.Form(0, 1)->ModelStats()->Mass(), 1.0f) << "the unstated form reads the defaults";
 }
 
 TEST(ParticipantForms, SwitchShrinksTheOldFormThenGrowsTheNew) {
@@ -430,4 +454,16 @@ TEST(FormSensing, SquirrelShapeBlendResumesFromTheWeightReached) {
     kit.Run(0.4);
     EXPECT_FLOAT_EQ(squirrel->CurrentWeight(), ModelSquirrel::WALK_WEIGHT);
     EXPECT_FLOAT_EQ(squirrel->_skinMesh->GetBlendShapeWeight(0), ModelSquirrel::WALK_WEIGHT);
+
+    // A blend cut short by hiding the model resumes when its target is asked for again.
+    squirrel->AdjustBlendShape(ModelSquirrel::FLY_WEIGHT);
+    kit.Run(0.1);
+    squirrel->gameObject()->SetActive(false);
+    squirrel->gameObject()->SetActive(true);
+    kit.Run(0.5);
+    const float cutShort = squirrel->CurrentWeight();
+    EXPECT_LT(cutShort, ModelSquirrel::FLY_WEIGHT);
+    squirrel->AdjustBlendShape(ModelSquirrel::FLY_WEIGHT);
+    kit.Run(0.4);
+    EXPECT_FLOAT_EQ(squirrel->CurrentWeight(), ModelSquirrel::FLY_WEIGHT);
 }
