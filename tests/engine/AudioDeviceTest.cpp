@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -85,4 +92,51 @@ TEST(AudioDevice, DummyDriverPlaysThroughTheMixerAndHandsVoicesOver) {
 
     audio.SetBackend(std::make_unique<RecordingAudioBackend>());
     EXPECT_NE(audio.recording(), nullptr);
+}
+
+// SDL's disk driver writes the mixed output to a file: what the player would
+// hear. A half-volume 440 Hz tone must come out at that pitch and level.
+TEST(AudioDevice, DiskDriverCarriesTheToneAtItsPitchAndVolume) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("formdash-mix-" + std::to_string(::getpid()) + ".raw")).string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
+    {
+        TestWorld tw;
+        auto& audio = tw.world.GetSystem<AudioSystem>();
+        ASSERT_TRUE(audio.OpenDevice());
+        std::vector<float> samples(22050);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(6.2831853f * 440.0f * i / 22050.0f);
+        auto* source = GameObject::Create("Tone")->AddComponent<AudioSource>();
+        source->SetClip(std::make_shared<AudioClip>("tone", std::move(samples), 22050));
+        source->SetVolume(0.5f);
+        source->SetLoop(true);
+        source->Play();
+        // The disk driver consumes the mix in real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        audio.SetBackend(std::make_unique<RecordingAudioBackend>());  // closes the device
+    }
+    // We asked the device for 16-bit stereo at 44100 Hz; keep the left channel.
+    std::vector<int16_t> frames;
+    {
+        std::ifstream in(file, std::ios::binary);
+        int16_t pair[2];
+        while (in.read(reinterpret_cast<char*>(pair), sizeof pair)) frames.push_back(pair[0]);
+    }
+    std::filesystem::remove(file);
+    // Skip the start, where the device may have mixed silence before the tone.
+    std::vector<int16_t> sound;
+    for (int16_t s : frames)
+        if (!sound.empty() || std::abs(s) > 500) sound.push_back(s);
+    ASSERT_GT(sound.size(), 4410u) << "at least a tenth of a second of tone came out";
+    double sum = 0;
+    int crossings = 0;
+    for (size_t i = 1; i < sound.size(); ++i) {
+        sum += double(sound[i]) * sound[i];
+        crossings += (sound[i - 1] < 0) != (sound[i] < 0);
+    }
+    const double rms = std::sqrt(sum / sound.size()) / 32768.0;
+    EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05) << "half volume of a full-scale sine";
+    const double hz = crossings / 2.0 / (sound.size() / 44100.0);
+    EXPECT_NEAR(hz, 440.0, 10.0);
 }
