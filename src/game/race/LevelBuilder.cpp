@@ -124,6 +124,25 @@ void AddObstacle(GameObject& segment, const ObstacleTemplate& o, float laneX, in
     debris->_smoke = dust;
 }
 
+// Drawn details that tell surfaces apart beyond their colour: the planks of
+// wood and the boulders of a cliff. Drawing only; nothing collides with them.
+void AddSurfaceDetail(GameObject& segment, SPEED_TYPE surface, float length, float width, const glm::vec4& color) {
+    if (surface == SPEED_TYPE::WOOD) {
+        const glm::vec4 seam = color * glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+        for (float z = 0.5f; z < length; z += 0.5f)
+            Visual(&segment, "Seam", PrimitiveType::Cube, {0.0f, 0.005f, z}, {width, 0.01f, 0.05f}, seam);
+    } else if (surface == SPEED_TYPE::CLIFF) {
+        // A fixed scatter (no randomness: a level looks the same every time).
+        const glm::vec4 rock = color * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+        int i = 0;
+        for (float z = 1.0f; z < length - 0.5f; z += 1.7f, ++i) {
+            const float x = ((i * 37) % 9 - 4) * (width / 9.0f);
+            const float size = 0.25f + 0.1f * static_cast<float>((i * 13) % 4);
+            Visual(&segment, "Rock", PrimitiveType::Sphere, {x, size * 0.3f, z}, {size, size * 0.7f, size}, rock);
+        }
+    }
+}
+
 // The segment's own quiet loop (running water); TerrainInfo starts it when
 // sound is on and follows the sound manager's broadcasts.
 void AddAmbient(TerrainInfo& terrain, const std::string& clipName) {
@@ -232,6 +251,11 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             SolidBox(go, {0.0f, LevelTemplate::WALL_THICKNESS * 0.5f, rise * 0.5f},
                      {width, LevelTemplate::WALL_THICKNESS, rise}, color);
             auto* terrain = AddTerrain(go, s.surface, s.height - height);
+            // Rungs across the face show it can be climbed.
+            const glm::vec4 rung = color * glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
+            for (float up = 0.75f; up < rise - 0.1f; up += 0.5f)
+                Visual(go, "Rung", PrimitiveType::Cube, {0.0f, LevelTemplate::WALL_THICKNESS + 0.03f, up},
+                       {width, 0.06f, 0.08f}, rung);
             GameObject* mark = GameObject::Create("TeleportMark", go->transform());
             mark->transform()->SetPosition(
                 root.transform()->TransformPoint({0.0f, s.height, z + LevelTemplate::TELEPORT_MARK_INSET}));
@@ -250,6 +274,7 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
         } else {
             TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height, color);
             if (s.surface == SPEED_TYPE::WATER) AddAmbient(*terrain, "surface_water");
+            AddSurfaceDetail(*terrain->gameObject(), s.surface, s.length, width, color);
             for (const ObstacleTemplate& o : s.obstacles)
                 for (float lane : LevelTemplate::LANES) AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
         }
