@@ -22,6 +22,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -180,7 +181,7 @@ void RunFrames(benchmark::State& state, int what) {
         for (auto* r : scene.tw.world.FindObjectsOfType<MeshRenderer>()) r->SetEnabled(false);
     std::vector<double> ms;
     int frame = 0;
-    double draws = 0;
+    double draws = 0, sceneCpu = 0, uiCpu = 0;
     for (auto _ : state) {
         scene.Step(frame++);
         const auto start = Clock::now();
@@ -190,7 +191,15 @@ void RunFrames(benchmark::State& state, int what) {
         state.SetIterationTime(elapsed / 1000.0);
         ms.push_back(elapsed);
         draws = g_gl->renderer->stats().drawCalls;
+        sceneCpu += g_gl->renderer->stats().sceneMilliseconds;
+        uiCpu += g_gl->renderer->stats().uiMilliseconds;
         g_gl->window->Present();
+    }
+    // CPU time issuing the frame (collecting, laying out, uploading); the
+    // rest of the frame time is the software rasteriser finishing.
+    if (!ms.empty()) {
+        state.counters["scene_cpu_ms"] = sceneCpu / ms.size();
+        state.counters["ui_cpu_ms"] = uiCpu / ms.size();
     }
     ReportFrames(state, ms, draws);
     state.counters["instances"] = g_gl->renderer->stats().instances;
@@ -199,6 +208,22 @@ void RunFrames(benchmark::State& state, int what) {
 void BM_RaceFrame(benchmark::State& state) { RunFrames(state, 0); }
 void BM_RaceSceneOnly(benchmark::State& state) { RunFrames(state, 1); }
 void BM_RaceUiOnly(benchmark::State& state) { RunFrames(state, 2); }
+
+// Collecting and sorting what the camera sees, on the CPU alone (no GL).
+void BM_RaceQueueBuild(benchmark::State& state) {
+    RaceScene scene;
+    RenderQueue queue;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Step(frame++);
+        state.ResumeTiming();
+        queue.Build(scene.tw.world, *scene.camera, 540.0f / 960.0f);
+        benchmark::DoNotOptimize(queue.instanceCount());
+    }
+    state.counters["instances"] = queue.instanceCount();
+    state.counters["culled"] = queue.culledCount();
+}
 
 void BM_TimeToFirstFrame(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(g_gl ? g_gl->firstFrameMs / 1000.0 : 0.0);
@@ -210,6 +235,7 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_RaceQueueBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimeToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RaceSceneOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

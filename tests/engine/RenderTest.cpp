@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSettings.h"
 
 using namespace Engine;
 
@@ -204,4 +205,24 @@ TEST(BlobShadow, LiesOnTheGroundTheRayFindsAndIgnoresItsOwnCollider) {
     tw.Frame();
     ASSERT_TRUE(shadow->Evaluate(decal));
     EXPECT_NEAR(decal.position.y, 0.0f, 0.05f);
+}
+
+TEST(RenderQueue, CullsPastTheFogOnlyWhereTheSkyIsTheFogColour) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, 0});
+    RenderSettings& fog = RenderSettings::Get();
+    fog.fogEndDistance = 100.0f;
+    fog.fogColor = glm::vec3(camera->backgroundColor);
+    MakeCube("Near", {0, 0, 50});
+    MakeCube("Far", {0, 0, 150});
+    RenderQueue queue;
+    queue.Build(tw.world, *camera, 1.0f);
+    EXPECT_EQ(queue.instanceCount(), 1) << "the far cube would be sky-coloured";
+    camera->backgroundColor = {0, 0, 0, 1};  // a night sky: the fogged cube shows against it
+    queue.Build(tw.world, *camera, 1.0f);
+    EXPECT_EQ(queue.instanceCount(), 2);
+    fog.fog = false;
+    camera->backgroundColor = glm::vec4(fog.fogColor, 1.0f);
+    queue.Build(tw.world, *camera, 1.0f);
+    EXPECT_EQ(queue.instanceCount(), 2);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +57,10 @@ void RenderQueue::Begin(const Camera& camera, float aspect) {
     _view.fogRange = settings.fog ? glm::vec2(settings.fogStartDistance, std::max(settings.fogEndDistance, settings.fogStartDistance + 0.01f))
                                   : glm::vec2(1e6f, 2e6f);
     _view.time = static_cast<float>(Time::time());
+    // Past the fog's end a surface is exactly the fog colour; when the sky is
+    // that colour too, such a mesh (and whatever it hides) cannot be seen.
+    const bool skyIsFog = glm::all(glm::lessThan(glm::abs(glm::vec3(_view.clearColor) - _view.fogColor), glm::vec3(0.5f / 255.0f)));
+    _fogCullDistance = settings.fog && skyIsFog ? _view.fogRange.y : std::numeric_limits<float>::infinity();
     if (const Light* light = Light::main()) {
         _view.lightDirection = glm::normalize(light->direction());
         _view.lightColor = light->color * light->intensity;
@@ -84,7 +89,7 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         if (mesh->boundsRadius > 0.0f) {
             const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(mesh->boundsCentre, 1.0f));
             const float radius = mesh->boundsRadius * MaxScale(instance.model);
-            bool outside = false;
+            bool outside = glm::distance(centre, _view.cameraPosition) - radius > _fogCullDistance;
             for (const auto& p : _planes)
                 if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
                     outside = true;

@@ -87,6 +87,7 @@ private:
 
     SceneView _view;
     glm::vec4 _planes[6];
+    float _fogCullDistance = 0.0f;  // beyond it a mesh is all fog on a fog-coloured sky
     std::vector<DrawBatch> _opaque;
     std::vector<DrawBatch> _transparent;
     std::vector<ShadowDecal> _shadows;
