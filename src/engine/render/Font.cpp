@@ -80,6 +80,7 @@ Glyph Font::GetGlyph(char32_t codepoint) {
         // frame may show wrong pictures for one frame.
         Log::Warning("Font atlas full after " + std::to_string(_glyphs.size()) + " glyphs; repacking");
         _glyphs.clear();
+        ++_generation;
         std::fill(_atlas.begin(), _atlas.end(), 0);
         _shelfX = _shelfY = _shelfHeight = 0;
         _dirtyMin = 0;

@@ -56,6 +56,9 @@ public:
     void ClearDirty();
     void MarkAllDirty() { _dirtyMin = 0, _dirtyMax = kAtlasSize - 1; }  // a new GPU texture needs it all
     int glyphCount() const { return static_cast<int>(_glyphs.size()); }
+    // Goes up each time a full atlas is packed again: layouts made before
+    // point at pictures that are gone.
+    int generation() const { return _generation; }
 
 private:
     Font() = default;
@@ -69,6 +72,7 @@ private:
     std::vector<uint8_t> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     int _dirtyMin = 0, _dirtyMax = -1;
+    int _generation = 0;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD, one per byte.

@@ -279,7 +279,7 @@ void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color
     CachedText& cached = _texts[text.GetInstanceID()];
     if (cached.frame == 0 || cached.text != text.text || cached.size != at.size || cached.fontSize != text.fontSize ||
         cached.minSize != text.resizeTextMinSize || cached.maxSize != text.resizeTextMaxSize || cached.flags != flags ||
-        cached.lineSpacing != text.lineSpacing) {
+        cached.lineSpacing != text.lineSpacing || cached.fontGeneration != font->generation()) {
         TextLayoutOptions o;
         o.fontSize = static_cast<float>(text.fontSize);
         o.alignment = {AnchorFractionX(text.alignment), AnchorFractionDown(text.alignment)};
@@ -289,8 +289,11 @@ void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color
         o.bestFit = flags & 4u;
         o.minSize = static_cast<float>(text.resizeTextMinSize);
         o.maxSize = static_cast<float>(text.resizeTextMaxSize);
+        const int before = font->generation();
+        TextLayoutResult layout = LayoutText(*font, text.text, at.size, o);
+        if (font->generation() != before) layout = LayoutText(*font, text.text, at.size, o);  // repacked midway
         cached = {text.text, at.size, text.fontSize, text.resizeTextMinSize, text.resizeTextMaxSize, flags, text.lineSpacing,
-                  LayoutText(*font, text.text, at.size, o), 0};
+                  font->generation(), std::move(layout), 0};
     }
     cached.frame = _frame;
     const bool bold = text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;

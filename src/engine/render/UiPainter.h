@@ -42,6 +42,7 @@ private:
         int fontSize = 0, minSize = 0, maxSize = 0;
         uint32_t flags = 0;
         float lineSpacing = 0.0f;
+        int fontGeneration = 0;
         TextLayoutResult layout;
         int64_t frame = 0;
     };
