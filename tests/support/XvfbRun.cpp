@@ -22,7 +22,11 @@ int Run(const std::string& command) {
     // sanitizers' other checks stay on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    const std::string line = "ASAN_OPTIONS='" + options + "' xvfb-run -a -s \"-screen 0 1080x1920x24\" " + command;
+    // Tests run in parallel: each starts its search for a free display number
+    // at its own place, so two runs rarely race for the same one.
+    const std::string first = std::to_string(100 + ::getpid() % 5000);
+    const std::string line = "ASAN_OPTIONS='" + options + "' xvfb-run -a -n " + first +
+                             " -s \"-screen 0 1080x1920x24\" " + command;
     const int status = std::system(line.c_str());
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
