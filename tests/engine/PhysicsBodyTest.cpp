@@ -84,13 +84,14 @@ TEST(PhysicsBodies, ExplosionPushesOnceAndFadesWithDistance) {
     const glm::vec3 centre(0, 1, 0);
     Rigidbody* near = MakeCrate("Near", centre + glm::vec3(0.1f, 0, 0));
     Rigidbody* mid = MakeCrate("Mid", centre + glm::vec3(0, 0, -0.3f), 2.0f);
-    Rigidbody* far = MakeCrate("Far", centre + glm::vec3(0.5f, 0, 0));
+    Rigidbody* far = MakeCrate("Far", centre + glm::vec3(0.6f, 0, 0));
     tw.Frame(kStep);
     for (Rigidbody* b : {near, mid, far}) b->AddExplosionForce(300, centre, 0.4f, 0);
     tw.Frame(kStep);
-    // A force for one step: velocity change = strength x (1 - d / R) / mass x dt.
-    EXPECT_NEAR(near->velocity().x, 300 * 0.75f * 0.02f, 1e-3f);
-    EXPECT_NEAR(mid->velocity().z, -300 * 0.25f / 2 * 0.02f, 1e-3f);
+    // A force for one step: velocity change = strength x (1 - d / R) / mass x dt,
+    // d measured to the nearest face of the 0.2 m crates.
+    EXPECT_NEAR(near->velocity().x, 300 * 1.0f * 0.02f, 1e-3f);
+    EXPECT_NEAR(mid->velocity().z, -300 * 0.5f / 2 * 0.02f, 1e-3f);
     EXPECT_EQ(far->velocity(), glm::vec3(0.0f));
     const glm::vec3 v = near->velocity();
     tw.Frame(kStep);
@@ -178,4 +179,26 @@ TEST(PhysicsBodies, RunsRepeatBitForBit) {
     const std::vector<float> second = run();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST(PhysicsBodies, ReparentedColliderJoinsAndLeavesTheBody) {
+    TestWorld tw;
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* body = MakeCrate("Body", {0, 0, 0});
+    BoxCollider* bumper = MakeBox("Bumper", {0, 0, 2}, {1, 1, 1});
+    tw.Frame(kStep);
+    EXPECT_EQ(bumper->attachedRigidbody(), nullptr);
+
+    bumper->transform()->SetParent(body->transform());
+    body->SetVelocity({1, 0, 0});
+    tw.Run(1.0, kStep);
+    EXPECT_EQ(bumper->attachedRigidbody(), body);
+    EXPECT_NEAR(bumper->transform()->position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(bumper->boundsMin().x, 0.5f, 1e-3f);  // its volume went along
+
+    bumper->transform()->SetParent(nullptr);
+    tw.Run(1.0, kStep);
+    EXPECT_EQ(bumper->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(bumper->boundsMin().x, 0.5f, 1e-3f);  // static again, left behind
+    EXPECT_NEAR(body->transform()->position().x, 2.0f, 1e-3f);
 }

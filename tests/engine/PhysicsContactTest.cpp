@@ -55,6 +55,26 @@ TEST(PhysicsContacts, CapsuleSlidingAlongTrackBeginsAndEndsOncePerSegment) {
     EXPECT_GT(racer->transform()->position().z, 10.2f);  // its capsule has left the last box
 }
 
+TEST(PhysicsContacts, BodyOfTwoBoxesSlidingAlongTrackBeginsAndEndsOncePerWheel) {
+    TestWorld tw;
+    MakeTrack();
+    auto* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition({0, 0.5f, -1.5f});
+    cart->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+    MakeBox("W1", {-0.3f, 0.6f, -1.5f}, {0.2f, 0.2f, 0.2f}, cart->transform());
+    MakeBox("W2", {0.3f, 0.6f, -1.5f}, {0.2f, 0.2f, 0.2f}, cart->transform());
+    auto* recorder = cart->AddComponent<Recorder>();
+    cart->AddComponent<Driver>()->velocity = {0, 0, 2};
+    tw.Run(6.0, kStep);
+    for (const char* segment : {"A", "B", "C"})
+        for (const char* wheel : {"W1", "W2"}) {
+            const std::string pair = std::string(segment) + " via " + wheel;
+            EXPECT_EQ(recorder->Count("collision-enter " + pair), 1) << pair;
+            EXPECT_EQ(recorder->Count("collision-exit " + pair), 1) << pair;
+        }
+    EXPECT_EQ(recorder->log.size(), 12u);
+}
+
 TEST(PhysicsContacts, BothSidesHearTheContactWithTheirOwnView) {
     TestWorld tw;
     BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
@@ -244,4 +264,54 @@ TEST(PhysicsContacts, DestroyingEverythingAtOnceIsSafe) {
     tw.Run(0.1, kStep);
     EXPECT_EQ(tw.world.GetSystem<PhysicsWorld>().TouchingPairCount(), 0);
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 100.0f));
+}
+
+TEST(PhysicsContacts, BrokenObstacleLetsTheRacerThroughOnTheNextStep) {
+    TestWorld tw;
+    MakeTrack();
+    BoxCollider* block = MakeBox("Obstacle", {0, 1.0f, 4}, {1.6f, 1, 0.3f});
+    std::vector<Rigidbody*> debris;
+    for (int i = 0; i < 2; ++i) {
+        BoxCollider* piece = MakeBox("Debris" + std::to_string(i), {-0.4f + 0.8f * i, 1.0f, 4}, {0.7f, 0.9f, 0.25f},
+                                     block->transform());
+        piece->SetEnabled(false);
+        auto* body = piece->gameObject()->AddComponent<Rigidbody>();
+        body->SetKinematic(true);
+        debris.push_back(body);
+    }
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 2});
+    auto* recorder = racer->gameObject()->AddComponent<Recorder>();
+    racer->gameObject()->AddComponent<Driver>()->velocity = {0, 0, 2};
+    tw.Run(1.0, kStep);
+    EXPECT_EQ(recorder->Count("collision-enter Obstacle via Racer"), 1);
+    EXPECT_NEAR(racer->transform()->position().z, 4 - 0.15f - 0.2f, 0.03f);  // held at the obstacle
+    EXPECT_FLOAT_EQ(debris[0]->transform()->position().y, 1.0f);             // kinematic pieces wait
+
+    block->SetEnabled(false);
+    for (Rigidbody* body : debris) {
+        body->GetComponent<Collider>()->SetEnabled(true);
+        body->SetKinematic(false);
+        body->AddExplosionForce(300, block->transform()->position() + glm::vec3(0, 0, -0.065f), 0.4f, 0);
+    }
+    tw.Frame(kStep);
+    EXPECT_EQ(recorder->Count("collision-exit Obstacle via Racer"), 1);
+    EXPECT_LT(debris[0]->velocity().x, -0.5f);  // thrown apart from the centre
+    EXPECT_GT(debris[1]->velocity().x, 0.5f);
+    tw.Run(1.0, kStep);
+    EXPECT_GT(racer->transform()->position().z, 5.0f);
+    EXPECT_LT(debris[0]->transform()->position().y, 1.0f);  // falling now
+}
+
+TEST(PhysicsContacts, SwitchingToTriggerEndsTheContactAndStartsAnOverlap) {
+    TestWorld tw;
+    BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});
+    auto* recorder = racer->gameObject()->AddComponent<Recorder>();
+    tw.Run(0.2, kStep);
+    floor->SetTrigger(true);
+    tw.Run(0.1, kStep);
+    const std::vector<std::string> expected = {"collision-enter Floor via Racer", "collision-exit Floor via Racer",
+                                               "trigger-enter Floor"};
+    EXPECT_EQ(recorder->log, expected);
+    EXPECT_LT(racer->transform()->position().y, 0.45f);  // nothing holds it up
 }

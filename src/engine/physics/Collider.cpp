@@ -113,9 +113,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const glm::vec3& scale
     return box;
 }
 
-bool BoxCollider::ContainsLocal(const glm::vec3& p, const glm::vec3& scale) const {
+glm::vec3 BoxCollider::ClosestLocal(const glm::vec3& p, const glm::vec3& scale) const {
     const glm::vec3 he = ScaledHalfExtents(_size, scale);
-    return std::abs(p.x) <= he.x && std::abs(p.y) <= he.y && std::abs(p.z) <= he.z;
+    return glm::clamp(p, -he, he);
 }
 
 // ------------------------------------------------------------------ CapsuleCollider
@@ -145,11 +145,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& s
     return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
 }
 
-bool CapsuleCollider::ContainsLocal(const glm::vec3& p, const glm::vec3& scale) const {
+glm::vec3 CapsuleCollider::ClosestLocal(const glm::vec3& p, const glm::vec3& scale) const {
     const CapsuleSize s = ScaledCapsule(_radius, _height, scale);
     const glm::vec3 axisPoint(0.0f, std::clamp(p.y, -s.halfSegment, s.halfSegment), 0.0f);
     const glm::vec3 d = p - axisPoint;
-    return glm::dot(d, d) <= s.radius * s.radius;
+    const float length = glm::length(d);
+    return length <= s.radius ? p : axisPoint + d * (s.radius / length);
 }
 
 }  // namespace Engine

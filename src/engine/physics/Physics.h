@@ -82,9 +82,11 @@ public:
     // VelocityChange change the velocity before it. Kinematic bodies ignore
     // forces.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    // Applied once, on the next step: for a body within `radius` of `centre`,
-    // a force along (body - centre) lifted by `upwardsModifier`, scaled by
-    // strength x (1 - distance / radius). A radius of 0 reaches everywhere.
+    // Applied once, on the next step: for a body whose colliders come within
+    // `radius` of `centre`, a force along (body - centre) lifted by
+    // `upwardsModifier`, scaled by strength x (1 - distance / radius), the
+    // distance taken to the nearest point of the body's colliders. A radius
+    // of 0 reaches everywhere.
     void AddExplosionForce(float strength, const glm::vec3& centre, float radius, float upwardsModifier = 0.0f);
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -160,8 +162,9 @@ protected:
     // the collider's own centre (which the world applies separately).
     virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const = 0;
     virtual glm::vec3 LocalCenter() const = 0;
-    // Whether a world-space point lies inside the volume (for ray casts).
-    virtual bool ContainsLocal(const glm::vec3& localPoint, const glm::vec3& scale) const = 0;
+    // The point of the volume closest to `localPoint` (the point itself when
+    // inside), both relative to the shape's centre and rotation.
+    virtual glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const = 0;
     void MarkShapeDirty();
 
 private:
@@ -197,7 +200,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
-    bool ContainsLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
+    glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
 
 private:
     glm::vec3 _center{0.0f};
@@ -218,7 +221,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
-    bool ContainsLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
+    glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
 
 private:
     glm::vec3 _center{0.0f};

@@ -380,7 +380,7 @@ void PhysicsWorld::RebuildShape(Collider* c, const glm::vec3& scale) {
 }
 
 void PhysicsWorld::AddOwnObject(Collider* c) {
-    if (!c->_object) c->_object = std::make_unique<btCollisionObject>();
+    c->_object = std::make_unique<btCollisionObject>();
     if (!c->_tag) c->_tag = std::make_unique<PhysicsTag>();
     Rigidbody* owner = c->_owner.Get();
     *c->_tag = PhysicsTag{owner, c, c->_isTrigger, false};
@@ -404,8 +404,11 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
 
 void PhysicsWorld::LeaveOwner(Collider* c) {
     if (!c->_inWorld) return;
-    if (c->_object && c->_object->getBroadphaseHandle()) {
+    if (c->_object) {
+        // Own objects exist only while in the world, so "has one" means
+        // "is one" everywhere else.
         _dynamics->removeCollisionObject(c->_object.get());
+        c->_object.reset();
     } else if (Rigidbody* owner = c->_owner.Get()) {
         auto& solids = owner->_solids;
         solids.erase(std::remove(solids.begin(), solids.end(), c), solids.end());
@@ -511,7 +514,8 @@ void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
     glm::vec3 force = b->_pendingForce;
     const glm::vec3 position = ToGlm(b->_body->getWorldTransform().getOrigin());
     for (const auto& e : b->_explosions) {
-        const float distance = glm::length(position - e.centre);
+        float distance = b->_solids.empty() ? glm::length(position - e.centre) : std::numeric_limits<float>::max();
+        for (const Collider* c : b->_solids) distance = std::min(distance, DistanceTo(c, e.centre));
         if (e.radius > 0.0f && distance > e.radius) continue;
         // The upward modifier lowers the apparent centre, so the push lifts.
         glm::vec3 direction = position - (e.centre - glm::vec3(0.0f, e.upwards, 0.0f));
@@ -709,9 +713,13 @@ btTransform PhysicsWorld::ShapeWorldTransform(const Collider* c) const {
     return owner->_body->getWorldTransform() * owner->_compound->getChildTransform(c->_childIndex);
 }
 
+float PhysicsWorld::DistanceTo(const Collider* c, const glm::vec3& point) const {
+    const glm::vec3 local = ToGlm(ShapeWorldTransform(c).invXform(ToBt(point)));
+    return glm::length(c->ClosestLocal(local, c->_scale) - local);
+}
+
 bool PhysicsWorld::ContainsPoint(const Collider* c, const glm::vec3& point) const {
-    const btVector3 local = ShapeWorldTransform(c).invXform(ToBt(point));
-    return c->ContainsLocal(ToGlm(local), c->_scale);
+    return DistanceTo(c, point) <= 0.0f;
 }
 
 bool PhysicsWorld::WorldBounds(const Collider* c, glm::vec3& min, glm::vec3& max) {

@@ -110,6 +110,7 @@ private:
     void Unregister(Rigidbody* body);
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool ContainsPoint(const Collider* collider, const glm::vec3& point) const;
+    float DistanceTo(const Collider* collider, const glm::vec3& point) const;
     btTransform ShapeWorldTransform(const Collider* collider) const;
     float WorldReach(const glm::vec3& origin) const;
 
