@@ -24,7 +24,11 @@ TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
     Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});                  // capsule from y 0.5 to 1.0
     BoxCollider* sensor = MakeBox("Sensor", {0, 0.75f, 0}, {0.3f, 0.3f, 0.3f}, racer->transform());
     sensor->SetTrigger(true);
-    tw.Frame(0.02);
+    Rigidbody* flyer = MakeRacer("Flyer", {1, 3, 0});  // capsule base at (1, 3, 0)
+    flyer->SetUseGravity(false);
+    flyer->SetVelocity({0, 0, 0.37f});
+    tw.Run(0.5, 0.02);
+    const glm::vec3 base = flyer->transform()->position();
 
     struct Case {
         const char* name;
@@ -44,6 +48,8 @@ TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
         {"zero direction", {0, 0.75f, 0}, {0, 0, 0}, 10, nullptr, 0},
         {"zero length", {0, 0.75f, 0}, {0, -1, 0}, 0, nullptr, 0},
         {"from inside the floor", {0, 0.4f, 0}, {0, 0, 1}, 10, wall, 4.5f},
+        {"down from a body's own base", base, {0, -1, 0}, kUnlimited, floor, base.y - 0.5f},
+        {"ahead from a body's own base, nothing but itself", base, {0, 0, 1}, 10, nullptr, 0},
     };
     for (const Case& c : cases) {
         RaycastHit hit;

@@ -718,8 +718,12 @@ float PhysicsWorld::DistanceTo(const Collider* c, const glm::vec3& point) const 
     return glm::length(c->ClosestLocal(local, c->_scale) - local);
 }
 
+// A ray that starts on a collider's surface counts as starting inside it:
+// a racer's rays start at the base of its own capsule, which rounding puts
+// a hair inside or outside.
 bool PhysicsWorld::ContainsPoint(const Collider* c, const glm::vec3& point) const {
-    return DistanceTo(c, point) <= 0.0f;
+    constexpr float kSurfaceTolerance = 1e-4f;  // metres
+    return DistanceTo(c, point) <= kSurfaceTolerance;
 }
 
 bool PhysicsWorld::WorldBounds(const Collider* c, glm::vec3& min, glm::vec3& max) {
