@@ -7,6 +7,7 @@
 #include "game/race/FormModelBuilder.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/SkinGroupSO.h"
+#include "game/race/SkinPreviews.h"
 
 namespace RaceContent {
 
@@ -73,7 +74,11 @@ std::string LevelPath(const std::string& mapId) { return std::string(LEVEL_FOLDE
 void Register() {
     using Engine::Resources;
     Resources::RegisterLoader<ModelDataSO>(ReadModelData);
-    Resources::RegisterLoader<SkinGroupSO>(SkinGroupSO::Read);
+    Resources::RegisterLoader<SkinGroupSO>([](const Engine::ContentNode& root) {
+        std::shared_ptr<SkinGroupSO> group = SkinGroupSO::Read(root);
+        SkinPreviews::Render(*group);
+        return group;
+    });
     Resources::RegisterLoader<Engine::Prefab>(std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {
         return std::make_shared<Engine::Prefab>(LevelBuilder::MakePrefab(LevelTemplate::Read(root, Stem(root.file()))));
     });
