@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiPainter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -163,4 +164,26 @@ TEST_F(UiPainterTest, FilledSlicedAndTiledImagesCutTheirPicture) {
     ASSERT_EQ(cut.quadCount(), 3);
     const UiVertex* last = &cut.vertices()[8];
     EXPECT_NEAR(last[2].position.x - last[0].position.x, 100.0f, 0.01f) << "the last tile is cut to what is left";
+}
+
+TEST_F(UiPainterTest, AHeldButtonSinksWithItsLabelAndSpringsBack) {
+    Canvas* canvas = MakeCanvas(0);
+    Image* face = Make(canvas, {0, 0}, {400, 200});
+    auto* button = face->gameObject()->AddComponent<Button>();
+    Make(face, {0, 0}, {200, 100});  // the label's picture on it
+    auto width = [](const UiDrawList& list, int quad) {
+        const UiVertex* v = &list.vertices()[quad * 4];
+        return v[2].position.x - v[0].position.x;
+    };
+    EXPECT_NEAR(width(Paint(), 0), 400.0f, 0.01f);
+    button->OnPointerDown({});
+    UiDrawList held;
+    for (int i = 0; i < 30; ++i) held = Paint();
+    EXPECT_NEAR(width(held, 0), 400.0f * 0.94f, 0.5f);
+    EXPECT_NEAR(width(held, 1), 200.0f * 0.94f, 0.5f) << "the label sinks with it";
+    EXPECT_NEAR(held.vertices()[0].position.x + width(held, 0) / 2, 540.0f, 0.01f) << "about the button's centre";
+    button->OnPointerUp({});
+    UiDrawList released;
+    for (int i = 0; i < 30; ++i) released = Paint();
+    EXPECT_NEAR(width(released, 0), 400.0f, 0.01f);
 }

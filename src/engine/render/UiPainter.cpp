@@ -10,6 +10,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/PictureAtlas.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -73,6 +74,18 @@ glm::vec4 UiPainter::TransitionColor(const Graphic& graphic, float dt) {
     return faded->second;
 }
 
+float UiPainter::PressScale(const GameObject* go, const GameObject** button) const {
+    if (_pressedObjects.empty()) return 1.0f;
+    for (; go; go = go->parentObject()) {
+        auto it = _pressedObjects.find(go);
+        if (it != _pressedObjects.end()) {
+            *button = go;
+            return it->second;
+        }
+    }
+    return 1.0f;
+}
+
 void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiDrawList& out) {
     ++_frame;
     Canvas::ForceUpdateCanvases();
@@ -80,9 +93,20 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
 
     _selectables.clear();
     _focusedTexts.clear();
+    _pressedObjects.clear();
     for (Selectable* s : world.FindObjectsOfType<Selectable>()) {
         if (!s->isActiveAndEnabled()) continue;
         if (Graphic* g = s->targetGraphic.Get()) _selectables[g] = s;
+        if (dynamic_cast<Button*>(s)) {
+            // A held button sinks a little, with everything on it, and springs
+            // back on release: about 0.1 s each way.
+            constexpr float kPressedScale = 0.94f, kSpeed = 10.0f;  // per second
+            float& scale = _pressScales.try_emplace(s->GetInstanceID(), 1.0f).first->second;
+            const float target = s->isPressed() && s->IsInteractable() ? kPressedScale : 1.0f;
+            scale += (target - scale) * std::min(dt * kSpeed, 1.0f);
+            if (std::abs(scale - target) < 1e-3f) scale = target;
+            if (scale != 1.0f) _pressedObjects[s->gameObject()] = scale;
+        }
         if (auto* field = dynamic_cast<InputField*>(s); field && field->isFocused())
             if (Text* t = field->textComponent.Get()) _focusedTexts[t] = true;
     }
@@ -133,6 +157,13 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
             if (behind) continue;
         } else {
             for (int i = 0; i < 4; ++i) at.corners[i] = item.root->CanvasToScreen(glm::vec2(world4[i]));
+            const GameObject* button = nullptr;
+            if (const float scale = PressScale(g.gameObject(), &button); scale != 1.0f) {
+                if (auto* buttonRect = dynamic_cast<RectTransform*>(button->transform())) {
+                    const glm::vec2 centre = item.root->CanvasToScreen(buttonRect->worldRect().center());
+                    for (auto& c : at.corners) c = centre + (c - centre) * scale;
+                }
+            }
         }
 
         // Masks above clip to their rectangles (their screen bounds).
@@ -175,6 +206,7 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
 
     for (auto it = _texts.begin(); it != _texts.end();) it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
     if (_fadedColors.size() > _selectables.size() * 2 + 64) _fadedColors.clear();  // forget destroyed buttons now and then
+    if (_pressScales.size() > _selectables.size() * 2 + 64) _pressScales.clear();
 }
 
 void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out) {

@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Camera;
+class GameObject;
 class Graphic;
 class Image;
 class RawImage;
@@ -51,9 +52,13 @@ private:
     void PaintRawImage(const RawImage& image, const Placement& at, glm::vec4 color, UiDrawList& out);
     void PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out);
     glm::vec4 TransitionColor(const Graphic& graphic, float dt);
+    // The press scale of the nearest button at or above `go` (1 at rest).
+    float PressScale(const GameObject* go, const GameObject** button) const;
 
     std::unordered_map<const Graphic*, class Selectable*> _selectables;  // this frame's, by target graphic
     std::unordered_map<int64_t, glm::vec4> _fadedColors;                  // per selectable, for the fade
+    std::unordered_map<int64_t, float> _pressScales;                      // per button, eased towards its target
+    std::unordered_map<const GameObject*, float> _pressedObjects;   // this frame's buttons that are not at rest
     std::unordered_map<int64_t, CachedText> _texts;
     std::unordered_map<const Text*, bool> _focusedTexts;  // the texts of focused input fields show a caret
     int64_t _frame = 0;
