@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -189,4 +190,25 @@ TEST_F(GlUi, TextRecipeSpritesAndPreviewsRenderedFromObjects) {
     EXPECT_GT(middle.r, 0.3f);
     EXPECT_LT(middle.g, 0.1f) << "the red ball in the preview";
     EXPECT_LT(ColorAt(image, {390, 240}).r, 0.05f) << "the preview's background is transparent";
+}
+
+TEST_F(GlUi, TheSplashWipeCoversFromTheLeftAndUncoversToTheRight) {
+    auto* splash = Make<RawImage>("Splash", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
+    splash->material = std::make_shared<Material>("Splash");
+    struct Case {
+        float percent;
+        int inverse;
+        bool leftCovered, rightCovered;
+    };
+    const Case cases[] = {
+        {0.0f, 0, false, false}, {0.5f, 0, true, false}, {1.0f, 0, true, true},
+        {1.0f, 1, true, true},   {0.5f, 1, false, true}, {0.0f, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        splash->material->SetFloat("_Percent", c.percent);
+        splash->material->SetInt("_IsInverse", c.inverse);
+        const PixelImage image = Draw();
+        EXPECT_EQ(ColorAt(image, {-400, 0}).r > 0.5f, c.leftCovered) << c.percent << " inverse " << c.inverse;
+        EXPECT_EQ(ColorAt(image, {400, 0}).r > 0.5f, c.rightCovered) << c.percent << " inverse " << c.inverse;
+    }
 }
