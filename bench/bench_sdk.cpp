@@ -25,7 +25,8 @@ BENCHMARK(BM_EventLogAppendFile);
 
 void BM_EventLogAppendMemory(benchmark::State& state) {
     QuillmoorSDK::EventLog log(":memory:");
-    for (auto _ : state) log.Append("analytics", "ad_impression", R"({"ad_platform":"AppLovin","value":0.002})");
+    for (auto _ : state)
+        log.Append("analytics", "ad_impression", R"({"ad_platform":"AppLovin","value":0.002})");
 }
 BENCHMARK(BM_EventLogAppendMemory);
 

@@ -67,11 +67,13 @@ void AdMobBanner::ListenToAdEvents() {
     Engine::Ref<AdMobBanner> self(this);
     view.OnBannerAdLoaded.Add([weakView] {
         if (auto v = weakView.lock())
-            QM_Utils::Log("Collapsible banner view loaded an ad with response : " + v->GetResponseInfo().ToString(),
-                          LogType::Log);
+            QM_Utils::Log(
+                "Collapsible banner view loaded an ad with response : " + v->GetResponseInfo().ToString(),
+                LogType::Log);
     });
     view.OnBannerAdLoadFailed.Add([](const AdError& error) {
-        QM_Utils::Log("Collapsible banner view failed to load an ad with error : " + error.ToString(), LogType::Log);
+        QM_Utils::Log("Collapsible banner view failed to load an ad with error : " + error.ToString(),
+                      LogType::Log);
     });
     view.OnAdPaid.Add([self, weakView](const AdValue& value) {
         AdMobBanner* banner = self.Get();

@@ -37,8 +37,8 @@ void AppOpenAdManager::Awake() {
     _isInitDone = false;
     IsCheckLoadingDone = false;
     _isFirstAOA = true;
-    _appStateHandler =
-        ServiceClients::AdNetwork().AppStateChanged().Add([this](AppState state) { OnAppStateChanged(state); });
+    _appStateHandler = ServiceClients::AdNetwork().AppStateChanged().Add(
+        [this](AppState state) { OnAppStateChanged(state); });
     Engine::DontDestroyOnLoad(gameObject());
     _isFirstOpen = !SDKManager::CheckUniqueKey("IsFirstOpen");
     SDKManager::SetUniqueKey("IsFirstOpen");
@@ -54,7 +54,9 @@ void AppOpenAdManager::OnDestroy() {
 
 bool AppOpenAdManager::IsAdTimeValid() const { return Now() < _expireTime; }
 
-bool AppOpenAdManager::IsAdAvailable() const { return _appOpenAd && _appOpenAd->CanShowAd() && IsAdTimeValid(); }
+bool AppOpenAdManager::IsAdAvailable() const {
+    return _appOpenAd && _appOpenAd->CanShowAd() && IsAdTimeValid();
+}
 
 void AppOpenAdManager::InItAOA() {
     QM_Utils::Log(" AOA: Initializing", LogType::Log);
@@ -66,7 +68,8 @@ void AppOpenAdManager::InItAOA() {
         manager->LoadAppOpenAd();
         manager->_isInitDone = true;
         for (auto& [name, status] : adapters)
-            QM_Utils::Log("Adapter: " + name + (status.initialized ? " is initialized." : " not ready."), LogType::Log);
+            QM_Utils::Log("Adapter: " + name + (status.initialized ? " is initialized." : " not ready."),
+                          LogType::Log);
     });
 }
 
@@ -78,23 +81,24 @@ void AppOpenAdManager::LoadAppOpenAd() {
     QM_Utils::Log(" AOA: Loading the app open ad.", LogType::Log);
     const std::string unit = AndroidUnitID.empty() ? _testUnitId : AndroidUnitID;
     Engine::Ref<AppOpenAdManager> self(this);
-    ServiceClients::AdNetwork().LoadAppOpenAd(unit, AdRequest{},
-                                              [self](std::shared_ptr<IAppOpenAd> ad, std::optional<AdError> error) {
-                                                  AppOpenAdManager* manager = self.Get();
-                                                  if (!manager) return;
-                                                  if (error || !ad) {
-                                                      QM_Utils::Log("app open ad failed to load an ad with error: " +
-                                                                        (error ? error->ToString() : "no ad"),
-                                                                    LogType::Log);
-                                                      StopWaitOpenAd();
-                                                      return;
-                                                  }
-                                                  manager->OnAppOpenLoaded(std::move(ad));
-                                              });
+    ServiceClients::AdNetwork().LoadAppOpenAd(
+        unit, AdRequest{}, [self](std::shared_ptr<IAppOpenAd> ad, std::optional<AdError> error) {
+            AppOpenAdManager* manager = self.Get();
+            if (!manager) return;
+            if (error || !ad) {
+                QM_Utils::Log(
+                    "app open ad failed to load an ad with error: " + (error ? error->ToString() : "no ad"),
+                    LogType::Log);
+                StopWaitOpenAd();
+                return;
+            }
+            manager->OnAppOpenLoaded(std::move(ad));
+        });
 }
 
 void AppOpenAdManager::OnAppOpenLoaded(std::shared_ptr<IAppOpenAd> ad) {
-    QM_Utils::Log("!===> AOA: App open ad loaded with response : " + ad->GetResponseInfo().ToString(), LogType::Log);
+    QM_Utils::Log("!===> AOA: App open ad loaded with response : " + ad->GetResponseInfo().ToString(),
+                  LogType::Log);
     _expireTime = Now() + AD_LIFETIME_SECONDS;
     _appOpenAd = std::move(ad);
     RegisterEventHandlers(*_appOpenAd);
@@ -109,7 +113,8 @@ void AppOpenAdManager::OnAppOpenLoaded(std::shared_ptr<IAppOpenAd> ad) {
 }
 
 void AppOpenAdManager::ShowAppOpenAd() {
-    if (!QM_Data::GetBoolData("show_open_ads") || (_isFirstOpen && !QM_Data::GetBoolData("show_open_ads_first_open"))) {
+    if (!QM_Data::GetBoolData("show_open_ads") ||
+        (_isFirstOpen && !QM_Data::GetBoolData("show_open_ads_first_open"))) {
         StopWaitOpenAd();
         return;
     }
@@ -145,9 +150,11 @@ void AppOpenAdManager::RegisterEventHandlers(IAppOpenAd& ad) {
     ad.OnAdPaid.Add([self, weakAd](const AdValue& value) {
         AppOpenAdManager* manager = self.Get();
         auto loaded = weakAd.lock();
-        if (manager && loaded) DirectAdImpression::Report(*manager, value, loaded->GetResponseInfo(), "Open Ads");
+        if (manager && loaded)
+            DirectAdImpression::Report(*manager, value, loaded->GetResponseInfo(), "Open Ads");
     });
-    ad.OnAdImpressionRecorded.Add([] { QM_Utils::Log(" AOA: App open ad recorded an impression.", LogType::Log); });
+    ad.OnAdImpressionRecorded.Add(
+        [] { QM_Utils::Log(" AOA: App open ad recorded an impression.", LogType::Log); });
     ad.OnAdClicked.Add([] { QM_Utils::Log(" AOA: App open ad was clicked.", LogType::Log); });
     ad.OnAdFullScreenContentOpened.Add([self] {
         QM_Utils::Log(" AOA: App open ad full screen content opened.", LogType::Log);
@@ -164,8 +171,9 @@ void AppOpenAdManager::RegisterEventHandlers(IAppOpenAd& ad) {
             if (MediationManager* mediation = MediationManager::Instance()) mediation->ResetInterTimer();
     });
     ad.OnAdFullScreenContentFailed.Add([self](const AdError& error) {
-        QM_Utils::Log("!===> AOA: App open ad failed to open full screen content with error : " + error.ToString(),
-                      LogType::Log);
+        QM_Utils::Log(
+            "!===> AOA: App open ad failed to open full screen content with error : " + error.ToString(),
+            LogType::Log);
         if (AppOpenAdManager* manager = self.Get()) manager->LoadAppOpenAd();
     });
 }

@@ -18,7 +18,8 @@ void CheckQC::Awake() {
         PlayerPrefs::SetInt("hien_qc", BoolToInt(_isEnableQC));
         PlayerPrefs::SetInt("remote_check_qc", 1);
     }
-    _fetchHandler = FirebaseManager::OnRemoteConfigFetched.Add([this](bool result) { OnRemoteConfigFetched(result); });
+    _fetchHandler =
+        FirebaseManager::OnRemoteConfigFetched.Add([this](bool result) { OnRemoteConfigFetched(result); });
     _isAndroidPlatform = SDKSettings::Current().platform == "android";
 }
 
@@ -30,7 +31,8 @@ void CheckQC::OnDestroy() {
 void CheckQC::OnRemoteConfigFetched(bool result) {
     FirebaseManager::OnRemoteConfigFetched.Remove(_fetchHandler);
     _fetchHandler = 0;
-    QM_Utils::Log(std::string("Check QC Receive firebase result ") + (result ? "True" : "False"), LogType::Log);
+    QM_Utils::Log(std::string("Check QC Receive firebase result ") + (result ? "True" : "False"),
+                  LogType::Log);
 }
 
 bool CheckQC::CheckCondition() const { return _isAndroidPlatform ? QM_Data::GetBoolData("hien_qc") : true; }

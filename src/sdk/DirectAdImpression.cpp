@@ -9,7 +9,8 @@
 
 namespace QuillmoorSDK {
 
-std::vector<AnalyticsParameter> DirectAdImpression::Parameters(const AdValue& value, const ResponseInfo& response,
+std::vector<AnalyticsParameter> DirectAdImpression::Parameters(const AdValue& value,
+                                                               const ResponseInfo& response,
                                                                const std::string& format) {
     return {{"ad_platform", std::string("Admob")},
             {"ad_source", response.adSourceName},
@@ -24,7 +25,8 @@ bool DirectAdImpression::Report(Engine::Component& owner, const AdValue& value, 
     const auto parameters = Parameters(value, response, format);
     if (FirebaseManager::IsReady()) {
         QM_Utils::Log("Log ad impression: " + format, LogType::Log);
-        if (FirebaseManager* firebase = FirebaseManager::Instance()) firebase->LogEvent("ad_impression", parameters);
+        if (FirebaseManager* firebase = FirebaseManager::Instance())
+            firebase->LogEvent("ad_impression", parameters);
     } else if (!owner.StartCoroutine(Resend(parameters, 2.0f))) {
         return false;
     }
@@ -34,7 +36,8 @@ bool DirectAdImpression::Report(Engine::Component& owner, const AdValue& value, 
         std::visit(
             [&](auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) extra[p.name] = v;
+                if constexpr (std::is_same_v<V, std::string>)
+                    extra[p.name] = v;
                 else {
                     char text[64];
                     std::snprintf(text, sizeof text, "%.6f", static_cast<double>(v));
@@ -52,7 +55,8 @@ Engine::Routine DirectAdImpression::Resend(std::vector<AnalyticsParameter> param
     for (;;) {
         co_await Engine::WaitForSeconds(delay);
         if (FirebaseManager::IsReady()) {
-            if (FirebaseManager* firebase = FirebaseManager::Instance()) firebase->LogEvent("ad_impression", parameters);
+            if (FirebaseManager* firebase = FirebaseManager::Instance())
+                firebase->LogEvent("ad_impression", parameters);
             co_return;
         }
         delay *= 2.0f;

@@ -28,7 +28,8 @@ std::string FormatNumber(double value) {
 void FirebaseManager::Awake() {
     // The key list is read as soon as the manager exists, so that remote reads
     // made by other components' creation hooks already see its defaults.
-    if (!_remoteConfigData) _remoteConfigData = RemoteConfigAsset ? RemoteConfigAsset : QM_RemoteConfig::Load();
+    if (!_remoteConfigData)
+        _remoteConfigData = RemoteConfigAsset ? RemoteConfigAsset : QM_RemoteConfig::Load();
 }
 
 void FirebaseManager::Start() {
@@ -78,7 +79,8 @@ void FirebaseManager::InitFirebase() {
     queued.swap(_listTempEventFirebase);
     for (auto& name : queued) SDKManager::AddTrackingEvent(name);
     ServiceClients::RemoteConfig().SetDefaults({{"draw_theme", ConfigValue::Number(1)}});
-    ServiceClients::Analytics().SetSessionTimeoutDuration(SDKSettings::Current().analyticsSessionTimeoutMinutes * 60.0);
+    ServiceClients::Analytics().SetSessionTimeoutDuration(
+        SDKSettings::Current().analyticsSessionTimeoutMinutes * 60.0);
     FetchDataAsync();
 }
 
@@ -110,8 +112,9 @@ void FirebaseManager::OnFetchCompleted() {
                 FirebaseManager* manager = self.Get();
                 if (!manager) return;
                 manager->_fetchStatus = STATUS::SUCCESS;
-                QM_Utils::Log("Remote data loaded and ready (last fetch time " + FormatNumber(fetchTime) + ").",
-                              LogType::Log);
+                QM_Utils::Log(
+                    "Remote data loaded and ready (last fetch time " + FormatNumber(fetchTime) + ").",
+                    LogType::Log);
                 manager->GetRemoteConfig();
             });
             return;
@@ -127,7 +130,8 @@ void FirebaseManager::GetRemoteConfig() {
         if (!self) return;
         ServiceClients::RemoteConfig().ActivateAsync([self](bool) {
             if (FirebaseManager* manager = self.Get())
-                manager->CopyRemoteValues(ServiceClients::RemoteConfig().Info().status == LastFetchStatus::Success);
+                manager->CopyRemoteValues(ServiceClients::RemoteConfig().Info().status ==
+                                          LastFetchStatus::Success);
         });
     });
 }
@@ -151,8 +155,8 @@ void FirebaseManager::StoreValue(const RemoteConfigData& entry) {
     if (value.source != ValueSource::RemoteValue) return;
     const std::string& name = entry.VariableName;
     auto mistyped = [&](const char* expected) {
-        QM_Utils::Log("Remote values " + client.SourceName() + ": key " + name + " holds " + ToString(value.kind) +
-                          ", expected " + expected + "; the stored value stays",
+        QM_Utils::Log("Remote values " + client.SourceName() + ": key " + name + " holds " +
+                          ToString(value.kind) + ", expected " + expected + "; the stored value stays",
                       LogType::Warning);
     };
     switch (entry.Type) {
@@ -185,8 +189,8 @@ void FirebaseManager::StoreValue(const RemoteConfigData& entry) {
         case RemoteConfigData::DATA_TYPE::STRING:
             if (value.kind != ConfigValue::Kind::String) return mistyped("a string");
             PlayerPrefs::SetString(name, value.text);
-            QM_Utils::Log("Remote Config fetch success! variable: " + name + ", value: " + QM_Data::GetStringData(name) +
-                              ", type String",
+            QM_Utils::Log("Remote Config fetch success! variable: " + name +
+                              ", value: " + QM_Data::GetStringData(name) + ", type String",
                           LogType::Log);
             break;
     }
@@ -196,8 +200,10 @@ void FirebaseManager::CheckState() {
     QM_Utils::Log(std::string("Firebase state: ready ") + (_isReady ? "True" : "False") + ", fetch status " +
                       std::to_string(static_cast<int>(_fetchStatus)),
                   LogType::Log);
-    if (_isReady && _fetchStatus == STATUS::FAIL) FetchDataAsync();
-    else if (!_isReady && _fetchStatus == STATUS::FAIL) CheckFirebaseDependencies();
+    if (_isReady && _fetchStatus == STATUS::FAIL)
+        FetchDataAsync();
+    else if (!_isReady && _fetchStatus == STATUS::FAIL)
+        CheckFirebaseDependencies();
 }
 
 void FirebaseManager::LogEvent(const std::string& name) {

@@ -44,7 +44,9 @@ std::string QM_Data::GetStringData(const std::string& key) {
 }
 
 int QM_Data::AFInterDisplayedTime() { return PlayerPrefs::GetInt(QM_Config::AF_INTER_DISPLAYED_TIMES, 0); }
-void QM_Data::SetAFInterDisplayedTime(int value) { PlayerPrefs::SetInt(QM_Config::AF_INTER_DISPLAYED_TIMES, value); }
+void QM_Data::SetAFInterDisplayedTime(int value) {
+    PlayerPrefs::SetInt(QM_Config::AF_INTER_DISPLAYED_TIMES, value);
+}
 
 bool QM_Data::MediationEnableAd() { return PlayerPrefs::GetInt(QM_Config::MEDIATION_ENABLE_AD, 1) == 1; }
 void QM_Data::SetMediationEnableAd(bool value) {

@@ -28,7 +28,8 @@ RemoteConfigData ReadEntry(const Engine::ContentNode& node) {
         });
     data.DefaultValue = node.Get<std::string>("DefaultValue");
     if (data.Type == RemoteConfigData::DATA_TYPE::NUMBER && !IsDecimalInt(data.DefaultValue))
-        node["DefaultValue"].Fail("the default of the NUMBER key " + data.VariableName + " must be a decimal integer");
+        node["DefaultValue"].Fail("the default of the NUMBER key " + data.VariableName +
+                                  " must be a decimal integer");
     return data;
 }
 }  // namespace

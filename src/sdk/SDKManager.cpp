@@ -16,7 +16,8 @@ void SDKManager::Awake() {
 
 void SDKManager::Start() {
     const SDKSettings& settings = SDKSettings::Current();
-    ServiceClients::GameAnalytics().Initialize(settings.gameAnalyticsGameKey, settings.gameAnalyticsSecretKey);
+    ServiceClients::GameAnalytics().Initialize(settings.gameAnalyticsGameKey,
+                                               settings.gameAnalyticsSecretKey);
     QM_Utils::Log("GameAnalytics initialized", LogType::Log);
     ServiceClients::Attribution().StartAdRevenue();
     QM_Utils::Log("AppsFlyer ad revenue initialized", LogType::Log);
@@ -41,7 +42,9 @@ void SDKManager::PushAFEvent(const std::string& name, const std::map<std::string
     ServiceClients::Attribution().SendEvent(name, values);
 }
 
-void SDKManager::AddGADesignEvent(const std::string& name) { ServiceClients::GameAnalytics().AddDesignEvent(name); }
+void SDKManager::AddGADesignEvent(const std::string& name) {
+    ServiceClients::GameAnalytics().AddDesignEvent(name);
+}
 
 void SDKManager::CheckFirebaseStatus() {
     if (FirebaseManager* manager = FirebaseManager::Instance()) manager->CheckState();

@@ -1,9 +1,9 @@
 #include "sdk/SDKSettings.h"
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -40,9 +40,12 @@ public:
 private:
     template <class T>
     static bool Matches(const json& v) {
-        if constexpr (std::is_same_v<T, bool>) return v.is_boolean();
-        else if constexpr (std::is_same_v<T, std::string>) return v.is_string();
-        else if constexpr (std::is_same_v<T, double>) return v.is_number();
+        if constexpr (std::is_same_v<T, bool>)
+            return v.is_boolean();
+        else if constexpr (std::is_same_v<T, std::string>)
+            return v.is_string();
+        else if constexpr (std::is_same_v<T, double>)
+            return v.is_number();
         else {
             if (!v.is_array()) return false;
             for (auto& e : v)
@@ -52,10 +55,14 @@ private:
     }
     template <class T>
     static const char* Expected() {
-        if constexpr (std::is_same_v<T, bool>) return "a boolean";
-        else if constexpr (std::is_same_v<T, std::string>) return "a string";
-        else if constexpr (std::is_same_v<T, double>) return "a number";
-        else return "a list of strings";
+        if constexpr (std::is_same_v<T, bool>)
+            return "a boolean";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "a string";
+        else if constexpr (std::is_same_v<T, double>)
+            return "a number";
+        else
+            return "a list of strings";
     }
     std::string _file;
     const json& _root;
@@ -105,7 +112,8 @@ void Apply(const std::string& file, const json& root, SDKSettings& s) {
 void ApplyFile(const std::filesystem::path& path, bool required, SDKSettings& s) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (required) Engine::Log::Warning(path.string() + ": SDK settings file not found; using built-in defaults");
+        if (required)
+            Engine::Log::Warning(path.string() + ": SDK settings file not found; using built-in defaults");
         return;
     }
     std::stringstream buffer;

@@ -49,11 +49,11 @@ struct SDKSettings {
     double remoteFetchDelaySeconds = 0.2;  // real seconds a fetch takes
 
     // The local test ad network.
-    double adLoadDelaySeconds = 1.0;      // real seconds an ad load takes
-    bool adFill = true;                   // false: every load ends in "no fill"
-    bool adFailLoads = false;             // true: every load ends in a network error
-    double interstitialSeconds = 5.0;     // real seconds before an interstitial counts as watched
-    double rewardedSeconds = 15.0;        // real seconds a rewarded ad must play to pay
+    double adLoadDelaySeconds = 1.0;   // real seconds an ad load takes
+    bool adFill = true;                // false: every load ends in "no fill"
+    bool adFailLoads = false;          // true: every load ends in a network error
+    double interstitialSeconds = 5.0;  // real seconds before an interstitial counts as watched
+    double rewardedSeconds = 15.0;     // real seconds a rewarded ad must play to pay
     double appOpenSeconds = 3.0;
     double revenuePerImpression = 0.002;  // US dollars reported per paid impression
 

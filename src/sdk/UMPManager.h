@@ -21,7 +21,8 @@ public:
     // Stores the three callbacks and starts the exchange. `callback` runs when
     // ads may be started; `pauseFunc` before the form may show; `resumeFunc`
     // after it has gone.
-    void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc);
+    void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
+                 std::function<void()> resumeFunc);
     void PauseGame();
     void ResumeGame();
 

@@ -23,7 +23,8 @@ TEST_F(AnalyticsTest, EventsRaisedBeforeReadyAreSentOnceInOrderBeforeLaterOnes) 
     ASSERT_TRUE(RunUntil([] { return FirebaseManager::IsReady(); }, 2.0));
     SDKManager::AddTrackingEvent("start_level_2");
     Run(1.0);
-    EXPECT_THAT(Events("analytics"), ElementsAre("start_level_1", "First_horse_use", "win_level_1", "start_level_2"));
+    EXPECT_THAT(Events("analytics"),
+                ElementsAre("start_level_1", "First_horse_use", "win_level_1", "start_level_2"));
     EXPECT_TRUE(firebase->QueuedEvents().empty());
     EXPECT_DOUBLE_EQ(analytics().sessionTimeout(), 30 * 60.0);
 }
@@ -89,8 +90,8 @@ TEST_F(AnalyticsTest, PlayTimeEventsFireOnGameTime) {
     Run(2.0, dt);
     EXPECT_THAT(Events("analytics"), ElementsAre("session_2m"));
     Run(30 * 60.0, dt);
-    EXPECT_THAT(Events("analytics"),
-                ElementsAre("session_2m", "session_5m", "session_10m", "session_15m", "session_20m", "session_30m"));
+    EXPECT_THAT(Events("analytics"), ElementsAre("session_2m", "session_5m", "session_10m", "session_15m",
+                                                 "session_20m", "session_30m"));
 }
 
 TEST_F(AnalyticsTest, EventLogKeepsItsRowsInAFileAndSurvivesAnUnusablePath) {
@@ -127,7 +128,8 @@ TEST_F(AnalyticsTest, SettingsOverrideFromTheDataFolderAndReportBadValues) {
     EXPECT_FALSE(loaded.mediationDebug);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("sdk_config.json: setting /mediation/debug is string, expected a boolean"));
-    EXPECT_EQ(loaded.interstitial.android, settings.interstitial.android);  // untouched keys keep the content's
+    EXPECT_EQ(loaded.interstitial.android,
+              settings.interstitial.android);  // untouched keys keep the content's
 
     std::ofstream(dir / "sdk_config.json") << "{ \"platform\": ";
     log.Clear();

@@ -5,10 +5,10 @@
 
 #include "SdkFixture.h"
 #include "engine/core/Time.h"
-#include "sdk/QM_Data.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "sdk/QM_Data.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/CardLayout.h"
 #include "sdk/mediation/Interstitials.h"
@@ -41,9 +41,12 @@ protected:
         Frame();
         mediation->InitializeMediation();
         if (!waitForLoads) return;
-        ASSERT_TRUE(RunUntil([&] {
-            return network().IsLoaded(settings.interstitial.android) && network().IsLoaded(settings.rewarded.android);
-        }, 5.0));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return network().IsLoaded(settings.interstitial.android) &&
+                       network().IsLoaded(settings.rewarded.android);
+            },
+            5.0));
     }
     Interstitials& inter() { return *mediation->InterstitialAds(); }
     std::optional<bool> ShowInterstitial(bool isResume = false) {
@@ -140,8 +143,10 @@ TEST_F(MediationTest, NotReadyAnswersFalseAtOnce) {
         SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
         Engine::Log::Capture log;
         std::optional<bool> result;
-        if (rewarded) mediation->ShowRewarded([&](bool ok) { result = ok; });
-        else mediation->ShowInterstitials(true, [&](bool ok) { result = ok; });
+        if (rewarded)
+            mediation->ShowRewarded([&](bool ok) { result = ok; });
+        else
+            mediation->ShowInterstitials(true, [&](bool ok) { result = ok; });
         EXPECT_EQ(result, false);
         EXPECT_TRUE(log.Contains(rewarded ? "Rewarded Ad not ready" : "Interstitial Ad not ready"));
         EXPECT_FALSE(MediationManager::IsShowingAds());
@@ -155,8 +160,10 @@ TEST_F(MediationTest, FailedLoadsBackOffExponentiallyOnGameTime) {
         Relaunch();
         settings.adLoadDelaySeconds = 0.0;
         network().switches().loadDelay = 0.0;
-        if (noFill) network().switches().fill = false;
-        else network().switches().failLoads = true;
+        if (noFill)
+            network().switches().fill = false;
+        else
+            network().switches().failLoads = true;
         StartAds(false);
         const std::string unit = settings.interstitial.android;
         ASSERT_TRUE(RunUntil([&] { return network().LoadRequests(unit) == 1; }, 1.0, 0.01));
@@ -324,7 +331,8 @@ TEST_F(MediationTest, ImpressionsBeforeAnalyticsIsReadyAreHeldAndSentInOrder) {
 TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
     StartAds();
     std::vector<bool> states;
-    auto stateHandler = MediationManager::onAdsStateChange.Add([&](bool showing) { states.push_back(showing); });
+    auto stateHandler =
+        MediationManager::onAdsStateChange.Add([&](bool showing) { states.push_back(showing); });
     int clicks = 0;
     network().Rewarded.OnAdClicked.Add([&](const std::string&, const AdInfo&) { ++clicks; });
     bool earned = false;

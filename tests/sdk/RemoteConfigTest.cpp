@@ -70,8 +70,8 @@ TEST_F(RemoteConfigTest, AGoodValuesFileIsStoredAndSurvivesARelaunch) {
     EXPECT_TRUE(QM_Data::GetBoolData("show_mrec"));
     EXPECT_EQ(QM_Data::GetIntData("collap_time_count"), 12);  // truncated towards zero
     EXPECT_EQ(QM_Data::GetIntData("rate_interval"), -3);
-    EXPECT_FALSE(PlayerPrefs::HasKey("unknown_key"));          // only listed keys are stored
-    EXPECT_FALSE(PlayerPrefs::HasKey("pet_time_config"));      // not in the values: the default stays
+    EXPECT_FALSE(PlayerPrefs::HasKey("unknown_key"));      // only listed keys are stored
+    EXPECT_FALSE(PlayerPrefs::HasKey("pet_time_config"));  // not in the values: the default stays
 
     // The next launch reads the stored values before it fetches anything.
     std::filesystem::remove(dir / "values.json");

@@ -55,7 +55,8 @@ protected:
     // Fresh clients from the current settings, as a new launch would have.
     void InstallClients() {
         QuillmoorSDK::SDKSettings::Set(settings);
-        clients = QuillmoorSDK::ServiceClients::MakeLocal(settings, Engine::Resources::ContentRoot().string(), "");
+        clients =
+            QuillmoorSDK::ServiceClients::MakeLocal(settings, Engine::Resources::ContentRoot().string(), "");
         QuillmoorSDK::ServiceClients::Install(clients);
     }
     // A new launch: a new world and new clients over the same preference store.
@@ -88,7 +89,9 @@ protected:
         return done();
     }
 
-    std::vector<std::string> Events(const std::string& service) const { return clients.eventLog->Names(service); }
+    std::vector<std::string> Events(const std::string& service) const {
+        return clients.eventLog->Names(service);
+    }
     QuillmoorSDK::TestAdNetwork& network() { return *clients.testAdNetwork; }
     QuillmoorSDK::LocalAnalyticsClient& analytics() {
         return static_cast<QuillmoorSDK::LocalAnalyticsClient&>(*clients.analytics);

@@ -32,9 +32,10 @@ void AdCard::Setup(Kind kind, std::string unit, double duration, std::function<v
     Engine::GameObject& root = *gameObject();
     CardLayout::MakeCanvas(root, glm::vec4(0.06f, 0.07f, 0.12f, 0.97f));
     Engine::Transform* parent = root.transform();
-    CardLayout::AddText(parent, "Network", "Form Dash test network", glm::vec2(0, 760), glm::vec2(1000, 80), 44);
-    CardLayout::AddText(parent, "Title", kTitles[static_cast<int>(_kind)], glm::vec2(0, 560), glm::vec2(1000, 140),
-                        96);
+    CardLayout::AddText(parent, "Network", "Form Dash test network", glm::vec2(0, 760), glm::vec2(1000, 80),
+                        44);
+    CardLayout::AddText(parent, "Title", kTitles[static_cast<int>(_kind)], glm::vec2(0, 560),
+                        glm::vec2(1000, 140), 96);
     _adButton = CardLayout::AddButton(parent, "Ad", "Learn more", glm::vec2(0, 0), glm::vec2(900, 700),
                                       glm::vec4(0.25f, 0.45f, 0.85f, 1.0f), [this] { Click(); });
     _status = CardLayout::AddText(parent, "Status", "", glm::vec2(0, -520), glm::vec2(1000, 100), 52);

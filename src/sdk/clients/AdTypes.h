@@ -48,7 +48,17 @@ struct AdRequest {
 };
 
 // Screen places of banner-like ads.
-enum class AdPosition { TopCenter, TopLeft, TopRight, Centered, CenterLeft, CenterRight, BottomCenter, BottomLeft, BottomRight };
+enum class AdPosition {
+    TopCenter,
+    TopLeft,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomCenter,
+    BottomLeft,
+    BottomRight
+};
 const char* ToString(AdPosition position);
 
 }  // namespace QuillmoorSDK

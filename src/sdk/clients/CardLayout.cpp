@@ -50,7 +50,8 @@ Engine::GameObject* CardLayout::MakeAdView(const std::string& label, glm::vec2 a
     rect->SetAnchoredPosition(glm::vec2(0.0f));
     view->AddComponent<Engine::Image>()->color = glm::vec4(0.95f, 0.85f, 0.3f, 1.0f);
     view->AddComponent<Engine::Button>()->onClick.AddListener(std::move(onClick));
-    AddText(view->transform(), "Label", label, glm::vec2(0.0f), size, 40)->color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    AddText(view->transform(), "Label", label, glm::vec2(0.0f), size, 40)->color =
+        glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     return root;
 }
 
@@ -65,9 +66,9 @@ Engine::Text* CardLayout::AddText(Engine::Transform* parent, const std::string& 
     return label;
 }
 
-Engine::Button* CardLayout::AddButton(Engine::Transform* parent, const std::string& name, const std::string& label,
-                                      glm::vec2 center, glm::vec2 size, const glm::vec4& color,
-                                      std::function<void()> onClick) {
+Engine::Button* CardLayout::AddButton(Engine::Transform* parent, const std::string& name,
+                                      const std::string& label, glm::vec2 center, glm::vec2 size,
+                                      const glm::vec4& color, std::function<void()> onClick) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent, true);
     Place(go, center, size);
     go->AddComponent<Engine::Image>()->color = color;

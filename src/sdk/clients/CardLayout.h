@@ -36,9 +36,9 @@ public:
     static Engine::Text* AddText(Engine::Transform* parent, const std::string& name, const std::string& text,
                                  glm::vec2 center, glm::vec2 size, int fontSize);
     // A coloured button with a label, running `onClick` when pressed.
-    static Engine::Button* AddButton(Engine::Transform* parent, const std::string& name, const std::string& label,
-                                     glm::vec2 center, glm::vec2 size, const glm::vec4& color,
-                                     std::function<void()> onClick);
+    static Engine::Button* AddButton(Engine::Transform* parent, const std::string& name,
+                                     const std::string& label, glm::vec2 center, glm::vec2 size,
+                                     const glm::vec4& color, std::function<void()> onClick);
 };
 
 }  // namespace QuillmoorSDK

@@ -22,14 +22,16 @@ void ConsentCard::Setup(std::function<void(Answer)> onAnswer) {
     Engine::Transform* parent = root.transform();
     auto dark = [](Engine::Text* text) { text->color = glm::vec4(0.1f, 0.1f, 0.15f, 1.0f); };
     dark(CardLayout::AddText(parent, "Title", "Your privacy", glm::vec2(0, 600), glm::vec2(1000, 140), 84));
-    dark(CardLayout::AddText(parent, "Body",
-                             "Form Dash and its partners use your device's identifier to show ads and measure "
-                             "them. Do you consent to personalised ads? You can change your choice later.",
-                             glm::vec2(0, 200), glm::vec2(900, 500), 46));
+    dark(
+        CardLayout::AddText(parent, "Body",
+                            "Form Dash and its partners use your device's identifier to show ads and measure "
+                            "them. Do you consent to personalised ads? You can change your choice later.",
+                            glm::vec2(0, 200), glm::vec2(900, 500), 46));
     _consent = CardLayout::AddButton(parent, "Consent", "Consent", glm::vec2(0, -300), glm::vec2(800, 150),
                                      glm::vec4(0.2f, 0.45f, 0.9f, 1.0f), [this] { Consent(); });
-    _decline = CardLayout::AddButton(parent, "Decline", "Do not consent", glm::vec2(0, -500), glm::vec2(800, 150),
-                                     glm::vec4(0.35f, 0.35f, 0.4f, 1.0f), [this] { Decline(); });
+    _decline =
+        CardLayout::AddButton(parent, "Decline", "Do not consent", glm::vec2(0, -500), glm::vec2(800, 150),
+                              glm::vec4(0.35f, 0.35f, 0.4f, 1.0f), [this] { Decline(); });
     _close = CardLayout::AddButton(parent, "Close", "Decide later", glm::vec2(0, -700), glm::vec2(500, 110),
                                    glm::vec4(0.6f, 0.6f, 0.65f, 1.0f), [this] { Dismiss(); });
 }

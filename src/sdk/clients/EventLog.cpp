@@ -29,14 +29,16 @@ EventLog::~EventLog() { Close(); }
 
 bool EventLog::Open(const std::string& path) {
     _path = path;
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
             SQLITE_OK ||
         sqlite3_exec(_db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db,
-                           "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)",
-                           -1, &_insert, nullptr) != SQLITE_OK) {
-        Engine::Log::Error("EventLog: cannot use " + path + ": " + (_db ? sqlite3_errmsg(_db) : "out of memory") +
+        sqlite3_prepare_v2(
+            _db, "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)", -1,
+            &_insert, nullptr) != SQLITE_OK) {
+        Engine::Log::Error("EventLog: cannot use " + path + ": " +
+                           (_db ? sqlite3_errmsg(_db) : "out of memory") +
                            "; events are kept in memory for this run");
         return false;
     }
@@ -50,7 +52,8 @@ void EventLog::Close() {
     _db = nullptr;
 }
 
-void EventLog::Append(const std::string& service, const std::string& name, const std::string& parametersJson) {
+void EventLog::Append(const std::string& service, const std::string& name,
+                      const std::string& parametersJson) {
     if (!_insert) return;
     Engine::World* world = Engine::World::CurrentOrNull();
     sqlite3_reset(_insert);
@@ -67,10 +70,11 @@ std::vector<EventRecord> EventLog::Read(const std::string& service) const {
     std::vector<EventRecord> out;
     if (!_db) return out;
     sqlite3_stmt* stmt = nullptr;
-    const char* sql = service.empty()
-                          ? "SELECT id, service, name, parameters, frame, realtime FROM events ORDER BY id"
-                          : "SELECT id, service, name, parameters, frame, realtime FROM events WHERE service = ? "
-                            "ORDER BY id";
+    const char* sql =
+        service.empty()
+            ? "SELECT id, service, name, parameters, frame, realtime FROM events ORDER BY id"
+            : "SELECT id, service, name, parameters, frame, realtime FROM events WHERE service = ? "
+              "ORDER BY id";
     if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) != SQLITE_OK) return out;
     if (!service.empty()) sqlite3_bind_text(stmt, 1, service.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(stmt) == SQLITE_ROW) {

@@ -34,7 +34,8 @@ public:
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    void Append(const std::string& service, const std::string& name, const std::string& parametersJson = "{}");
+    void Append(const std::string& service, const std::string& name,
+                const std::string& parametersJson = "{}");
     // Every row of `service` (all rows when empty), oldest first.
     std::vector<EventRecord> Read(const std::string& service = "") const;
     std::vector<std::string> Names(const std::string& service) const;

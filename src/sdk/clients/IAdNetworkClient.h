@@ -72,7 +72,8 @@ public:
     virtual void SetTestDeviceIds(const std::vector<std::string>& ids) = 0;
     using AppOpenLoaded = std::function<void(std::shared_ptr<IAppOpenAd> ad, std::optional<AdError> error)>;
     virtual void LoadAppOpenAd(const std::string& unit, const AdRequest& request, AppOpenLoaded done) = 0;
-    virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& unit, AdSize size, AdPosition position) = 0;
+    virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& unit, AdSize size,
+                                                          AdPosition position) = 0;
     virtual AdSize GetAnchoredAdaptiveBannerSize(int width) const = 0;
     // Foreground/background changes of the app, as the device reports them.
     virtual QM_Event<AppState>& AppStateChanged() = 0;

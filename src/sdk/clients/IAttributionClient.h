@@ -17,7 +17,8 @@ public:
     virtual void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;
     virtual void StartAdRevenue() = 0;
     virtual void LogAdRevenue(const std::string& network, AdRevenueNetworkType type, double revenue,
-                              const std::string& currency, const std::map<std::string, std::string>& extra) = 0;
+                              const std::string& currency,
+                              const std::map<std::string, std::string>& extra) = 0;
 };
 
 // The game-analytics service: design events.

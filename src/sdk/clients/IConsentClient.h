@@ -27,7 +27,8 @@ struct FormError {
 class IConsentClient {
 public:
     virtual ~IConsentClient() = default;
-    virtual void Update(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> done) = 0;
+    virtual void Update(const ConsentRequestParameters& parameters,
+                        std::function<void(std::optional<FormError>)> done) = 0;
     virtual void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> done) = 0;
     virtual bool CanRequestAds() const = 0;
 };

@@ -12,11 +12,13 @@ using Engine::PlayerPrefs;
 
 void LocalConsentClient::Update(const ConsentRequestParameters& parameters,
                                 std::function<void(std::optional<FormError>)> done) {
-    const bool online = Engine::Platform::Get().internetReachability() != Engine::NetworkReachability::NotReachable;
+    const bool online =
+        Engine::Platform::Get().internetReachability() != Engine::NetworkReachability::NotReachable;
     const bool inRegion = parameters.hasDebugSettings && parameters.debugGeography != DebugGeography::Disabled
                               ? parameters.debugGeography == DebugGeography::EEA
                               : _region == "EEA";
-    ServiceDispatcher::Post(_answerDelay, [self = weak_from_this(), online, inRegion, done = std::move(done)] {
+    ServiceDispatcher::Post(_answerDelay, [self = weak_from_this(), online, inRegion,
+                                           done = std::move(done)] {
         auto client = self.lock();
         if (!client || !online) {
             done(FormError{2, "The consent information could not be updated: no network connection."});
@@ -29,7 +31,8 @@ void LocalConsentClient::Update(const ConsentRequestParameters& parameters,
     });
 }
 
-void LocalConsentClient::LoadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> done) {
+void LocalConsentClient::LoadAndShowConsentFormIfRequired(
+    std::function<void(std::optional<FormError>)> done) {
     if (!_updated) {
         ServiceDispatcher::Post(0.0, [done = std::move(done)] {
             done(FormError{1, "The consent information must be updated before the form is shown."});

@@ -14,7 +14,8 @@ void LocalAnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(Depen
 
 void LocalAnalyticsClient::LogEvent(const std::string& name) { _log->Append("analytics", name); }
 
-void LocalAnalyticsClient::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void LocalAnalyticsClient::LogEvent(const std::string& name,
+                                    const std::vector<AnalyticsParameter>& parameters) {
     // Parameters keep their order: a list of [name, value] pairs.
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (auto& p : parameters) std::visit([&](auto& v) { params[p.name] = v; }, p.value);
@@ -25,12 +26,13 @@ void LocalAttributionClient::SetHost(const std::string& hostPrefix, const std::s
     _host = hostPrefix.empty() ? hostName : hostPrefix + "." + hostName;
 }
 
-void LocalAttributionClient::SendEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+void LocalAttributionClient::SendEvent(const std::string& name,
+                                       const std::map<std::string, std::string>& values) {
     _log->Append("attribution", name, nlohmann::json(values).dump());
 }
 
-void LocalAttributionClient::LogAdRevenue(const std::string& network, AdRevenueNetworkType type, double revenue,
-                                          const std::string& currency,
+void LocalAttributionClient::LogAdRevenue(const std::string& network, AdRevenueNetworkType type,
+                                          double revenue, const std::string& currency,
                                           const std::map<std::string, std::string>& extra) {
     nlohmann::ordered_json params;
     params["network"] = network;

@@ -12,7 +12,8 @@ namespace QuillmoorSDK {
 class LocalAnalyticsClient final : public IAnalyticsClient {
 public:
     // `dependencies` is the answer the dependency check gives after `answerDelay` real seconds.
-    LocalAnalyticsClient(std::shared_ptr<EventLog> log, DependencyStatus dependencies, double answerDelay = 0.1)
+    LocalAnalyticsClient(std::shared_ptr<EventLog> log, DependencyStatus dependencies,
+                         double answerDelay = 0.1)
         : _log(std::move(log)), _dependencies(dependencies), _answerDelay(answerDelay) {}
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;

@@ -39,7 +39,8 @@ void LocalRemoteConfigClient::CompleteFetch() {
     auto fail = [&](const std::string& problem) {
         _info.status = LastFetchStatus::Failure;
         _info.reason = FetchFailureReason::Error;
-        if (problem != _lastProblem) Engine::Log::Warning(problem + "; the stored remote values stay in force");
+        if (problem != _lastProblem)
+            Engine::Log::Warning(problem + "; the stored remote values stay in force");
         _lastProblem = problem;
     };
     std::ifstream in(_file, std::ios::binary);
@@ -53,7 +54,8 @@ void LocalRemoteConfigClient::CompleteFetch() {
         return fail(std::string("Remote values file ") + e.what());
     }
     const auto& root = document->json();
-    if (!root.is_object()) return fail("Remote values file " + _file + " must hold a JSON object of key/value pairs");
+    if (!root.is_object())
+        return fail("Remote values file " + _file + " must hold a JSON object of key/value pairs");
 
     _fetched.clear();
     for (auto& [key, value] : root.items()) {

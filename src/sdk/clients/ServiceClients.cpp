@@ -24,14 +24,15 @@ std::string Resolve(const std::string& folder, const std::string& file) {
 ServiceClientSet ServiceClients::MakeLocal(const SDKSettings& settings, const std::string& contentRoot,
                                            const std::string& dataDir) {
     ServiceClientSet set;
-    set.eventLog = std::make_shared<EventLog>(dataDir.empty() ? ":memory:" : Resolve(dataDir, settings.eventLogFile));
+    set.eventLog =
+        std::make_shared<EventLog>(dataDir.empty() ? ":memory:" : Resolve(dataDir, settings.eventLogFile));
     set.analytics = std::make_shared<LocalAnalyticsClient>(
-        set.eventLog,
-        settings.analyticsDependenciesAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+        set.eventLog, settings.analyticsDependenciesAvailable ? DependencyStatus::Available
+                                                              : DependencyStatus::UnavailableOther);
     set.attribution = std::make_shared<LocalAttributionClient>(set.eventLog);
     set.gameAnalytics = std::make_shared<LocalGameAnalyticsClient>(set.eventLog);
-    set.remoteConfig = std::make_shared<LocalRemoteConfigClient>(Resolve(contentRoot, settings.remoteValuesFile),
-                                                                 settings.remoteFetchDelaySeconds);
+    set.remoteConfig = std::make_shared<LocalRemoteConfigClient>(
+        Resolve(contentRoot, settings.remoteValuesFile), settings.remoteFetchDelaySeconds);
     set.testAdNetwork = std::make_shared<TestAdNetwork>(settings);
     set.mediation = set.testAdNetwork;
     set.adNetwork = set.testAdNetwork;
@@ -51,7 +52,8 @@ void ServiceClients::InstallLocal(const std::string& dataDir) {
 void ServiceClients::Reset() { g_clients = {}; }
 
 const ServiceClientSet& ServiceClients::All() {
-    if (!g_clients.analytics) g_clients = MakeLocal(SDKSettings::Current(), Engine::Resources::ContentRoot().string(), "");
+    if (!g_clients.analytics)
+        g_clients = MakeLocal(SDKSettings::Current(), Engine::Resources::ContentRoot().string(), "");
     return g_clients;
 }
 

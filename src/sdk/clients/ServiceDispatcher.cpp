@@ -16,7 +16,8 @@ void ServiceDispatcher::Post(double delaySeconds, std::function<void()> callback
 }
 
 void ServiceDispatcher::Enqueue(double delaySeconds, std::function<void()> callback) {
-    _pending.push_back({_world.time().unscaledTime + std::max(0.0, delaySeconds), _nextOrder++, std::move(callback)});
+    _pending.push_back(
+        {_world.time().unscaledTime + std::max(0.0, delaySeconds), _nextOrder++, std::move(callback)});
 }
 
 void ServiceDispatcher::BeginFrame() {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "sdk/SDKSettings.h"
 #include "sdk/clients/AppStateRelay.h"
 #include "sdk/clients/CardLayout.h"
@@ -34,8 +34,9 @@ public:
         auto network = _network.lock();
         std::weak_ptr<TestAppOpenAd> self = weak_from_this();
         if (!network || !CanShowAd() || network->switches().failShow) {
-            const AdError error{TestAdNetwork::ERROR_NOT_READY, !CanShowAd() ? "The ad was already used or destroyed."
-                                                                              : "The ad could not be displayed."};
+            const AdError error{TestAdNetwork::ERROR_NOT_READY, !CanShowAd()
+                                                                    ? "The ad was already used or destroyed."
+                                                                    : "The ad could not be displayed."};
             ServiceDispatcher::Post(0.0, [self, error] {
                 if (auto ad = self.lock()) ad->OnAdFullScreenContentFailed.Invoke(error);
             });
@@ -56,7 +57,8 @@ public:
                     if (auto a = self.lock()) a->OnAdClicked.Invoke();
                 });
             if (!shown) {
-                ad->OnAdFullScreenContentFailed.Invoke({TestAdNetwork::ERROR_NOT_READY, "Another ad is showing."});
+                ad->OnAdFullScreenContentFailed.Invoke(
+                    {TestAdNetwork::ERROR_NOT_READY, "Another ad is showing."});
                 return;
             }
             ad->OnAdFullScreenContentOpened.Invoke();
@@ -94,7 +96,8 @@ public:
             }
             view->_loaded = true;
             view->Sync();
-            view->_response = {"test-" + view->_unit, TestAdNetwork::NETWORK_NAME, "test-source-" + view->_unit};
+            view->_response = {"test-" + view->_unit, TestAdNetwork::NETWORK_NAME,
+                               "test-source-" + view->_unit};
             view->OnBannerAdLoaded.Invoke();
             if (view->_visible) view->Impression(net->switches().revenue);
         });
@@ -127,16 +130,17 @@ private:
         }
         if (!_drawn) {
             const bool mrec = _size.height >= 250;
-            const glm::vec2 anchor = mrec ? glm::vec2(0.5f)
+            const glm::vec2 anchor = mrec                                    ? glm::vec2(0.5f)
                                      : _position == AdPosition::BottomCenter ? glm::vec2(0.5f, 0.0f)
                                                                              : glm::vec2(0.5f, 1.0f);
             std::weak_ptr<TestBannerView> self = weak_from_this();
-            _drawn = CardLayout::MakeAdView(mrec ? "Test MREC ad" : "Test banner ad", anchor,
-                                            glm::vec2(static_cast<float>(_size.width) * (mrec ? 3.0f : 1.0f),
-                                                      static_cast<float>(_size.height) * (mrec ? 3.0f : 1.0f)),
-                                            [self] {
-                                                if (auto v = self.lock()) v->OnAdClicked.Invoke();
-                                            });
+            _drawn =
+                CardLayout::MakeAdView(mrec ? "Test MREC ad" : "Test banner ad", anchor,
+                                       glm::vec2(static_cast<float>(_size.width) * (mrec ? 3.0f : 1.0f),
+                                                 static_cast<float>(_size.height) * (mrec ? 3.0f : 1.0f)),
+                                       [self] {
+                                           if (auto v = self.lock()) v->OnAdClicked.Invoke();
+                                       });
         }
         _drawn->SetActive(true);
     }
@@ -175,7 +179,8 @@ std::optional<AdError> TestAdNetwork::LoadOutcome() const {
     return std::nullopt;
 }
 
-AdInfo TestAdNetwork::Info(const std::string& unit, const std::string& format, const std::string& placement) const {
+AdInfo TestAdNetwork::Info(const std::string& unit, const std::string& format,
+                           const std::string& placement) const {
     AdInfo info;
     info.adUnitIdentifier = unit;
     info.adFormat = format;
@@ -275,13 +280,16 @@ void TestAdNetwork::ShowFullscreen(const std::string& unit, const std::string& p
                         n->Rewarded.OnAdReceivedReward.Invoke(unit, AdReward{"coins", 1}, info);
                 },
                 [weak, unit, info, rewarded](bool) {
-                    if (auto n = weak.lock()) (rewarded ? n->Rewarded : n->Interstitial).OnAdHidden.Invoke(unit, info);
+                    if (auto n = weak.lock())
+                        (rewarded ? n->Rewarded : n->Interstitial).OnAdHidden.Invoke(unit, info);
                 },
                 [weak, unit, info, rewarded] {
-                    if (auto n = weak.lock()) (rewarded ? n->Rewarded : n->Interstitial).OnAdClicked.Invoke(unit, info);
+                    if (auto n = weak.lock())
+                        (rewarded ? n->Rewarded : n->Interstitial).OnAdClicked.Invoke(unit, info);
                 });
         if (!shown) {
-            ev.OnAdDisplayFailed.Invoke(unit, AdError{ERROR_NOT_READY, "The ad is not ready to be displayed."}, info);
+            ev.OnAdDisplayFailed.Invoke(
+                unit, AdError{ERROR_NOT_READY, "The ad is not ready to be displayed."}, info);
             return;
         }
         ev.OnAdDisplayed.Invoke(unit, info);
@@ -296,12 +304,13 @@ bool TestAdNetwork::ShowCard(AdCard::Kind kind, const std::string& unit, double 
     Engine::GameObject* go = Engine::GameObject::Create("TestAdCard", nullptr, true);
     Engine::DontDestroyOnLoad(go);
     AdCard* card = go->AddComponent<AdCard>();
-    card->Setup(kind, unit, duration, std::move(onComplete),
-                [onClosed = std::move(onClosed)](bool complete) {
-                    SendFocus(true);
-                    if (onClosed) onClosed(complete);
-                },
-                std::move(onClicked));
+    card->Setup(
+        kind, unit, duration, std::move(onComplete),
+        [onClosed = std::move(onClosed)](bool complete) {
+            SendFocus(true);
+            if (onClosed) onClosed(complete);
+        },
+        std::move(onClicked));
     _card = card;
     SendFocus(false);
     return true;
@@ -314,7 +323,8 @@ void TestAdNetwork::CreateBanner(const std::string& unit, AdPosition position) {
     LoadView(unit, false);
 }
 
-void TestAdNetwork::SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
+void TestAdNetwork::SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                            const std::string& value) {
     _banners[unit].extras[key] = value;
 }
 
@@ -344,24 +354,31 @@ void TestAdNetwork::SyncView(const std::string& unit, bool mrec) {
         return;
     }
     if (!view.drawn) {
-        const glm::vec2 anchor = view.position == AdPosition::Centered ? glm::vec2(0.5f)
-                                 : (view.position == AdPosition::TopCenter || view.position == AdPosition::TopLeft ||
-                                    view.position == AdPosition::TopRight)
-                                     ? glm::vec2(0.5f, 1.0f)
-                                     : glm::vec2(0.5f, 0.0f);
-        const glm::vec2 size = mrec ? glm::vec2(900.0f, 750.0f) : glm::vec2(1080.0f, GetAdaptiveBannerHeight(1080.0f));
+        const glm::vec2 anchor =
+            view.position == AdPosition::Centered ? glm::vec2(0.5f)
+            : (view.position == AdPosition::TopCenter || view.position == AdPosition::TopLeft ||
+               view.position == AdPosition::TopRight)
+                ? glm::vec2(0.5f, 1.0f)
+                : glm::vec2(0.5f, 0.0f);
+        const glm::vec2 size =
+            mrec ? glm::vec2(900.0f, 750.0f) : glm::vec2(1080.0f, GetAdaptiveBannerHeight(1080.0f));
         std::weak_ptr<TestAdNetwork> weak = weak_from_this();
-        view.drawn = CardLayout::MakeAdView(mrec ? "Test MREC ad" : "Test banner ad", anchor, size, [weak, unit, mrec] {
-            if (auto n = weak.lock()) (mrec ? n->MRec : n->Banner).OnAdClicked.Invoke(unit, n->Info(unit, mrec ? "MREC" : "BANNER"));
-        });
+        view.drawn = CardLayout::MakeAdView(
+            mrec ? "Test MREC ad" : "Test banner ad", anchor, size, [weak, unit, mrec] {
+                if (auto n = weak.lock())
+                    (mrec ? n->MRec : n->Banner)
+                        .OnAdClicked.Invoke(unit, n->Info(unit, mrec ? "MREC" : "BANNER"));
+            });
     }
     view.drawn->SetActive(true);
 }
 
 // The mediation library refreshes banners and MRECs through the same calls.
 void TestAdNetwork::LoadBanner(const std::string& unit) {
-    if (_mrecs.count(unit)) LoadView(unit, true);
-    else if (_banners.count(unit)) LoadView(unit, false);
+    if (_mrecs.count(unit))
+        LoadView(unit, true);
+    else if (_banners.count(unit))
+        LoadView(unit, false);
 }
 void TestAdNetwork::StopBannerAutoRefresh(const std::string& unit) {
     (_mrecs.count(unit) ? _mrecs : _banners)[unit].autoRefresh = false;
@@ -454,7 +471,8 @@ QM_Event<AppState>& TestAdNetwork::AppStateChanged() {
         Engine::DontDestroyOnLoad(go);
         AppStateRelay* relay = go->AddComponent<AppStateRelay>();
         relay->onPause = [self = weak_from_this()](bool paused) {
-            if (auto network = self.lock()) network->RaiseAppState(paused ? AppState::Background : AppState::Foreground);
+            if (auto network = self.lock())
+                network->RaiseAppState(paused ? AppState::Background : AppState::Foreground);
         };
         _relay = relay;
         ServiceDispatcher::Post(0.0, [self = weak_from_this()] {

@@ -72,7 +72,8 @@ public:
     bool IsRewardedAdReady(const std::string& unit) const override { return IsLoaded(unit); }
     void ShowRewardedAd(const std::string& unit, const std::string& placement = "") override;
     void CreateBanner(const std::string& unit, AdPosition position) override;
-    void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) override;
+    void SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                 const std::string& value) override;
     void SetBannerBackgroundColor(const std::string& unit, const glm::vec4& color) override;
     void ShowBanner(const std::string& unit) override;
     void HideBanner(const std::string& unit) override;
@@ -88,7 +89,8 @@ public:
     void Initialize(std::function<void(const std::map<std::string, AdapterStatus>&)> done) override;
     void SetTestDeviceIds(const std::vector<std::string>& ids) override { _testDeviceIds = ids; }
     void LoadAppOpenAd(const std::string& unit, const AdRequest& request, AppOpenLoaded done) override;
-    std::shared_ptr<IBannerView> CreateBannerView(const std::string& unit, AdSize size, AdPosition position) override;
+    std::shared_ptr<IBannerView> CreateBannerView(const std::string& unit, AdSize size,
+                                                  AdPosition position) override;
     AdSize GetAnchoredAdaptiveBannerSize(int width) const override;
     QM_Event<AppState>& AppStateChanged() override;
 
@@ -96,8 +98,9 @@ public:
     std::optional<AdError> LoadOutcome() const;
     AdInfo Info(const std::string& unit, const std::string& format, const std::string& placement = "") const;
     // Puts a card up; false (nothing shown) when one is already up.
-    bool ShowCard(AdCard::Kind kind, const std::string& unit, double duration, std::function<void()> onComplete,
-                  std::function<void(bool)> onClosed, std::function<void()> onClicked);
+    bool ShowCard(AdCard::Kind kind, const std::string& unit, double duration,
+                  std::function<void()> onComplete, std::function<void(bool)> onClosed,
+                  std::function<void()> onClicked);
     void RaiseAppState(AppState state) { _appState.Invoke(state); }
 
 private:

@@ -28,7 +28,8 @@ void Banner::InitializeBannerAds(bool isAdaptive, AdPosition position) {
     QM_Utils::Log("Initialize BannerAds", LogType::Log);
     _isInit = true;
     // While the splash covers the screen the banner waits; the splash shows it when it first uncovers.
-    if (auto& splashing = QM_GameHooks::Get().IsSplashing; splashing && splashing()) client.HideBanner(_bannerAdUnitId);
+    if (auto& splashing = QM_GameHooks::Get().IsSplashing; splashing && splashing())
+        client.HideBanner(_bannerAdUnitId);
 }
 
 void Banner::OnDestroy() { Unsubscribe(); }
@@ -40,8 +41,10 @@ void Banner::Unsubscribe() {
 
 void Banner::ShowBanner(bool isEnable) {
     if (!_isInit) return;
-    if (isEnable) ServiceClients::Mediation().ShowBanner(_bannerAdUnitId);
-    else ServiceClients::Mediation().HideBanner(_bannerAdUnitId);
+    if (isEnable)
+        ServiceClients::Mediation().ShowBanner(_bannerAdUnitId);
+    else
+        ServiceClients::Mediation().HideBanner(_bannerAdUnitId);
 }
 
 void Banner::ManualRefresh() {

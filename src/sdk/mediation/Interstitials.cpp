@@ -83,8 +83,10 @@ void Interstitials::ShowInterstitial(bool isResume, std::function<void(bool)> ca
     auto covered = [self] {
         if (Interstitials* inter = self.Get()) inter->OnSplashCovered();
     };
-    if (auto& showSplash = QM_GameHooks::Get().ShowSplash) showSplash(true, covered, 0.5f);
-    else covered();
+    if (auto& showSplash = QM_GameHooks::Get().ShowSplash)
+        showSplash(true, covered, 0.5f);
+    else
+        covered();
 }
 
 void Interstitials::OnSplashCovered() {
@@ -130,7 +132,8 @@ void Interstitials::OnInterstitialDisplayedEvent(const std::string& unit, const 
     if (count <= 20) SDKManager::PushAFEvent("af_inters_displayed_" + std::to_string(count) + "_times");
 }
 
-void Interstitials::OnInterstitialAdFailedToDisplayEvent(const std::string& unit, const AdError&, const AdInfo&) {
+void Interstitials::OnInterstitialAdFailedToDisplayEvent(const std::string& unit, const AdError&,
+                                                         const AdInfo&) {
     if (unit != _adUnitId) return;
     LoadInterstitial();
     CallBack(false);

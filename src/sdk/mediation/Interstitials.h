@@ -30,7 +30,8 @@ private:
     void OnInterstitialLoadedEvent(const std::string& unit, const AdInfo& info);
     void OnInterstitialLoadFailedEvent(const std::string& unit, const AdError& error);
     void OnInterstitialDisplayedEvent(const std::string& unit, const AdInfo& info);
-    void OnInterstitialAdFailedToDisplayEvent(const std::string& unit, const AdError& error, const AdInfo& info);
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& unit, const AdError& error,
+                                              const AdInfo& info);
     void OnInterstitialClickedEvent(const std::string& unit, const AdInfo& info);
     void OnInterstitialHiddenEvent(const std::string& unit, const AdInfo& info);
     void OnSplashCovered();

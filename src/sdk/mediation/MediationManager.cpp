@@ -42,7 +42,8 @@ void MediationManager::Start() {
     _firebaseHandler = FirebaseManager::OnFirebaseInitSuccess.Add([this] { OnFirebaseInitSuccess(); });
     IMediationClient& client = ServiceClients::Mediation();
     auto handler = [this](const std::string& unit, const AdInfo& info) { OnAdRevenuePaidEvent(unit, info); };
-    _revenueHandlers = {client.Interstitial.OnAdRevenuePaid.Add(handler), client.Rewarded.OnAdRevenuePaid.Add(handler),
+    _revenueHandlers = {client.Interstitial.OnAdRevenuePaid.Add(handler),
+                        client.Rewarded.OnAdRevenuePaid.Add(handler),
                         client.Banner.OnAdRevenuePaid.Add(handler), client.MRec.OnAdRevenuePaid.Add(handler)};
 }
 
@@ -124,8 +125,8 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
     if (onAdsStateChange.HasHandlers()) onAdsStateChange.Invoke(isShowing);
 }
 
-void MediationManager::LogAdRevenue(const std::string& adsNetwork, AdRevenueNetworkType networkType, double revenue,
-                                    const std::string& currency,
+void MediationManager::LogAdRevenue(const std::string& adsNetwork, AdRevenueNetworkType networkType,
+                                    double revenue, const std::string& currency,
                                     const std::map<std::string, std::string>& dictionary) {
     ServiceClients::Attribution().LogAdRevenue(adsNetwork, networkType, revenue, currency, dictionary);
     std::ostringstream text;

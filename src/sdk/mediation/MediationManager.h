@@ -44,7 +44,9 @@ public:
     bool IsAdaptiveBanner() const { return _isAdaptiveBanner; }
     AdPosition BannerPosition() const { return _bannerPosition; }
     AdPosition MrectPosition() const { return _mrectPosition; }
-    const std::string& INTERSTITIAL_ID() const { return IsIos() ? INTERSTITIAL_IOS_ID : INTERSTITIAL_ANDROID_ID; }
+    const std::string& INTERSTITIAL_ID() const {
+        return IsIos() ? INTERSTITIAL_IOS_ID : INTERSTITIAL_ANDROID_ID;
+    }
     const std::string& REWARDED_ID() const { return IsIos() ? REWARDED_IOS_ID : REWARDED_ANDROID_ID; }
     const std::string& BANNER_ID() const { return IsIos() ? BANNER_IOS_ID : BANNER_ANDROID_ID; }
     const std::string& MREC_ID() const { return IsIos() ? MREC_IOS_ID : MREC_ANDROID_ID; }

@@ -35,8 +35,10 @@ void Mrec::Unsubscribe() {
 
 void Mrec::ShowMrec(bool isEnable) {
     if (!_isInit) return;
-    if (isEnable) ServiceClients::Mediation().ShowMRec(_mrecAdUnitId);
-    else ServiceClients::Mediation().HideMRec(_mrecAdUnitId);
+    if (isEnable)
+        ServiceClients::Mediation().ShowMRec(_mrecAdUnitId);
+    else
+        ServiceClients::Mediation().HideMRec(_mrecAdUnitId);
 }
 
 void Mrec::ManualRefresh() {

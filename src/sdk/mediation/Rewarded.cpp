@@ -26,10 +26,12 @@ void Rewarded::InitializeRewardedAds() {
             events.OnAdLoaded.Add(std::bind(&Rewarded::OnRewardedAdLoadedEvent, this, _1, _2)),
             events.OnAdLoadFailed.Add(std::bind(&Rewarded::OnRewardedAdLoadFailedEvent, this, _1, _2)),
             events.OnAdDisplayed.Add(std::bind(&Rewarded::OnRewardedAdDisplayedEvent, this, _1, _2)),
-            events.OnAdDisplayFailed.Add(std::bind(&Rewarded::OnRewardedAdFailedToDisplayEvent, this, _1, _2, _3)),
+            events.OnAdDisplayFailed.Add(
+                std::bind(&Rewarded::OnRewardedAdFailedToDisplayEvent, this, _1, _2, _3)),
             events.OnAdClicked.Add(std::bind(&Rewarded::OnRewardedAdClickedEvent, this, _1, _2)),
             events.OnAdHidden.Add(std::bind(&Rewarded::OnRewardedAdHiddenEvent, this, _1, _2)),
-            events.OnAdReceivedReward.Add(std::bind(&Rewarded::OnRewardedAdReceivedRewardEvent, this, _1, _2, _3)),
+            events.OnAdReceivedReward.Add(
+                std::bind(&Rewarded::OnRewardedAdReceivedRewardEvent, this, _1, _2, _3)),
         };
     }
     QM_Utils::Log("Initialize RewardedAds", LogType::Log);
