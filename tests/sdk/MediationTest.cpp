@@ -5,8 +5,13 @@
 
 #include "SdkFixture.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/QM_Data.h"
 #include "sdk/clients/AdCard.h"
@@ -356,6 +361,43 @@ TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
     Run(0.1);
     EXPECT_THAT(states, ElementsAre(true, false));
     MediationManager::onAdsStateChange.Remove(stateHandler);
+}
+
+// A player's taps: the card's backdrop keeps them from the game underneath,
+// and its close button closes it.
+TEST_F(MediationTest, TheCardTakesThePlayersTapsAboveTheGame) {
+    StartAds();
+    Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    Engine::GameObject* hud = Engine::GameObject::Create("Hud", nullptr, true);
+    hud->AddComponent<Engine::Canvas>();
+    hud->AddComponent<Engine::CanvasScaler>();
+    Engine::GameObject* under = Engine::GameObject::Create("GameButton", hud->transform(), true);
+    static_cast<Engine::RectTransform*>(under->transform())->SetSizeDelta({1080, 1920});
+    under->AddComponent<Engine::Image>();
+    int gameTaps = 0;
+    under->AddComponent<Engine::Button>()->onClick.AddListener([&] { ++gameTaps; });
+    auto tap = [&](glm::vec2 at) {
+        Engine::Input::InjectPointerDown(at);
+        Frame();
+        Engine::Input::InjectPointerUp(at);
+        Frame();
+    };
+    tap({100, 1800});
+    EXPECT_EQ(gameTaps, 1);
+
+    mediation->ShowInterstitials(true, nullptr);
+    Run(1.0);
+    AdCard* card = AdCard::Current();
+    ASSERT_NE(card, nullptr);
+    tap({100, 1800});  // on the card's backdrop
+    EXPECT_EQ(gameTaps, 1);
+    EXPECT_EQ(AdCard::Current(), card);
+    const auto* close = static_cast<Engine::RectTransform*>(card->closeButton()->transform());
+    tap(close->worldRect().center());
+    EXPECT_EQ(AdCard::Current(), nullptr);
+    Run(0.1);
+    tap({100, 1800});
+    EXPECT_EQ(gameTaps, 2);
 }
 
 }  // namespace
