@@ -25,7 +25,7 @@ void ConsentCard::Setup(std::function<void(Answer)> onAnswer) {
     dark(
         CardLayout::AddText(parent, "Body",
                             "Form Dash and its partners use your device's identifier to show ads and measure "
-                            "them. Do you consent to personalised ads? You can change your choice later.",
+                            "them. Do you consent to personalised ads?",
                             glm::vec2(0, 200), glm::vec2(900, 500), 46));
     _consent = CardLayout::AddButton(parent, "Consent", "Consent", glm::vec2(0, -300), glm::vec2(800, 150),
                                      glm::vec4(0.2f, 0.45f, 0.9f, 1.0f), [this] { Consent(); });
