@@ -26,11 +26,12 @@ const PhysicsTag* TagOf(const btCollisionObject* object) {
     return static_cast<const PhysicsTag*>(object->getUserPointer());
 }
 
-// True while the object, and every object above it, is active and not being
-// torn down. Objects in teardown still answer, but take no further part.
+// True while the object, and every object above it, is active and not on
+// its way out. Objects waiting for their destruction still answer, but take
+// no further part in the physics.
 bool IsLive(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parentObject())
-        if (!g->activeSelf() || !g->transform()->isActiveAndEnabled()) return false;
+        if (!g->activeSelf() || g->IsDestroyPending()) return false;
     return true;
 }
 
