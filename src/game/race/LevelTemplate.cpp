@@ -98,16 +98,12 @@ float LevelTemplate::FinishZ() const {
 
 namespace {
 
-float ReadLength(const Engine::ContentNode& node, const char* key, float fallback) {
-    return node.Optional<float>(key, fallback);
-}
-
 ObstacleTemplate ReadObstacle(const Engine::ContentNode& node) {
     RaceContent::ExpectOnly(node, {"at", "height", "pass", "debris", "sfx"});
     ObstacleTemplate o;
     o.where = node.Where();
     o.at = node.Get<float>("at");
-    o.height = ReadLength(node, "height", o.height);
+    o.height = node.Optional<float>("height", o.height);
     o.suitable = node.Get<std::vector<Configs::ANIMAL_TYPE>>("pass");
     o.debris = node.Optional<int32_t>("debris", o.debris);
     o.sfx = node.Optional<bool>("sfx", o.sfx);
