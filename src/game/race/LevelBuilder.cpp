@@ -219,7 +219,7 @@ GameObject* LevelBuilder::Build(const LevelTemplate& level, Engine::Transform* p
 }
 
 Engine::Prefab LevelBuilder::MakePrefab(LevelTemplate level) {
-    std::string name = "Level " + level.name;
+    std::string name = level.name.empty() ? "Level" : level.name;
     return Engine::Prefab{std::move(name), [level = std::move(level)](GameObject& root) { Fill(root, level); }};
 }
 
