@@ -130,8 +130,7 @@ void FirebaseManager::GetRemoteConfig() {
         if (!self) return;
         ServiceClients::RemoteConfig().ActivateAsync([self](bool) {
             if (FirebaseManager* manager = self.Get())
-                manager->CopyRemoteValues(ServiceClients::RemoteConfig().Info().status ==
-                                          LastFetchStatus::Success);
+                manager->CopyRemoteValues(manager->_fetchStatus == STATUS::SUCCESS);
         });
     });
 }

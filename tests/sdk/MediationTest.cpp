@@ -363,6 +363,36 @@ TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
     MediationManager::onAdsStateChange.Remove(stateHandler);
 }
 
+// The same session on the stepped clock leaves the same event log, row for
+// row, down to the frame and the clock reading.
+TEST_F(MediationTest, ASessionRepeatsExactly) {
+    auto session = [&] {
+        prefs->DeleteAll();
+        Relaunch();
+        WriteValues(R"({"ads_interval": 10, "show_mrec": true})");
+        StartAds();
+        Run(12.0);
+        mediation->ShowInterstitials(false, nullptr);
+        Run(1.0);
+        if (AdCard::Current()) AdCard::Current()->Close();
+        mediation->ShowRewarded([](bool) {});
+        Run(6.0);
+        if (AdCard::Current()) AdCard::Current()->Close();
+        mediation->ShowBanner(true);
+        mediation->ShowMrec(true);
+        Run(3.0);
+        std::vector<std::string> rows;
+        for (auto& r : clients.eventLog->Read())
+            rows.push_back(r.service + "|" + r.name + "|" + r.parameters + "|" + std::to_string(r.frame) +
+                           "|" + std::to_string(r.realtime));
+        return rows;
+    };
+    const auto first = session();
+    const auto second = session();
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_EQ(first, second);
+}
+
 // A player's taps: the card's backdrop keeps them from the game underneath,
 // and its close button closes it.
 TEST_F(MediationTest, TheCardTakesThePlayersTapsAboveTheGame) {

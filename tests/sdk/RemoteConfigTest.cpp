@@ -3,6 +3,7 @@
 #include "SdkFixture.h"
 #include "sdk/CheckQC.h"
 #include "sdk/QM_Data.h"
+#include "sdk/clients/LocalRemoteConfigClient.h"
 
 using namespace QuillmoorSDK;
 using Engine::LogLevel;
@@ -147,6 +148,23 @@ TEST_F(RemoteConfigTest, AFailedFetchIsRetriedWhenTheConnectionComesBack) {
     SDKManager::CheckFirebaseStatus();
     ASSERT_TRUE(RunUntil([&] { return firebase->FetchStatus() == FirebaseManager::STATUS::SUCCESS; }, 5.0));
     ASSERT_TRUE(RunUntil([&] { return QM_Data::GetIntData("ads_interval") == 20; }, 5.0));
+}
+
+// A service that refuses a fetch as too soon keeps what was activated before.
+TEST_F(RemoteConfigTest, AThrottledFetchKeepsTheActivatedValues) {
+    WriteValues(R"({"ads_interval": 45})");
+    FirebaseManager* firebase = StartAndFetch();
+    ASSERT_EQ(QM_Data::GetIntData("ads_interval"), 45);
+    static_cast<LocalRemoteConfigClient&>(*clients.remoteConfig).SetMinimumFetchInterval(3600.0);
+    WriteValues(R"({"ads_interval": 20})");
+    Engine::Log::Capture log;
+    fetched = -1;
+    firebase->FetchDataAsync();
+    ASSERT_TRUE(RunUntil([&] { return fetched != -1; }, 5.0));
+    EXPECT_TRUE(log.Contains("Fetch throttled until "));
+    EXPECT_EQ(firebase->FetchStatus(), FirebaseManager::STATUS::FAIL);
+    EXPECT_EQ(fetched, 0);
+    EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 45);
 }
 
 TEST_F(RemoteConfigTest, WithoutAKeyListNothingIsCopiedAndReadsFail) {
