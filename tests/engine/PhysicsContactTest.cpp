@@ -315,3 +315,45 @@ TEST(PhysicsContacts, SwitchingToTriggerEndsTheContactAndStartsAnOverlap) {
     EXPECT_EQ(recorder->log, expected);
     EXPECT_LT(racer->transform()->position().y, 0.45f);  // nothing holds it up
 }
+
+TEST(PhysicsContacts, WhichPairsReport) {
+    enum Kind { Static, StaticTrigger, Kinematic, KinematicTrigger, Dynamic, DynamicTrigger };
+    auto make = [](const std::string& name, Kind kind, float x) {
+        BoxCollider* box = MakeBox(name, {x, 0, 0}, {1, 1, 1});
+        box->SetTrigger(kind == StaticTrigger || kind == KinematicTrigger || kind == DynamicTrigger);
+        if (kind >= Kinematic) {
+            auto* body = box->gameObject()->AddComponent<Rigidbody>();
+            body->SetKinematic(kind == Kinematic || kind == KinematicTrigger);
+            body->SetUseGravity(false);
+        }
+        return box->gameObject()->AddComponent<Recorder>();
+    };
+    struct Case {
+        Kind a, b;
+        const char* expected;  // what A hears about B
+    };
+    const Case cases[] = {
+        {Static, Static, ""},
+        {Static, StaticTrigger, ""},
+        {Static, Kinematic, ""},
+        {Static, KinematicTrigger, "trigger-enter B"},
+        {Static, Dynamic, "collision-enter B via A"},
+        {StaticTrigger, Kinematic, "trigger-enter B"},
+        {StaticTrigger, Dynamic, "trigger-enter B"},
+        {StaticTrigger, DynamicTrigger, "trigger-enter B"},
+        {Kinematic, Kinematic, ""},
+        {Kinematic, Dynamic, "collision-enter B via A"},
+        {KinematicTrigger, KinematicTrigger, "trigger-enter B"},
+        {Dynamic, Dynamic, "collision-enter B via A"},
+        {Dynamic, DynamicTrigger, "trigger-enter B"},
+    };
+    for (const Case& c : cases) {
+        TestWorld tw;
+        Recorder* a = make("A", c.a, 0.0f);
+        Recorder* b = make("B", c.b, 0.5f);
+        tw.Frame(kStep);
+        const std::string heard = a->log.empty() ? "" : a->log[0];
+        EXPECT_EQ(heard, c.expected) << "kinds " << c.a << " and " << c.b;
+        EXPECT_EQ(a->log.size(), b->log.size()) << "kinds " << c.a << " and " << c.b << ": both sides hear it";
+    }
+}
