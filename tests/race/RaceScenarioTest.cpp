@@ -139,6 +139,18 @@ TEST(RaceScenario, LandFormFallsBackAtAWallAndTheMonkeyClimbsAndHopsOverTheTop) 
     ASSERT_TRUE(kit.RunUntil([&] { return p.IsFinishedRace(); }, 10.0));
 }
 
+TEST(RaceScenario, BotsTakeTheClimberAtAWallAndTheRunnerOnTop) {
+    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY},
+                      {Segment(SPEED_TYPE::LAND, 8), Segment(SPEED_TYPE::CLIMB, 0, 2.5f), Segment(SPEED_TYPE::LAND, 12, 2.5f)}));
+    kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY});
+    kit.Start();
+    ASSERT_TRUE(kit.RunUntil([&] { return Finished(kit, 1) && Finished(kit, 2); }, 30.0));
+    for (int bot : {1, 2}) {
+        EXPECT_GT(Y(kit.Racer(bot)), 2.4f) << "bot " << bot << " finished on the raised land";
+        EXPECT_EQ(kit.Racer(bot).CurrentModelIndex(), 0) << "bot " << bot << " runs the top as the horse";
+    }
+}
+
 TEST(RaceScenario, SwitchingNearTheTopOfAWallTeleportsOntoIt) {
     RaceKit kit(Track({ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::HORSE},
                       {Segment(SPEED_TYPE::LAND, 4), Segment(SPEED_TYPE::CLIMB, 0, 3.0f), Segment(SPEED_TYPE::LAND, 6, 3.0f)}),

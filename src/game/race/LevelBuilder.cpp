@@ -81,7 +81,17 @@ TerrainInfo* FlatSegment(GameObject& root, const std::string& name, SPEED_TYPE s
     GameObject* go = GameObject::Create(name, root.transform());
     go->transform()->SetLocalPosition({0.0f, top, z});
     const float thickness = std::max(1.0f, top - LevelBuilder::GROUND_BOTTOM);
-    SolidBox(go, {0.0f, -thickness * 0.5f, length * 0.5f}, {width, thickness, length}, color);
+    // A raised section is a surface slab on a plain support block. Only the
+    // slab is the segment: a bot's sensor at the foot of the climbing face in
+    // front of it meets the support, which judges nothing, and meets the
+    // slab only near the top of the climb.
+    const float slab = thickness > 1.0f ? LevelBuilder::SURFACE_SLAB : thickness;
+    SolidBox(go, {0.0f, -slab * 0.5f, length * 0.5f}, {width, slab, length}, color);
+    if (slab < thickness) {
+        GameObject* support = GameObject::Create("Support", go->transform());
+        const float height = thickness - slab;
+        SolidBox(support, {0.0f, -slab - height * 0.5f, length * 0.5f}, {width, height, length}, color);
+    }
     return AddTerrain(go, surface, length);
 }
 

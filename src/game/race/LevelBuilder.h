@@ -13,6 +13,8 @@ public:
     // Segment boxes reach down to this Y so raised sections are solid blocks.
     static constexpr float GROUND_BOTTOM = -1.0f;
     static constexpr float SLOPE_THICKNESS = 0.5f;
+    // Thickness of the surface of a raised section, over its support block.
+    static constexpr float SURFACE_SLAB = 0.5f;
     static constexpr float OBSTACLE_WIDTH = 1.2f;  // one per lane, narrower than the 1.5 lane
     static constexpr float OBSTACLE_DEPTH = 0.4f;
     static constexpr float DEBRIS_MASS = 0.2f;
