@@ -349,6 +349,34 @@ TEST_F(TweenTest, CallbacksMayEndTheirOwnTweenOrDeactivateTheirTarget) {
     EXPECT_EQ(t()->localPosition().x, 0.0f);
 }
 
+// A system that makes the first tween of the world from inside its own hook,
+// as contact callbacks do when an obstacle breaks.
+struct BreakerSystem : IWorldSystem {
+    explicit BreakerSystem(World&) {}
+    void BeginFrame() override {
+        if (target && !made) {
+            made = true;
+            Tween::DOScale(target, 0.0f, 0.5f);
+        }
+    }
+    Transform* target = nullptr;
+    bool made = false;
+};
+
+struct QuietSystem : IWorldSystem {
+    explicit QuietSystem(World&) {}
+};
+
+TEST(TweenSystemTest, TheFirstTweenMayBeMadeFromInsideAnotherSystemsHook) {
+    TestWorld tw;
+    auto& breaker = tw.world.GetSystem<BreakerSystem>();
+    tw.world.GetSystem<QuietSystem>();  // a system after it, so the list is walked on
+    breaker.target = GameObject::Create("Debris")->transform();
+    tw.Run(1.0);
+    EXPECT_TRUE(breaker.made);
+    EXPECT_EQ(breaker.target->localScale(), glm::vec3(0.0f));
+}
+
 TEST_F(TweenTest, TweenMadeInACallbackStartsOnTheNextFrame) {
     Tween::DOLocalMoveX(t(), 1.0f, 0.25f).SetEase(Ease::Linear).OnComplete([&] {
         Tween::DOLocalMoveX(t(), 0.0f, 0.25f).SetEase(Ease::Linear);

@@ -124,7 +124,7 @@ void World::OnDeactivated(GameObject* go) {
     std::vector<Ref<GameObject>> objectRefs(objects.begin(), objects.end());
     for (auto& ref : objectRefs)
         if (GameObject* o = ref.Get())
-            for (auto& system : _systems) system->OnObjectDeactivated(o);
+            for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectDeactivated(o);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
@@ -189,7 +189,7 @@ void World::Tick() {
     ProcessSceneLoad();
     CompactRegistry();
     Input::BeginFrame();
-    for (auto& system : _systems) system->BeginFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
     RunPendingStarts();
 
     _fixedAccumulator += _time.deltaTime;
@@ -214,7 +214,7 @@ void World::Tick() {
     }
 
     UpdateRoutines();
-    for (auto& system : _systems) system->AfterRoutines();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterRoutines();
 
     for (size_t i = 0; i < _registry.size(); ++i) {
         Component* c = _registry[i];
@@ -244,9 +244,9 @@ void World::FixedStep() {
         if (!c || !c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
         CallHook(c, &Component::FixedUpdate, "FixedUpdate");
     }
-    for (auto& system : _systems) system->FixedStep(_time.fixedDeltaTime);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_time.fixedDeltaTime);
     _time.inFixedStep = false;
-    for (auto& system : _systems) system->AfterFixedStep();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterFixedStep();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -379,7 +379,7 @@ void World::TearDownComponent(Component* c) {
     }
     if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
     c->_tornDown = true;
-    for (auto& system : _systems) system->OnComponentDestroyed(c);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
     auto it = std::find(_registry.begin(), _registry.end(), c);
     if (it != _registry.end()) {
         *it = nullptr;
@@ -394,7 +394,7 @@ void World::TearDown(GameObject* go) {
     std::vector<Component*> components;
     for (auto& c : go->_components) components.push_back(c.get());
     for (Component* c : components) TearDownComponent(c);
-    for (auto& system : _systems) system->OnObjectDestroyed(go);
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectDestroyed(go);
     for (size_t i = 0; i < go->_children.size(); ++i) TearDown(go->_children[i].get());
 }
 

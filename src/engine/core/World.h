@@ -92,7 +92,9 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationPause(bool paused);
 
-    // Systems, created on first use and stepped in creation order.
+    // Systems, created on first use and stepped in creation order. A hook may
+    // create a system (the first tween made in a contact callback); the world
+    // walks the list by index, so it grows safely and the new one joins the walk.
     template <class T>
     T& GetSystem() {
         auto it = _systemsByType.find(typeid(T));
