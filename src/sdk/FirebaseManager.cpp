@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/QM_Data.h"
@@ -26,6 +27,9 @@ std::string FormatNumber(double value) {
 }  // namespace
 
 void FirebaseManager::Awake() {
+    // It serves the whole run: one created on demand by an early read must
+    // not go with the scene it was created in.
+    Engine::DontDestroyOnLoad(gameObject());
     // The key list is read as soon as the manager exists, so that remote reads
     // made by other components' creation hooks already see its defaults.
     if (!_remoteConfigData)

@@ -48,6 +48,20 @@ TEST_F(RemoteConfigTest, DefaultsOfTheKeyListApplyBeforeAnyFetch) {
     EXPECT_EQ(QM_Data::AFInterDisplayedTime(), 0);
 }
 
+// A read before the services object exists creates the manager, which then
+// lives through scene loads like the one the boot scene holds.
+TEST_F(RemoteConfigTest, AManagerCreatedByAnEarlyReadSurvivesSceneLoads) {
+    tw->world.RegisterScene(0, "Load", [](Engine::Scene&) {});
+    tw->world.RegisterScene(1, "Race", [](Engine::Scene&) {});
+    tw->world.LoadScene(0);
+    EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 30);
+    Engine::SceneManager::LoadSceneAsync(1);
+    Run(0.5);
+    ASSERT_EQ(tw->world.activeScene()->buildIndex(), 1);
+    EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 30);
+    EXPECT_NE(FirebaseManager::Instance(), nullptr);
+}
+
 TEST_F(RemoteConfigTest, OnlyOneIsTrueAndUnknownKeysWarnEveryTime) {
     StartFirebase();
     PlayerPrefs::SetInt("rating_popup", 2);
