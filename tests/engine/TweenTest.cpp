@@ -233,6 +233,14 @@ TEST_F(TweenTest, SequenceTimingWithAppendJoinInsertIntervalAndCallbacks) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, SequenceItemsInsertedOutOfOrderPlayInTimelineOrder) {
+    Sequence s = Tween::Sequence();
+    s.Insert(1.0f, Tween::DOLocalMoveX(t(), 3.0f, 1.0f).SetEase(Ease::Linear))
+        .Insert(0.0f, Tween::DOLocalMoveX(t(), 1.0f, 1.0f).SetEase(Ease::Linear));
+    Step(0.3, 5);  // 1.5 s, with a frame that jumps over the end of the first move
+    EXPECT_NEAR(t()->localPosition().x, 2.0f, kEps);  // the second move starts where the first ended
+}
+
 TEST_F(TweenTest, SequenceLoopsRewindOnRestartAndPlayBackOnYoyo) {
     for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
         t()->SetLocalScale(glm::vec3(1.0f));

@@ -188,10 +188,14 @@ void TweenCore::MarkKilled() {
     isKilled = true;
 }
 
+// Items stay sorted by start time (insertion order among equal starts), so
+// rendering in list order is timeline order however they were inserted.
 void TweenCore::AddItem(Item item) {
     const double span = item.tween ? item.tween->Span() : 0.0;
     duration = std::max(duration, item.at + span);
-    items.push_back(std::move(item));
+    auto at = std::upper_bound(items.begin(), items.end(), item.at,
+                               [](double t, const Item& other) { return t < other.at; });
+    items.insert(at, std::move(item));
 }
 
 }  // namespace Engine
