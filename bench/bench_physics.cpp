@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,34 @@ void BM_EngineStep(benchmark::State& state) {
     state.counters["touching"] = physics.TouchingPairCount();
 }
 BENCHMARK(BM_EngineStep);
+
+// A racer's downward ray from the base of its own capsule, unlimited: the
+// query the forms make every step (its own capsule and any trigger skipped).
+void BM_EngineRaycastDown(benchmark::State& state) {
+    TestWorld tw;
+    for (int i = 0; i < kSegments; ++i) {
+        auto* segment = Engine::GameObject::Create("Segment");
+        segment->transform()->SetPosition(SegmentCentre(i));
+        segment->AddComponent<Engine::BoxCollider>()->SetSize({3.0f, 1.0f, kSegmentLength});
+    }
+    auto* go = Engine::GameObject::Create("Racer");
+    go->transform()->SetPosition({0.0f, 2.0f, 100.0f});
+    auto* body = go->AddComponent<Engine::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* shape = go->AddComponent<Engine::CapsuleCollider>();
+    shape->SetRadius(kRadius);
+    shape->SetHeight(kHeight);
+    shape->SetCenter({0.0f, kHeight * 0.5f, 0.0f});
+    tw.Frame(kStep);
+    const glm::vec3 origin = go->transform()->position();
+    Engine::RaycastHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            Engine::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, hit, std::numeric_limits<float>::infinity()));
+    }
+    state.counters["distance"] = hit.distance;
+}
+BENCHMARK(BM_EngineRaycastDown);
 
 }  // namespace
 

@@ -151,3 +151,46 @@ TEST(PhysicsShapes, BadSizesAreRefusedWithAMessage) {
     EXPECT_TRUE(capture.Contains("Rigidbody on 'Racer': velocity must be finite"));
     EXPECT_EQ(go->GetComponent<Rigidbody>()->velocity(), glm::vec3(0.0f));
 }
+
+TEST(PhysicsRaycast, HitsAreExactOnTurnedBoxesCapsulesAndSpheres) {
+    TestWorld tw;
+    BoxCollider* turned = MakeBox("Turned", {0, 0, 10}, {2, 2, 2});
+    turned->transform()->SetEulerAngles({0, 45, 0});  // a corner faces the ray
+    auto* pillar = GameObject::Create("Pillar");
+    pillar->transform()->SetPosition({10, 0, 0});
+    auto* capsule = MakeCapsule(pillar, 0.5f, 3.0f);  // hemisphere centres at y = -1 and 1
+    auto* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({-10, 0, 0});
+    ball->transform()->SetLocalScale({2, 2, 2});
+    auto* sphere = MakeCapsule(ball, 0.5f, 0.5f);  // a sphere of radius 1 once scaled
+    tw.Frame(0.02);
+
+    struct Case {
+        const char* name;
+        glm::vec3 origin, direction;
+        Collider* expected;
+        float distance;
+        glm::vec3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"turned box, onto its corner", {0, 0, 5}, {0, 0, 1}, turned, 5 - std::sqrt(2.0f), {0, 0, 0}},
+        {"turned box, onto a face", {5, 0, 15}, {-s, 0, -s}, turned, std::sqrt(50.0f) - 1, {s, 0, s}},
+        {"capsule side", {10, 0.5f, -5}, {0, 0, 1}, capsule, 4.5f, {0, 0, -1}},
+        {"capsule top", {10, 5, 0}, {0, -1, 0}, capsule, 3.5f, {0, 1, 0}},
+        {"capsule bottom cap, slanted", {10.3f, -5, 0}, {0, 1, 0}, capsule, 5 - 1 - 0.4f, {0.6f, -0.8f, 0}},
+        {"scaled sphere", {-10, 0, 5}, {0, 0, -1}, sphere, 4.0f, {0, 0, 1}},
+        {"past the sphere", {-10, 1.01f, 5}, {0, 0, -1}, nullptr, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast(c.origin, c.direction, hit, 100);
+        ASSERT_EQ(any, c.expected != nullptr) << c.name;
+        if (!any) continue;
+        EXPECT_EQ(hit.collider, c.expected) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        if (c.normal != glm::vec3(0.0f)) {
+            EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f) << c.name;
+        }
+    }
+}

@@ -20,6 +20,11 @@ constexpr float kMinimumExtent = 1e-4f;
 // inner core never turns inside out.
 constexpr float kBoxMargin = 0.04f;
 
+// A ray that starts this close to a surface counts as starting inside: a
+// racer's rays start at the base of its own capsule, which rounding puts a
+// hair inside or outside.
+constexpr float kSurfaceTolerance = 1e-4f;  // metres
+
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 bool CheckFinite(const Collider* c, const char* type, const char* what, const glm::vec3& v) {
@@ -118,6 +123,34 @@ glm::vec3 BoxCollider::ClosestLocal(const glm::vec3& p, const glm::vec3& scale) 
     return glm::clamp(p, -he, he);
 }
 
+bool BoxCollider::RayLocal(const glm::vec3& o, const glm::vec3& d, float maxDistance, const glm::vec3& scale,
+                           float& distance, glm::vec3& normal) const {
+    const glm::vec3 he = ScaledHalfExtents(_size, scale);
+    if (glm::all(glm::lessThanEqual(glm::abs(o), he + kSurfaceTolerance))) return false;
+    // Slabs: the ray is inside the box between the last entry and the first exit.
+    float enter = 0.0f, exit = maxDistance;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (std::abs(o[i]) > he[i]) return false;
+            continue;
+        }
+        float t0 = (-he[i] - o[i]) / d[i], t1 = (he[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;
+    distance = enter;
+    normal = glm::vec3(0.0f);
+    normal[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+    return true;
+}
+
 // ------------------------------------------------------------------ CapsuleCollider
 
 void CapsuleCollider::SetCenter(const glm::vec3& c) {
@@ -151,6 +184,51 @@ glm::vec3 CapsuleCollider::ClosestLocal(const glm::vec3& p, const glm::vec3& sca
     const glm::vec3 d = p - axisPoint;
     const float length = glm::length(d);
     return length <= s.radius ? p : axisPoint + d * (s.radius / length);
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+bool CapsuleCollider::RayLocal(const glm::vec3& o, const glm::vec3& d, float maxDistance, const glm::vec3& scale,
+                               float& distance, glm::vec3& normal) const {
+    const CapsuleSize s = ScaledCapsule(_radius, _height, scale);
+    const float r = s.radius, h = s.halfSegment;
+    if (glm::length(ClosestLocal(o, scale) - o) <= kSurfaceTolerance) return false;
+    float best = maxDistance;
+    bool found = false;
+    // The side: an infinite cylinder about Y, cut to the segment.
+    const float a = d.x * d.x + d.z * d.z;
+    if (h > 0.0f && a > 1e-12f) {
+        const float b = o.x * d.x + o.z * d.z;
+        const float c = o.x * o.x + o.z * o.z - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0.0f) {
+            const float t = (-b - std::sqrt(disc)) / a;
+            const float y = o.y + t * d.y;
+            if (t >= 0.0f && t <= best && std::abs(y) <= h) {
+                best = t;
+                normal = glm::vec3(o.x + t * d.x, 0.0f, o.z + t * d.z) / r;
+                found = true;
+            }
+        }
+    }
+    // The two hemispheres (one sphere when there is no segment).
+    for (const float cy : {h, -h}) {
+        const glm::vec3 oc = o - glm::vec3(0.0f, cy, 0.0f);
+        const float b = glm::dot(oc, d);
+        const float disc = b * b - (glm::dot(oc, oc) - r * r);
+        if (disc < 0.0f) continue;
+        const float t = -b - std::sqrt(disc);
+        if (t >= 0.0f && t <= best) {
+            best = t;
+            normal = (oc + t * d) / r;
+            found = true;
+        }
+        if (h == 0.0f) break;
+    }
+    if (found) distance = best;
+    return found;
 }
 
 }  // namespace Engine

@@ -165,6 +165,11 @@ protected:
     // The point of the volume closest to `localPoint` (the point itself when
     // inside), both relative to the shape's centre and rotation.
     virtual glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const = 0;
+    // Where a ray from `origin` along the unit `direction` (in the shape's
+    // frame) enters the volume within `maxDistance`; false when it misses or
+    // starts inside (or on the surface).
+    virtual bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          const glm::vec3& scale, float& distance, glm::vec3& normal) const = 0;
     void MarkShapeDirty();
 
 private:
@@ -201,6 +206,8 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
     glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
+    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& scale,
+                  float& distance, glm::vec3& normal) const override;
 
 private:
     glm::vec3 _center{0.0f};
@@ -222,6 +229,8 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
     glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
+    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& scale,
+                  float& distance, glm::vec3& normal) const override;
 
 private:
     glm::vec3 _center{0.0f};

@@ -72,28 +72,49 @@ struct PhysicsWorld::PairFilter final : btOverlapFilterCallback {
     }
 };
 
-// The closest solid hit that does not belong to a collider the ray starts in.
-struct PhysicsWorld::RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const PhysicsWorld& world, const btVector3& from, const btVector3& to)
-        : ClosestRayResultCallback(from, to), world(world), origin(ToGlm(from)) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (tag && tag->trigger) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+// Visits what the broad phase finds along a ray and keeps the closest entry
+// into a solid collider. Shapes are tested exactly, in their own frames,
+// which is both cheaper and more precise than Bullet's convex casts; a
+// collider the ray starts in never counts.
+struct PhysicsWorld::RayQuery final : btBroadphaseRayCallback {
+    RayQuery(const PhysicsWorld& world, const glm::vec3& origin, const glm::vec3& direction, float length)
+        : world(world), origin(origin), direction(direction) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = length;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = world.ColliderOf(result.m_collisionObject, child);
-        if (!c || c->isTrigger() || world.ContainsPoint(c, origin)) return m_closestHitFraction;
-        collider = c;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    bool process(const btBroadphaseProxy* proxy) override {
+        const PhysicsTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!tag || tag->trigger) return true;
+        if (tag->collider) {
+            Test(tag->collider);
+        } else {
+            for (Collider* c : tag->owner->_solids)
+                if (c->_childIndex >= 0) Test(c);
+        }
+        return true;
+    }
+
+    void Test(Collider* c) {
+        const btTransform pose = world.ShapeWorldTransform(c);
+        const glm::vec3 localOrigin = ToGlm(pose.invXform(ToBt(origin)));
+        const glm::vec3 localDirection = ToGlm(pose.getBasis().transpose() * ToBt(direction));
+        float t;
+        glm::vec3 n;
+        if (!c->RayLocal(localOrigin, localDirection, m_lambda_max, c->_scale, t, n) || (hit && t >= m_lambda_max))
+            return;
+        m_lambda_max = t;
+        normal = ToGlm(pose.getBasis() * ToBt(n));
+        hit = c;
     }
 
     const PhysicsWorld& world;
-    glm::vec3 origin;
-    Collider* collider = nullptr;
+    glm::vec3 origin, direction;
+    Collider* hit = nullptr;
+    glm::vec3 normal{0.0f};
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
@@ -719,14 +740,6 @@ float PhysicsWorld::DistanceTo(const Collider* c, const glm::vec3& point) const 
     return glm::length(c->ClosestLocal(local, c->_scale) - local);
 }
 
-// A ray that starts on a collider's surface counts as starting inside it:
-// a racer's rays start at the base of its own capsule, which rounding puts
-// a hair inside or outside.
-bool PhysicsWorld::ContainsPoint(const Collider* c, const glm::vec3& point) const {
-    constexpr float kSurfaceTolerance = 1e-4f;  // metres
-    return DistanceTo(c, point) <= kSurfaceTolerance;
-}
-
 bool PhysicsWorld::WorldBounds(const Collider* c, glm::vec3& min, glm::vec3& max) {
     if (_dirty) Sync();
     if (!c->_inWorld || !c->_shape || (!c->_object && c->_childIndex < 0)) return false;
@@ -756,21 +769,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         for (Rigidbody* b : _bodies)
             if (b->_inWorld) PlaceBody(b);
     }
-    // An unlimited ray ends just past everything in the world, which keeps
-    // Bullet's hit fraction precise.
+    // An unlimited ray ends just past everything in the world.
     const float reach = std::min(maxDistance, WorldReach(origin));
     const glm::vec3 d = direction / length;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + d * reach);
-    RayCallback callback(*this, from, to);
-    _dynamics->rayTest(from, to, callback);
-    if (!callback.hasHit() || !callback.collider) return false;
+    RayQuery query(*this, origin, d, reach);
+    _broadphase->rayTest(ToBt(origin), ToBt(origin + d * reach), query);
+    if (!query.hit) return false;
     if (hit) {
-        hit->point = ToGlm(callback.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
-        hit->distance = glm::dot(hit->point - origin, d);
-        hit->collider = callback.collider;
-        hit->transform = callback.collider->transform();
-        hit->rigidbody = callback.collider->_owner.Get();
+        hit->distance = query.m_lambda_max;
+        hit->point = origin + d * query.m_lambda_max;
+        hit->normal = glm::normalize(query.normal);
+        hit->collider = query.hit;
+        hit->transform = query.hit->transform();
+        hit->rigidbody = query.hit->_owner.Get();
     }
     return true;
 }

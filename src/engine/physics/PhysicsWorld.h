@@ -109,7 +109,6 @@ private:
     void Unregister(Collider* collider);
     void Unregister(Rigidbody* body);
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
-    bool ContainsPoint(const Collider* collider, const glm::vec3& point) const;
     float DistanceTo(const Collider* collider, const glm::vec3& point) const;
     btTransform ShapeWorldTransform(const Collider* collider) const;
     float WorldReach(const glm::vec3& origin) const;
@@ -121,7 +120,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
     struct PairFilter;
-    struct RayCallback;
+    struct RayQuery;
     std::unique_ptr<PairFilter> _filter;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 
