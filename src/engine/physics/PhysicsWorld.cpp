@@ -266,8 +266,6 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
 
 // ------------------------------------------------------------------ sync
 
-void PhysicsWorld::SyncTransforms() { Sync(); }
-
 void PhysicsWorld::Sync() {
     for (Rigidbody* b : _bodies) SyncBody(b);
     for (Collider* c : _colliders) RefreshCollider(c);
@@ -305,13 +303,8 @@ void PhysicsWorld::SyncBody(Rigidbody* b) {
     if (b->_inWorld && !b->_modeDirty) return;
     const bool entering = !b->_inWorld;
     if (b->_inWorld) _dynamics->removeRigidBody(b->_body.get());
-    b->_tag->dynamic = !b->_isKinematic;
-    ApplyMass(b);
-    b->_body->setActivationState(DISABLE_DEACTIVATION);
-    _dynamics->addRigidBody(b->_body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ApplyGravity(b);
-    ApplyRotationLock(b);
     if (entering) {
+        // Placed before it joins, so its bounds are right from the start.
         const Transform* t = b->transform();
         b->_syncedPosition = t->position();
         b->_syncedRotation = t->rotation();
@@ -320,6 +313,12 @@ void PhysicsWorld::SyncBody(Rigidbody* b) {
         b->_chain.Take(t);
         ++_ownerGeneration;
     }
+    b->_tag->dynamic = !b->_isKinematic;
+    ApplyMass(b);
+    b->_body->setActivationState(DISABLE_DEACTIVATION);
+    _dynamics->addRigidBody(b->_body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ApplyGravity(b);
+    ApplyRotationLock(b);
     b->_inWorld = true;
     b->_modeDirty = false;
 }

@@ -44,12 +44,9 @@ public:
     glm::vec3 gravity() const { return _gravity; }
     void SetGravity(const glm::vec3& g);
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit);
-    // Brings Bullet up to date with every object now (the step does this by itself).
-    void SyncTransforms();
 
     // Pairs touching after the last step (solid contacts and trigger overlaps).
     int TouchingPairCount() const { return static_cast<int>(_touching.size()); }
-    btDiscreteDynamicsWorld& bulletWorld() { return *_dynamics; }
 
     // For the components.
     void Add(Rigidbody* body);
