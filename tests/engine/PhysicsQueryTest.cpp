@@ -74,9 +74,12 @@ TEST(PhysicsRaycast, SeesObjectsCreatedAndMovedThisFrame) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
     EXPECT_EQ(hit.collider, floor);
 
-    // A body moved by hand is found where its object now is.
+    // A body created this frame is found before any step has run...
     Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0.75f, -3}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.rigidbody, racer);
     tw.Frame(0.02);
+    // ...and a body moved by hand where its object now is.
     racer->transform()->SetPosition({0, 0.5f, 1.5f});
     ASSERT_TRUE(Physics::Raycast({0, 0.75f, -3}, {0, 0, 1}, hit, 10));
     EXPECT_EQ(hit.rigidbody, racer);
