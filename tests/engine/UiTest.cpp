@@ -194,6 +194,16 @@ TEST_F(UiTest, RaycastPicksTheTopmostAndSkipsWhatCannotBeHit) {
     EXPECT_EQ(TopHit(center), front->gameObject());
     overlay->sortingOrder = 5;
 
+    // A nested canvas sorts with its parent unless it overrides the sorting.
+    GameObject* nested = GameObject::Create("Nested", canvas->transform(), true);
+    auto* nestedCanvas = nested->AddComponent<Canvas>();
+    nestedCanvas->sortingOrder = 10;
+    Image* badge = Make("Badge", nestedCanvas, {0, 0}, {20, 20});
+    EXPECT_EQ(TopHit(center), popup->gameObject());
+    nestedCanvas->overrideSorting = true;
+    EXPECT_EQ(TopHit(center), badge->gameObject());
+    nested->SetActive(false);
+
     // Inactive objects, non-targets and groups that let rays through are skipped.
     popup->gameObject()->SetActive(false);
     front->raycastTarget = false;
