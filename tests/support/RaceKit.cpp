@@ -1,5 +1,7 @@
 #include "RaceKit.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -13,7 +15,10 @@
 #include "game/race/ModelGusinni.h"
 #include "game/race/ModelHuman.h"
 #include "game/race/ModelSquirrel.h"
+#include "engine/resources/Resources.h"
 #include "game/race/ParticipantTemplate.h"
+#include "game/race/SkinDataSO.h"
+#include "game/race/SkinGroupSO.h"
 #include "game/race/PlayerController.h"
 
 using Configs::ANIMAL_TYPE;
@@ -100,6 +105,16 @@ GameObject* MakeTestForm(ANIMAL_TYPE type, ModelDataPtr stats) {
     return go;
 }
 
+GameObject* MakeContentForm(ANIMAL_TYPE type) {
+    using Engine::Resources;
+    const auto group = Resources::LoadChecked<SkinGroupSO>("SkinData/Skins01");
+    const auto skin = group ? group->GetSkins(type) : nullptr;
+    if (!skin) throw std::runtime_error("SkinData/Skins01 has no skin for " + Configs::ToString(type));
+    const Engine::Prefab* prefab = Resources::LoadPrefab(skin->ModelPath());
+    if (!prefab) throw std::runtime_error("no form model at \"" + skin->ModelPath() + "\"");
+    return Engine::Instantiate(*prefab);
+}
+
 RaceKit::RaceKit(const LevelTemplate& levelTemplate, int racerCount) : level(levelTemplate) {
     Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     tw.world.RegisterScene(1, "Race", [](Engine::Scene&) {});
@@ -118,7 +133,7 @@ RaceKit::~RaceKit() { Engine::PlayerPrefs::SetStore(nullptr); }
 void RaceKit::SetForms(const std::vector<ANIMAL_TYPE>& forms) {
     for (PlayerController* racer : racers) {
         std::vector<GameObject*> models;
-        for (ANIMAL_TYPE type : forms) models.push_back(MakeTestForm(type));
+        for (ANIMAL_TYPE type : forms) models.push_back(makeForm(type));
         racer->SetUpModelData(models);
     }
 }

@@ -26,6 +26,11 @@ ModelDataPtr TestStats(Configs::ANIMAL_TYPE type);
 // squirrel's shape blend. `stats` overrides the test statistics.
 Engine::GameObject* MakeTestForm(Configs::ANIMAL_TYPE type, ModelDataPtr stats = nullptr);
 
+// The game's own model of a form, as the race director builds it: the model
+// that the content's skin group 1 names for the animal, with the content's
+// statistics. Needs RaceContent::Register() first.
+Engine::GameObject* MakeContentForm(Configs::ANIMAL_TYPE type);
+
 // A headless race on the stepped clock: the director, a level built from a
 // template by the level builder, and the racers of the participant template.
 class RaceKit {
@@ -47,6 +52,12 @@ public:
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
     // Seconds of game time since the start.
     double Elapsed() const;
+
+    // Makes the form models SetForms and Reload hand out: the test forms
+    // unless replaced (MakeContentForm for the game's content).
+    std::function<Engine::GameObject*(Configs::ANIMAL_TYPE)> makeForm = [](Configs::ANIMAL_TYPE type) {
+        return MakeTestForm(type);
+    };
 
     PlayerController& Racer(int index) const { return *racers.at(static_cast<size_t>(index)); }
     PlayerController& Player() const { return Racer(0); }

@@ -19,6 +19,7 @@ void BotInputController::InitBehavior(const std::vector<ModelDataPtr>& listModel
     _actionQueue.clear();
     StopAllCoroutines();
     _lastAction = -1;
+    _wallAhead = nullptr;
     _listModelStats = listModelStats;
 }
 
@@ -42,6 +43,7 @@ void BotInputController::OnSegment(TerrainInfo* terrain) {
     // Each segment is judged once per pass.
     if (_currentTerrain == terrain) return;
     _currentTerrain = terrain;
+    if (terrain->SpeedModifyer() == Configs::SPEED_TYPE::CLIMB) _wallAhead = terrain;
     float bestSpeed = 0.0f;
     int bestSlot = 0;
     for (int i = 0; i < static_cast<int>(_listModelStats.size()); ++i) {
@@ -65,6 +67,11 @@ void BotInputController::OnObstacle(const Obstacle& obstacle) {
     }
 }
 
+bool BotInputController::IsOverWall() const {
+    return !_controller->IsClimbing() &&
+           _controller->transform()->position().z > _wallAhead->transform()->position().z;
+}
+
 void BotInputController::RegisterSlot(int slot) {
     if (slot == _lastAction) return;
     const bool wasEmpty = _actionQueue.empty();
@@ -75,6 +82,16 @@ void BotInputController::RegisterSlot(int slot) {
 Engine::Routine BotInputController::DelayedAction(float delay) {
     _lastAction = _actionQueue.front();
     co_await Engine::WaitForSeconds(delay);
+    if (_actionQueue.empty()) co_return;
+    // The sensor reaches past a wall's thin face onto the raised land behind it
+    // while the bot is still short of the wall, so the land's runner is wanted
+    // before the climb has even begun. A bot keeps its climber until it is over
+    // the wall rather than stand at the foot for ever.
+    const ModelDataPtr& stats = _listModelStats.at(static_cast<size_t>(_actionQueue.front()));
+    if (_wallAhead && stats->GetGroundSpeed(Configs::SPEED_TYPE::CLIMB) <= 0.0f) {
+        co_await Engine::WaitUntil([this] { return !_controller || !_wallAhead || IsOverWall(); });
+        _wallAhead = nullptr;
+    }
     if (_actionQueue.empty()) co_return;
     const int slot = _actionQueue.front();
     _actionQueue.pop_front();

@@ -44,10 +44,13 @@ private:
     void OnObstacle(const Obstacle& obstacle);
     void RegisterSlot(int slot);
     float ReactionTime() const;
+    // Past the wall last judged, and no longer climbing it.
+    bool IsOverWall() const;
     Engine::Routine DelayedAction(float delay);
 
     std::vector<ModelDataPtr> _listModelStats;
     int _lastAction = -1;
     Engine::Ref<TerrainInfo> _currentTerrain;
+    Engine::Ref<TerrainInfo> _wallAhead;  // a wall judged and not yet climbed
     std::deque<int> _actionQueue;
 };
