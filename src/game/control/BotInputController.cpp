@@ -72,6 +72,11 @@ bool BotInputController::IsOverWall() const {
            _controller->transform()->position().z > _wallAhead->transform()->position().z;
 }
 
+bool BotInputController::CanUseGround(const ModelDataSO& stats) const {
+    const Configs::SPEED_TYPE under = _controller->CurrentSpeedModify();
+    return under == Configs::SPEED_TYPE::NONE || stats.GetGroundSpeed(under) > 0.0f;
+}
+
 void BotInputController::RegisterSlot(int slot) {
     if (slot == _lastAction) return;
     const bool wasEmpty = _actionQueue.empty();
@@ -87,11 +92,17 @@ Engine::Routine BotInputController::DelayedAction(float delay) {
     // while the bot is still short of the wall, so the land's runner is wanted
     // before the climb has even begun. A bot keeps its climber until it is over
     // the wall rather than stand at the foot for ever.
-    const ModelDataPtr& stats = _listModelStats.at(static_cast<size_t>(_actionQueue.front()));
+    // InitBehavior stops this routine before it drops the statistics.
+    const ModelDataSO* stats = _listModelStats.at(static_cast<size_t>(_actionQueue.front())).get();
     if (_wallAhead && stats->GetGroundSpeed(Configs::SPEED_TYPE::CLIMB) <= 0.0f) {
         co_await Engine::WaitUntil([this] { return !_controller || !_wallAhead || IsOverWall(); });
         _wallAhead = nullptr;
     }
+    // Likewise the sensor judges the next segment before the racer is off the
+    // one it stands on: a form that cannot use that ground (a runner on a cliff
+    // or on wood) would stop there for good, so the switch waits for ground the
+    // new form can use, or the air.
+    co_await Engine::WaitUntil([this, stats] { return !_controller || CanUseGround(*stats); });
     if (_actionQueue.empty()) co_return;
     const int slot = _actionQueue.front();
     _actionQueue.pop_front();

@@ -46,6 +46,8 @@ private:
     float ReactionTime() const;
     // Past the wall last judged, and no longer climbing it.
     bool IsOverWall() const;
+    // The racer is in the air or on ground this form can move on.
+    bool CanUseGround(const ModelDataSO& stats) const;
     Engine::Routine DelayedAction(float delay);
 
     std::vector<ModelDataPtr> _listModelStats;

@@ -1,0 +1,88 @@
+// The level maps as shipped: every one races to the finish with the ideal
+// schedule and with the bots' rule, each form alone is clearly slower, and the
+// generator writes exactly the checked-in files from the design table.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "LevelCheck.h"
+#include "LevelDesign.h"
+#include "engine/resources/Resources.h"
+#include "game/race/RaceContent.h"
+
+using Configs::ANIMAL_TYPE;
+
+namespace {
+
+class LevelMaps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Resources::Reset();
+        RaceContent::Register();
+    }
+    void TearDown() override { Engine::Resources::Reset(); }
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+LevelTemplate Fixture(const std::string& forms, const std::string& track) {
+    return LevelTemplate::Parse(R"({"forms": )" + forms + R"(, "track": )" + track + "}", "fixture.json", "fixture");
+}
+
+}  // namespace
+
+TEST_F(LevelMaps, EveryMapPassesTheChecker) {
+    const auto began = std::chrono::steady_clock::now();
+    for (int n = 1; n <= 60; ++n) {
+        const LevelCheckResult r = CheckLevel(LoadLevelMap(n));
+        EXPECT_TRUE(r.Passed()) << r.Line();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("60 maps checked in %.1f s\n", seconds);
+}
+
+TEST_F(LevelMaps, TheGeneratorWritesTheCheckedInMaps) {
+    const std::vector<LevelDesign> levels = ReadDesignTable(std::string(FORMDASH_LEVELGEN_DIR) + "/design.json");
+    ASSERT_EQ(levels.size(), 60u);
+    for (const LevelDesign& level : levels) {
+        const auto file = Engine::Resources::FileFor(RaceContent::LevelPath(LevelDesign::MapId(level.number)));
+        EXPECT_EQ(LevelJson(level), ReadFile(file)) << file;
+    }
+}
+
+TEST_F(LevelMaps, TheFirstLevelsTeachTheForms) {
+    EXPECT_EQ(LoadLevelMap(1).forms, (std::vector{ANIMAL_TYPE::FISH, ANIMAL_TYPE::HORSE}));
+    EXPECT_EQ(LoadLevelMap(2).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::FISH}));
+    EXPECT_EQ(LoadLevelMap(3).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::ELEPHANT, ANIMAL_TYPE::FISH}));
+}
+
+TEST_F(LevelMaps, TheCheckerRejectsMapsThePlayersCannotOrNeedNotSolve) {
+    struct Case {
+        const char* what;
+        std::string forms, track, failure;
+    } cases[] = {
+        {"wood that no offered form can run on", R"(["HORSE", "FISH"])",
+         R"([{"surface": "LAND", "length": 10}, {"surface": "WOOD", "length": 10}, {"surface": "LAND", "length": 10}])",
+         "segment 2 WOOD"},
+        {"an obstacle with no breaker among the forms", R"(["HORSE", "FISH"])",
+         R"([{"surface": "LAND", "length": 20, "obstacles": [{"at": 10, "pass": ["ELEPHANT"]}]}])",
+         "lists no offered form"},
+        {"a cliff with the glider behind slot 0", R"(["HORSE", "SQUIRREL"])",
+         R"([{"surface": "LAND", "length": 10}, {"surface": "CLIFF", "length": 10}, {"surface": "LAND", "length": 10}])",
+         "segment 2 CLIFF"},
+        {"land only: the horse alone is as fast as any schedule", R"(["HORSE", "MONKEY"])",
+         R"([{"surface": "LAND", "length": 30}])", "HORSE alone finishes"},
+    };
+    for (const Case& c : cases) {
+        const LevelCheckResult r = CheckLevel(Fixture(c.forms, c.track));
+        ASSERT_FALSE(r.Passed()) << c.what;
+        EXPECT_NE(r.failures.front().find(c.failure), std::string::npos) << c.what << ": " << r.failures.front();
+    }
+}
