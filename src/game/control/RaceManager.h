@@ -16,7 +16,6 @@ class Text;
 class PlayerController;
 class SkinGroupSO;
 class SkinDataSO;
-class LevelData;
 
 // The race director of the race scene: it owns the three racers (index 0 is
 // the player), keeps the race clock, records the finishing order and gives
