@@ -14,10 +14,13 @@
 //   its body's object (when they differ). A collider that is disabled or whose
 //   object is deactivated leaves the world at once; its exits arrive after the
 //   next step. A destroyed collider ends its contacts at once: the other side
-//   hears the exit while the destroyed object still answers.
+//   hears the exit while the destroyed object still answers. (An object
+//   waiting for its destruction takes no part in steps or ray casts.)
 // - Solid contacts need a dynamic body on one side; trigger overlaps need a
 //   body (of any kind) on one side. Colliders of the same body never touch.
-// - Ray casts ignore triggers and every collider they start inside.
+// - Ray casts ignore triggers and every collider they start inside (or on).
+//   They see what was added or changed this frame and bodies moved by hand;
+//   a static object moved by hand is seen after the next step.
 // - Colliders scale with their object's world scale.
 
 #include <cstdint>
