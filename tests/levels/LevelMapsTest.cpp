@@ -86,3 +86,21 @@ TEST_F(LevelMaps, TheCheckerRejectsMapsThePlayersCannotOrNeedNotSolve) {
         EXPECT_NE(r.failures.front().find(c.failure), std::string::npos) << c.what << ": " << r.failures.front();
     }
 }
+
+TEST_F(LevelMaps, BotsChangeFormOnlyOnGroundTheNewFormCanUse) {
+    // Their sensor judges the land ahead while they are still on the cliff or
+    // the wood; a runner taken there would stand still for good.
+    struct Case {
+        const char* what;
+        std::string forms, track;
+    } cases[] = {
+        {"off a cliff in the glider", R"(["SQUIRREL", "HORSE"])",
+         R"([{"surface": "LAND", "length": 10}, {"surface": "CLIFF", "length": 12}, {"surface": "LAND", "length": 10}])"},
+        {"off wood in the rabbit", R"(["HORSE", "RABBIT"])",
+         R"([{"surface": "LAND", "length": 10}, {"surface": "WOOD", "length": 12}, {"surface": "LAND", "length": 10}])"},
+    };
+    for (const Case& c : cases) {
+        const LevelCheckResult r = CheckLevel(Fixture(c.forms, c.track));
+        EXPECT_TRUE(r.botsFinished) << c.what << ": " << r.Line();
+    }
+}

@@ -19,7 +19,6 @@ void BotInputController::InitBehavior(const std::vector<ModelDataPtr>& listModel
     _actionQueue.clear();
     StopAllCoroutines();
     _lastAction = -1;
-    _wallAhead = nullptr;
     _listModelStats = listModelStats;
 }
 
@@ -43,7 +42,6 @@ void BotInputController::OnSegment(TerrainInfo* terrain) {
     // Each segment is judged once per pass.
     if (_currentTerrain == terrain) return;
     _currentTerrain = terrain;
-    if (terrain->SpeedModifyer() == Configs::SPEED_TYPE::CLIMB) _wallAhead = terrain;
     float bestSpeed = 0.0f;
     int bestSlot = 0;
     for (int i = 0; i < static_cast<int>(_listModelStats.size()); ++i) {
@@ -67,11 +65,6 @@ void BotInputController::OnObstacle(const Obstacle& obstacle) {
     }
 }
 
-bool BotInputController::IsOverWall() const {
-    return !_controller->IsClimbing() &&
-           _controller->transform()->position().z > _wallAhead->transform()->position().z;
-}
-
 bool BotInputController::CanUseGround(const ModelDataSO& stats) const {
     const Configs::SPEED_TYPE under = _controller->CurrentSpeedModify();
     return under == Configs::SPEED_TYPE::NONE || stats.GetGroundSpeed(under) > 0.0f;
@@ -88,21 +81,14 @@ Engine::Routine BotInputController::DelayedAction(float delay) {
     _lastAction = _actionQueue.front();
     co_await Engine::WaitForSeconds(delay);
     if (_actionQueue.empty()) co_return;
-    // The sensor reaches past a wall's thin face onto the raised land behind it
-    // while the bot is still short of the wall, so the land's runner is wanted
-    // before the climb has even begun. A bot keeps its climber until it is over
-    // the wall rather than stand at the foot for ever.
     // InitBehavior stops this routine before it drops the statistics.
-    const ModelDataSO* stats = _listModelStats.at(static_cast<size_t>(_actionQueue.front())).get();
-    if (_wallAhead && stats->GetGroundSpeed(Configs::SPEED_TYPE::CLIMB) <= 0.0f) {
-        co_await Engine::WaitUntil([this] { return !_controller || !_wallAhead || IsOverWall(); });
-        _wallAhead = nullptr;
-    }
-    // Likewise the sensor judges the next segment before the racer is off the
-    // one it stands on: a form that cannot use that ground (a runner on a cliff
-    // or on wood) would stop there for good, so the switch waits for ground the
-    // new form can use, or the air.
-    co_await Engine::WaitUntil([this, stats] { return !_controller || CanUseGround(*stats); });
+    const size_t next = static_cast<size_t>(_actionQueue.front());
+    const ModelDataSO* stats = next < _listModelStats.size() ? _listModelStats[next].get() : nullptr;
+    // The sensor judges the next segment before the racer is off the one it
+    // stands on: a form that cannot use that ground (a runner on a cliff or on
+    // wood) would stop there for good, so the switch waits for ground the new
+    // form can use, or the air.
+    co_await Engine::WaitUntil([this, stats] { return !_controller || !stats || CanUseGround(*stats); });
     if (_actionQueue.empty()) co_return;
     const int slot = _actionQueue.front();
     _actionQueue.pop_front();

@@ -44,8 +44,6 @@ private:
     void OnObstacle(const Obstacle& obstacle);
     void RegisterSlot(int slot);
     float ReactionTime() const;
-    // Past the wall last judged, and no longer climbing it.
-    bool IsOverWall() const;
     // The racer is in the air or on ground this form can move on.
     bool CanUseGround(const ModelDataSO& stats) const;
     Engine::Routine DelayedAction(float delay);
@@ -53,6 +51,5 @@ private:
     std::vector<ModelDataPtr> _listModelStats;
     int _lastAction = -1;
     Engine::Ref<TerrainInfo> _currentTerrain;
-    Engine::Ref<TerrainInfo> _wallAhead;  // a wall judged and not yet climbed
     std::deque<int> _actionQueue;
 };
