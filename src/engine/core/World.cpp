@@ -432,7 +432,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject* root;
     {
         World::ConstructionBatch batch(world);
-        root = GameObject::Create(prefab.name, parent);
+        root = GameObject::Create(prefab.name, parent, prefab.ui);
         if (prefab.build) prefab.build(*root);
     }
     return root;

@@ -195,6 +195,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 struct Prefab {
     std::string name;
     std::function<void(GameObject& root)> build;
+    bool ui = false;  // the root gets a RectTransform (templates of UI widgets)
 };
 // Creates the template's objects under `parent` and runs their Awake and
 // OnEnable before returning.

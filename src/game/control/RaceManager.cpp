@@ -7,6 +7,9 @@
 #include "engine/core/Time.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
+#include "game/pets/PetDataSO.h"
+#include "game/screens/UIManager.h"
+#include "sdk/QM_Data.h"
 #include "game/race/CameraController.h"
 #include "game/race/PlayerController.h"
 #include "game/shell/SFXManager.h"
@@ -74,4 +77,21 @@ float RaceManager::GetMultiplyer() const {
     if (_raceTime < 5.0f) return 0.5f;
     if (_raceTime < 15.0f) return _level > 1 ? 1.0f : 2.0f;
     return 2.0f;
+}
+
+bool RaceManager::CheckNewPet(int position) {
+    if (position != QuillmoorSDK::QM_Data::GetIntData("new_pet_config")) return false;
+    if (!_petData) _petData = PetDataSO::Load();
+    if (!_petData) return false;
+    const int level = UserData::CurrentLevel();
+    const auto& pets = _petData->Data();
+    const auto pet = std::find_if(pets.begin(), pets.end(), [level](const PetData& p) { return p.LevelRequired == level; });
+    if (pet == pets.end()) return false;
+    const std::string key = Utils::Format("IsShowNewPet_{0}", pet->Index);
+    if (UserData::CheckUniqueKey(key)) return false;
+    UIManager* host = UIManager::Instance();
+    if (!host) return false;
+    host->ShowNewPetView(*pet, position == 2);
+    UserData::SetUniqueKey(key);
+    return true;
 }

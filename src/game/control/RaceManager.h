@@ -16,6 +16,8 @@ class Text;
 class PlayerController;
 class SkinGroupSO;
 class SkinDataSO;
+class LevelData;
+class PetDataSO;
 
 // The race director of the race scene: it owns the three racers (index 0 is
 // the player), keeps the race clock, records the finishing order and gives
@@ -60,6 +62,10 @@ public:
     void BeginRaceClock();
     // Forgets the finishers and stops the race clock, as a level load does.
     void ResetRace();
+    // Announces, once, the pet whose required level is the current level, when
+    // `position` (1 before the race, 2 after the results) is the configured
+    // moment. True when the new-pet popup opened.
+    bool CheckNewPet(int position);
 
     void Awake() override;
     void Update() override;
@@ -71,4 +77,5 @@ private:
     std::vector<std::shared_ptr<SkinDataSO>> _skinData;
     float _raceTime = 0.0f;
     int _level = Configs::START_LEVEL;
+    std::shared_ptr<PetDataSO> _petData;
 };

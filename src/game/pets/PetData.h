@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Sprite;
+}
+
+// One pet of the pet list.
+struct PetData {
+    std::string Name;
+    std::shared_ptr<Engine::Sprite> Preview;  // picture for the lists
+    int LevelRequired = 1;                    // usable once CurrentLevel reaches it
+    // Counted from 1; selects the follower model "Prefabs/Pets/Pet_{0}" and
+    // the per-pet preference keys. 0 never names a pet.
+    int Index = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/UiFactory.h"
+
+// Colours and common pieces of the popup layouts.
+namespace PopupStyle {
+
+inline constexpr glm::vec4 Rgb(unsigned hex, float alpha = 1.0f) {
+    return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
+}
+
+inline constexpr glm::vec4 PANEL = Rgb(0xfff6e5);
+inline constexpr glm::vec4 PANEL_EDGE = Rgb(0xe8c79a);
+inline constexpr glm::vec4 TITLE = Rgb(0x5a3a1a);
+inline constexpr glm::vec4 BODY = Rgb(0x7a5a3a);
+inline constexpr glm::vec4 GREEN = Rgb(0x4cc35a);
+inline constexpr glm::vec4 ORANGE = Rgb(0xff9f1c);
+inline constexpr glm::vec4 RED = Rgb(0xe5484d);
+inline constexpr glm::vec4 GREY = Rgb(0xb8b0a4);
+inline constexpr glm::vec4 GOLD = Rgb(0xffd23f);
+inline constexpr glm::vec4 SILVER = Rgb(0xc9ced6);
+inline constexpr glm::vec4 BRONZE = Rgb(0xd08a4c);
+inline constexpr glm::vec4 WHITE{1.0f};
+inline constexpr glm::vec4 SHADOW = Rgb(0x000000, 0.35f);
+
+// A labelled button named `name` under `parent`, centred at `position` from `anchor`.
+Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 56);
+// The round close button in the panel's top-right corner ("BtnClose").
+Engine::Button* CloseButton(Engine::Transform* panel);
+// A title label across the top of a panel.
+Engine::Text* Title(Engine::Transform* panel, const std::string& text, float y = -90.0f, int fontSize = 72);
+
+}  // namespace PopupStyle

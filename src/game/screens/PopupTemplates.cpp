@@ -1,0 +1,96 @@
+#include "game/screens/PopupTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/ContentNode.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/AnimateButton.h"
+#include "game/screens/Popup.h"
+#include "game/screens/PopupStyle.h"
+#include "game/screens/UIManager.h"
+
+using Engine::GameObject;
+using namespace Engine::UiFactory;
+
+namespace PopupStyle {
+
+Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize) {
+    GameObject* go = Rect(parent, name, anchor, position, size);
+    Engine::Button* button = AddButton(go, color, label, fontSize, "rounded(32)");
+    go->AddComponent<AnimateButton>()->_spamDuration = 0.3f;
+    return button;
+}
+
+Engine::Button* CloseButton(Engine::Transform* panel) {
+    GameObject* go = Rect(panel, "BtnClose", {1.0f, 1.0f}, {-30.0f, -30.0f}, {110.0f, 110.0f});
+    Engine::Button* button = AddButton(go, RED, "X", 56, "circle");
+    go->AddComponent<AnimateButton>()->_spamDuration = 0.3f;
+    return button;
+}
+
+Engine::Text* Title(Engine::Transform* panel, const std::string& text, float y, int fontSize) {
+    GameObject* go = Rect(panel, "Title", {0.5f, 1.0f}, {0.0f, y}, {860.0f, 120.0f});
+    Engine::Text* label = AddText(go, text, fontSize, TITLE);
+    label->fontStyle = Engine::Text::FontStyle::Bold;
+    return label;
+}
+
+}  // namespace PopupStyle
+
+namespace PopupTemplates {
+
+GameObject* MakeFrame(GameObject& root, Popup* popup, glm::vec2 panelSize, const std::string& background) {
+    auto* rect = static_cast<Engine::RectTransform*>(root.transform());
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+
+    // The backdrop catches every tap, so nothing behind the popup reacts.
+    GameObject* mask = Stretch(root.transform(), "Mask");
+    popup->_mask = AddImage(mask, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
+
+    GameObject* panel = Rect(root.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
+    popup->_panel = panel->AddComponent<Engine::CanvasGroup>();
+    if (!background.empty()) {
+        GameObject* edge = Stretch(panel->transform(), "Edge", -8.0f);
+        AddImage(edge, PopupStyle::PANEL_EDGE, "rounded(56)")->raycastTarget = false;
+        AddImage(Stretch(panel->transform(), "Background"), PopupStyle::PANEL, background);
+    }
+    return panel;
+}
+
+EndViewContent ReadEndViewContent(const Engine::ContentNode& root) {
+    EndViewContent content;
+    for (const Engine::ContentNode& tier : root["rewardTiers"].Elements())
+        content.RewardTiers.push_back(static_cast<int>(tier.ExpectInteger(0, 1000000)));
+    if (content.RewardTiers.size() != 3) root["rewardTiers"].Fail("expected one reward for each of the 3 ranks");
+    for (const Engine::ContentNode& segment : root["wheelSegments"].Elements())
+        content.WheelSegments.push_back(static_cast<int>(segment.ExpectInteger(1, 100)));
+    if (content.WheelSegments.empty()) root["wheelSegments"].Fail("the wheel needs at least one segment");
+    int lastEnd = 0;
+    for (const Engine::ContentNode& range : root["unlockRanges"].Elements()) {
+        UnlockInfo info;
+        const std::string name = range.Get<std::string>("animal");
+        if (!Configs::TryParse(name, info.AnimalType)) range["animal"].Fail("unknown animal \"" + name + "\"");
+        info.StartLevel = static_cast<int>(range["startLevel"].ExpectInteger(1, 100000));
+        info.EndLevel = static_cast<int>(range["endLevel"].ExpectInteger(1, 100000));
+        if (info.EndLevel < info.StartLevel) range["endLevel"].Fail("a range ends before it starts");
+        if (info.StartLevel <= lastEnd) range["startLevel"].Fail("ranges must follow each other without overlap");
+        lastEnd = info.EndLevel;
+        content.UnlockRanges.push_back(info);
+    }
+    return content;
+}
+
+void Register() {
+    using Engine::Prefab;
+    using Engine::Resources;
+    Resources::RegisterPrefab(UIManager::START_VIEW_PATH, Prefab{"StartView", BuildStartView, true});
+    Resources::RegisterPrefab(UIManager::END_VIEW_PATH, Prefab{"EndView", BuildEndView, true});
+    Resources::RegisterPrefab(UIManager::NEW_PET_VIEW_PATH, Prefab{"NewPetView", BuildNewPetView, true});
+    BuildMinorViews();
+}
+
+}  // namespace PopupTemplates
