@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "app/Loops.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
+#include "game/shell/BootScene.h"
 #include "sdk/clients/ServiceClients.h"
 
 namespace App {
@@ -28,7 +30,7 @@ void SetUpPlatform(const AppOptions& options) {
 
 // Registers the game's scenes and enters the first one.
 void BootGame(Engine::World& world, const AppOptions&) {
-    world.RegisterScene(0, "Load", [](Engine::Scene&) {});
+    RegisterGameScenes(world);
     world.LoadScene(0);
 }
 
@@ -41,6 +43,8 @@ int Run(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window, on the stepped clock");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings");
     cli.add_option("--seed", options.seed, "Seed of every random choice, for repeatable runs");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "Print the game's development log lines");
     cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(CLI::NonNegativeNumber);
     auto* shot = cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
     cli.add_option("--screenshot-at", options.screenshotAt, "Game seconds at which the screenshot is taken")
@@ -48,6 +52,7 @@ int Run(int argc, char** argv) {
         ->needs(shot);
     CLI11_PARSE(cli, argc, argv);
     if (quitAfter >= 0.0) options.quitAfter = quitAfter;
+    Engine::Log::SetVerbose(verbose);
     SetUpPlatform(options);
 
     if (!options.headless) {

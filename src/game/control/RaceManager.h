@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
@@ -11,25 +12,39 @@
 
 namespace Engine {
 class CinemachineVirtualCamera;
+class GameObject;
 class Text;
+class Transform;
 }  // namespace Engine
 class PlayerController;
+class PlayerInfoManager;
+class ProgressBar;
 class SkinGroupSO;
 class SkinDataSO;
 class LevelData;
 class PetDataSO;
+class PetController;
 
-// The race director of the race scene: it owns the three racers (index 0 is
-// the player), keeps the race clock, records the finishing order and gives
-// the racers the race-wide values they read (pre-race form boosts, the skin
-// group, the default surface sounds, the bots' pacing).
+// The race director of the race scene: loads the current level (track, forms,
+// skins, the racers' models, the bots' names), shows the pre-race roll, starts
+// the race, keeps the race clock and the progress bar, records the finishing
+// order and, at the player's finish, reports the win, advances the level and
+// opens the results. It also runs the race's boosts, the pet that rides with
+// the player, the new-pet and rating prompts and the banner countdown.
 class RaceManager : public Singleton<RaceManager> {
 public:
+    static constexpr float PROGRESS_INTERVAL = 0.05f;  // seconds of game time between progress updates
+    static constexpr float PET_MULTIPLIER = 1.05f;
+
     // ---- Set in the scene
-    std::vector<Engine::Ref<PlayerController>> _playerController;
+    std::vector<Engine::Ref<PlayerController>> _playerController;  // index 0 is the player
     Engine::Ref<Engine::Text> _textLevel;
     AudioData _terrainAudioData;  // default surface sounds
     AudioClipPtr _bgMusic;
+    Engine::Ref<PlayerInfoManager> _playerInfoManager;
+    Engine::Ref<ProgressBar> _currenProgressBar;
+    Engine::Ref<Engine::Transform> _petSlot;
+    std::shared_ptr<const PetDataSO> _petData;
     Engine::Ref<Engine::CinemachineVirtualCamera> _followCam;
     Engine::Ref<Engine::CinemachineVirtualCamera> _startCam;
 
@@ -40,42 +55,77 @@ public:
     const std::shared_ptr<const SkinGroupSO>& SkinGroup() const { return _skinGroup; }
     void SetSkinGroup(std::shared_ptr<const SkinGroupSO> group) { _skinGroup = std::move(group); }
     const std::vector<std::shared_ptr<SkinDataSO>>& SkinData() const { return _skinData; }
+    const std::vector<Configs::ANIMAL_TYPE>& ListAnimal() const { return _listAnimal; }
     const std::vector<Engine::Ref<PlayerController>>& ListFinished() const { return _listFinished; }
+    LevelData* CurrentLevel() const { return _currentLevel.Get(); }
+    float MapLength() const { return _mapLength; }
     float RaceTime() const { return _raceTime; }
     int LoadedLevel() const { return _level; }
     void SetLoadedLevel(int level) { _level = level; }
+    PetController* CurrentPet() const { return _currentPet.Get(); }
 
-    // ---- Operations
+    // ---- The race
+    // Reloads the current level from scratch.
+    void LoadLevel();
+    void StartRace();
+    // Records a racer crossing the finish (once per racer); for the player it
+    // ends the race and opens the results.
+    void OnPlayerFinish(PlayerController* player);
+    void InitModelInfo();
+    void UpdateProgressBar();
+    void OnSkipTutZoo();
     // Enables or disables both the follow camera and the start camera.
     void EnableCamera(bool isEnable);
     // True when every racer has its forms set up (true with no racers).
     bool CheckIsReady() const;
     AudioClipPtr GetDefaultAudio(Configs::SPEED_TYPE speed) const { return _terrainAudioData.GetAudio(speed); }
-    // Records a racer crossing the finish (once per racer); for the player it
-    // ends the race: boost off, win sounds, level advanced, win camera.
-    void OnPlayerFinish(PlayerController* player);
     // The bots' pacing: the chance of an instant reaction, and the factor on
     // their reaction delay by the race clock.
     float GetInstanceReactionRate() const;
     float GetMultiplyer() const;
-    // Marks the race as running and restarts the race clock.
+    // Marks the race as running and restarts the race clock (without the
+    // start sequence; for harnesses that start the racers themselves).
     void BeginRaceClock();
     // Forgets the finishers and stops the race clock, as a level load does.
     void ResetRace();
+
+    // ---- Boosts, pets and prompts
+    void SetUpBoost(int index);
+    void OnPlayerBoost();
+    void LoadPet();
     // Announces, once, the pet whose required level is the current level, when
     // `position` (1 before the race, 2 after the results) is the configured
     // moment. True when the new-pet popup opened.
     bool CheckNewPet(int position);
+    void CheckRate();
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    void NormalLoadLevel();
+    void LoadSkinData();
+    void FillRankingRows();
+    void ReportStart(int level);
+    void ReportWin(int level);
+    Engine::Routine ResetCameraRoutine();
+    Engine::Routine ProgressTicker();
+    Engine::Routine StartDelay(float delay);
+    Engine::Routine BoostEnd();
+    Engine::Routine CollapCountDown();
+
     bool _isRacing = false;
+    std::vector<Configs::ANIMAL_TYPE> _listAnimal;
     std::vector<Engine::Ref<PlayerController>> _listFinished;
+    Engine::Ref<LevelData> _currentLevel;
+    float _mapLength = 0.0f;
     std::shared_ptr<const SkinGroupSO> _skinGroup;
     std::vector<std::shared_ptr<SkinDataSO>> _skinData;
     float _raceTime = 0.0f;
     int _level = Configs::START_LEVEL;
-    std::shared_ptr<PetDataSO> _petData;
+    int _newPetConfig = 0;
+    Engine::Coroutine _collapCountDown;
+    Engine::Ref<PetController> _currentPet;
 };

@@ -1,5 +1,7 @@
 #include "game/screens/UIManager.h"
 
+#include "game/control/ChooseModeView.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -113,6 +115,13 @@ void UIManager::ShowEndView(int rank) {
     if (::EndView* popup = Prepare(_endView, END_VIEW_PATH)) {
         popup->OnFadeIn();
         popup->SetupEndview(rank);
+    }
+}
+
+void UIManager::ShowChooseMode() {
+    if (::ChooseModeView* popup = Prepare(_chooseModeView, ::ChooseModeView::PATH)) {
+        popup->OnShow();
+        popup->InitChooseMode();
     }
 }
 

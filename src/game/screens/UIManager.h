@@ -14,6 +14,7 @@ class Text;
 class Transform;
 }  // namespace Engine
 
+class ChooseModeView;
 class ConnectionView;
 class EndView;
 class NewPetView;
@@ -57,7 +58,7 @@ public:
     bool IsBlockConnection = false;
 
     // The popups created so far; empty until first shown. (The mode choice of
-    // the race controls opens its own popup.)
+    // the race controls is one of them.)
     Popup* SettingView() const { return _settingView.Get(); }
     ::EndView* EndView() const { return _endView.Get(); }
     ::StartView* StartView() const { return _startView.Get(); }
@@ -66,6 +67,7 @@ public:
     ::PetView* PetView() const { return _petView.Get(); }
     ::RewardView* RewardView() const { return _rewardView.Get(); }
     ::NewPetView* NewPetView() const { return _newPetView.Get(); }
+    ::ChooseModeView* ChooseModeView() const { return _chooseModeView.Get(); }
 
     void ShowSettingView();
     void ShowRateView();
@@ -75,6 +77,7 @@ public:
     void ShowRewardView();
     void ShowPetView();
     void ShowNewPetView(const PetData& data, bool isEnableInter);
+    void ShowChooseMode();
 
     // A floating message; dropped while the throttle is closed (0.6 s of
     // real time after each accepted message).
@@ -110,5 +113,6 @@ private:
     Engine::Ref<::PetView> _petView;
     Engine::Ref<::RewardView> _rewardView;
     Engine::Ref<::NewPetView> _newPetView;
+    Engine::Ref<::ChooseModeView> _chooseModeView;
     bool _allowToast = true;
 };

@@ -1,0 +1,16 @@
+#include "game/control/ProgressBar.h"
+
+#include <algorithm>
+#include <string>
+
+void ProgressBar::SetLevelData(int level) {
+    if (_textLevel[0]) _textLevel[0]->text = std::to_string(level);
+    if (_textLevel[1]) _textLevel[1]->text = std::to_string(level + 1);
+}
+
+void ProgressBar::UpdatePlayerProgress(int player, float progress) {
+    if (player < 0 || player >= static_cast<int>(_players.size()) || !_players[static_cast<size_t>(player)]) return;
+    const float p = std::clamp(progress, 0.0f, 1.0f);
+    const float x = SLIDER_RANGE[0] + p * (SLIDER_RANGE[1] - SLIDER_RANGE[0]);
+    _players[static_cast<size_t>(player)]->SetAnchoredPosition({x, 0.0f});
+}

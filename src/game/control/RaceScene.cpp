@@ -1,0 +1,320 @@
+#include "game/control/RaceScene.h"
+
+#include <memory>
+
+#include "engine/anim/CinemachineVirtualCamera.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFactory.h"
+#include "game/control/BtnBoost.h"
+#include "game/control/BtnSelectAnimal.h"
+#include "game/control/PlayerInfoManager.h"
+#include "game/control/PlayerInput.h"
+#include "game/control/ProgressBar.h"
+#include "game/control/RaceManager.h"
+#include "game/foundation/Configs.h"
+#include "game/race/CameraController.h"
+#include "game/race/EffectManager.h"
+#include "game/race/ParticipantTemplate.h"
+#include "game/race/PlayerController.h"
+#include "game/race/RaceContent.h"
+#include "game/screens/UIManager.h"
+#include "game/shell/SFXManager.h"
+
+using namespace Engine;
+namespace UI = Engine::UiFactory;
+
+namespace {
+
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kPanel{0.08f, 0.12f, 0.22f, 0.72f};
+constexpr glm::vec4 kButtonGreen{0.20f, 0.78f, 0.35f, 1.0f};
+constexpr glm::vec4 kButtonBlue{0.18f, 0.52f, 0.95f, 1.0f};
+constexpr glm::vec4 kButtonOrange{1.0f, 0.62f, 0.12f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr glm::vec4 kMarkerColors[3] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.95f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};
+constexpr float kFormButtonSpacing = 300.0f;  // canvas units between form buttons
+
+template <class Handler>
+void OnClick(Button* button, Handler handler) {
+    button->onClick.AddListener(std::move(handler));
+}
+
+// The world: light, camera rig, effects and sound.
+CameraController* BuildWorld() {
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->AddComponent<Light>();
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->AddComponent<Camera>()->fieldOfView = 55.0f;
+    CameraController* rig = CameraController::CreateRig(camera);
+
+    GameObject::Create("EffectManager")->AddComponent<EffectManager>();
+
+    GameObject* sound = GameObject::Create("SFXManager");
+    auto* sfx = sound->AddComponent<SFXManager>();
+    sfx->_soundAudio = sound->AddComponent<AudioSource>();
+    GameObject* music = GameObject::Create("Music", sound->transform());
+    auto* musicSource = music->AddComponent<AudioSource>();
+    musicSource->SetLoop(true);
+    musicSource->SetVolume(0.5f);
+    sfx->_musicAudio = musicSource;
+    try {
+        sfx->LoadSounds();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Race sounds: ") + e.what());
+    }
+    return rig;
+}
+
+BtnSelectAnimal* BuildFormButton(Transform* parent, int slot, PlayerInput* controls) {
+    GameObject* go = UI::Rect(parent, "BtnAnimal" + std::to_string(slot), {0.5f, 0.0f},
+                              {(slot - 1) * kFormButtonSpacing, 210.0f}, {240.0f, 240.0f});
+    auto* form = go->AddComponent<BtnSelectAnimal>();
+    form->_index = slot;
+    form->_background = UI::AddImage(go, {0.95f, 0.95f, 1.0f, 1.0f}, "rounded(40)");
+    form->_button = go->AddComponent<Button>();
+    form->_button->targetGraphic = form->_background.Get();
+    GameObject* preview = UI::Rect(go->transform(), "Preview", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    form->_preview = UI::AddImage(preview, kWhite);
+    form->_preview->raycastTarget = false;
+    form->_preview->preserveAspect = true;
+    GameObject* border = UI::Stretch(go->transform(), "Border", -10.0f);
+    UI::AddImage(border, kGold, "ring(12)")->raycastTarget = false;
+    form->_border = border;
+    Ref<PlayerInput> input(controls);
+    Ref<BtnSelectAnimal> self(form);
+    OnClick(form->_button.Get(), [input, self, slot] {
+        if (!input || !self) return;
+        // The press animation plays only for a press the controls accept.
+        const bool accepted = input->IsEnableTouch() && input->_controller &&
+                              input->_controller->CurrentModelIndex() != slot;
+        input->OnClickChange(slot);
+        if (accepted) self->OnClick();
+    });
+    return form;
+}
+
+BtnBoost* BuildBoostButton(Transform* parent, int slot) {
+    GameObject* go = UI::Rect(parent, "BtnBoost" + std::to_string(slot), {0.5f, 0.0f},
+                              {(slot - 1) * kFormButtonSpacing, 0.0f}, {200.0f, 150.0f});
+    go->AddComponent<CanvasGroup>();
+    auto* boost = go->AddComponent<BtnBoost>();
+    boost->_index = slot;
+    Button* button = UI::AddButton(go, kPanel, "", 40, "rounded(28)");
+    GameObject* preview = UI::Rect(go->transform(), "Preview", {0.5f, 0.6f}, {0, 0}, {90, 90});
+    boost->_previewImg = UI::AddImage(preview, kWhite);
+    boost->_previewImg->raycastTarget = false;
+    GameObject* coin = UI::Rect(go->transform(), "BtnCoin", {0.5f, 0.15f}, {0, 0}, {180, 50});
+    UI::AddImage(coin, kButtonGreen, "rounded(20)")->raycastTarget = false;
+    UI::AddText(UI::Stretch(coin->transform(), "Label"), "+10% 200", 30);
+    boost->_btnCoin = coin;
+    GameObject* ads = UI::Rect(go->transform(), "BtnAds", {0.5f, 0.15f}, {0, 0}, {180, 50});
+    UI::AddImage(ads, kButtonOrange, "rounded(20)")->raycastTarget = false;
+    UI::AddText(UI::Stretch(ads->transform(), "Label"), "+10% AD", 30);
+    boost->_btnAds = ads;
+    GameObject* acquired = UI::Rect(go->transform(), "Acquired", {0.5f, 0.15f}, {0, 0}, {180, 50});
+    UI::AddText(acquired, "BOOSTED", 32, kGold);
+    boost->_aquiredGroup = acquired;
+    Ref<BtnBoost> self(boost);
+    OnClick(button, [self] {
+        if (self) self->OnClickBoost();
+    });
+    return boost;
+}
+
+ProgressBar* BuildProgressBar(Transform* parent) {
+    GameObject* bar = UI::Rect(parent, "ProgressBar", {0.5f, 1.0f}, {0.0f, -190.0f}, {460.0f, 36.0f});
+    UI::AddImage(bar, kPanel, "rounded(18)");
+    auto* progress = bar->AddComponent<ProgressBar>();
+    for (int end = 0; end < 2; ++end) {
+        GameObject* label = UI::Rect(bar->transform(), end == 0 ? "LevelNow" : "LevelNext",
+                                     {end == 0 ? 0.0f : 1.0f, 0.5f}, {end == 0 ? -60.0f : 60.0f, 0.0f}, {90, 90});
+        UI::AddImage(label, end == 0 ? kButtonBlue : kPanel, "circle");
+        progress->_textLevel[static_cast<size_t>(end)] = UI::AddText(UI::Stretch(label->transform(), "Text"), "1", 40);
+    }
+    for (int racer = 2; racer >= 0; --racer) {  // the player's marker on top
+        GameObject* marker =
+            UI::Rect(bar->transform(), "Marker" + std::to_string(racer), {0.5f, 0.5f}, {-160.0f, 0.0f}, {44, 44});
+        UI::AddImage(marker, kMarkerColors[racer], "circle")->raycastTarget = false;
+        progress->_players.insert(progress->_players.begin(), dynamic_cast<RectTransform*>(marker->transform()));
+    }
+    return progress;
+}
+
+Button* MenuButton(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                   const std::string& label, glm::vec4 color) {
+    GameObject* go = UI::Rect(parent, name, anchor, position, {150.0f, 150.0f});
+    return UI::AddButton(go, color, label, 34, "rounded(36)");
+}
+
+void BuildControls(PlayerInput* controls, PlayerController* player) {
+    controls->_controller = player;
+    Canvas* canvas = UI::RootCanvas("ControlsCanvas", 10);
+    Transform* root = canvas->transform();
+
+    GameObject* levelLabel = UI::Rect(root, "TextLevel", {0.5f, 1.0f}, {0.0f, -110.0f}, {600, 90});
+    RaceManager* race = RaceManager::Instance();
+    if (race) race->_textLevel = UI::AddText(levelLabel, "Level 1", 64);
+    if (race) race->_currenProgressBar = BuildProgressBar(root);
+
+    // In-race controls: form buttons, restart, the timed boost.
+    GameObject* inGame = UI::Stretch(root, "InGameCV");
+    controls->_inGameCV = inGame->AddComponent<CanvasGroup>();
+    for (int slot = 0; slot < 3; ++slot) controls->_listBtnAnimal.emplace_back(BuildFormButton(inGame->transform(), slot, controls));
+    Ref<PlayerInput> input(controls);
+    Button* replay = MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "RETRY", kPanel);
+    OnClick(replay, [input] {
+        if (input) input->OnClickRestart();
+    });
+    controls->_btnReplay = replay->gameObject();
+    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 520.0f}, "BOOST", kButtonOrange);
+    // Its first child is the ad icon: make it so before the label.
+    GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-20.0f, -20.0f}, {64, 44});
+    UI::AddImage(adIcon, kButtonGreen, "rounded(10)")->raycastTarget = false;
+    UI::AddText(UI::Stretch(adIcon->transform(), "Text"), "AD", 26);
+    adIcon->transform()->SetAsFirstSibling();
+    OnClick(boost, [input] {
+        if (input) input->OnClickBoost();
+    });
+    controls->_btnBoost = boost;
+    GameObject* tutBoost = UI::Rect(boost->transform(), "TutBoost", {0.5f, 1.0f}, {0.0f, 60.0f}, {220, 60});
+    UI::AddText(tutBoost, "FREE!", 40, kGold);
+    controls->_tutBoost = tutBoost;
+    GameObject* sliderGo = UI::Rect(inGame->transform(), "BoostSlider", {1.0f, 0.0f}, {-110.0f, 420.0f}, {160, 24});
+    UI::AddImage(sliderGo, kPanel, "rounded(12)");
+    auto* slider = sliderGo->AddComponent<Slider>();
+    GameObject* fill = UI::Stretch(sliderGo->transform(), "Fill");
+    UI::AddImage(fill, kButtonOrange, "rounded(12)")->raycastTarget = false;
+    slider->fillRect = dynamic_cast<RectTransform*>(fill->transform());
+    slider->interactable = false;
+    controls->_boostSlider = slider;
+
+    // Pre-race controls: start, boosts, mode choice.
+    GameObject* startGroup = UI::Stretch(root, "StartGroup");
+    controls->_startGroup = startGroup;
+    Button* start = MenuButton(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 720.0f}, "START", kButtonGreen);
+    static_cast<RectTransform*>(start->transform())->SetSizeDelta({560.0f, 170.0f});
+    OnClick(start, [input] {
+        if (!input) return;
+        input->OnClickStart();
+        if (input->_startGroup) input->_startGroup->SetActive(false);
+    });
+    controls->_btnStart = start->gameObject();
+    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, 470.0f}, {900, 160});
+    for (int slot = 0; slot < 3; ++slot) controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
+    controls->_boostGroup = boostGroup;
+    Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "MODE", kButtonBlue);
+    OnClick(mode, [input] {
+        if (input) input->OnClickChooseMode();
+    });
+    controls->_btnChooseMode = mode->gameObject();
+
+    // Menu buttons.
+    Button* zoo = MenuButton(root, "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "ZOO", kButtonGreen);
+    GameObject* marker = UI::Rect(zoo->transform(), "Attention", {1.0f, 1.0f}, {-14.0f, -14.0f}, {40, 40});
+    UI::AddImage(marker, {1.0f, 0.2f, 0.2f, 1.0f}, "circle")->raycastTarget = false;
+    marker->transform()->SetAsFirstSibling();
+    OnClick(zoo, [input] {
+        if (input) input->OnClickZoo();
+    });
+    controls->_btnZoo = zoo->gameObject();
+    Button* setting = MenuButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -480.0f}, "SET", kPanel);
+    OnClick(setting, [input] {
+        if (input) input->OnClickSetting();
+    });
+
+    // The assistant's hint hand and the zoo tutorial.
+    GameObject* hand = UI::Rect(root, "TutorialHand", {0.5f, 0.0f}, {0.0f, 0.0f}, {120, 120});
+    UI::AddImage(hand, {1.0f, 1.0f, 1.0f, 0.85f}, "circle")->raycastTarget = false;
+    hand->SetActive(false);
+    controls->_tutorialHand = hand;
+    GameObject* tutorial = UI::Stretch(root, "TutorialZoo");
+    Button* skip = UI::AddButton(tutorial, {0.0f, 0.0f, 0.0f, 0.6f});
+    skip->gameObject()->SetName("TutorialZoo");
+    GameObject* tip = UI::Rect(tutorial->transform(), "Tip", {0.5f, 0.6f}, {0, 0}, {900, 200});
+    UI::AddText(tip, "Feed your animals in the ZOO to make them faster!", 54);
+    GameObject* zooHand = UI::Rect(tutorial->transform(), "HandZooTut", {0.0f, 1.0f}, {160.0f, -540.0f}, {110, 110});
+    UI::AddImage(zooHand, kWhite, "circle")->raycastTarget = false;
+    controls->_handZooTut = zooHand->transform();
+    OnClick(skip, [input] {
+        if (input) input->HideTutorialZoo();
+    });
+    tutorial->SetActive(false);
+    controls->_tutorialZoo = tutorial;
+
+    // The developer's level entry stays hidden.
+    GameObject* test = UI::Rect(root, "TestInput", {0.5f, 1.0f}, {0.0f, -40.0f}, {300, 60});
+    controls->_testInput = test->AddComponent<InputField>();
+    test->SetActive(false);
+}
+
+// The screen host: popups over the controls, toasts over the popups, the
+// coin counter and the version label.
+void BuildScreenHost() {
+    Canvas* canvas = UI::RootCanvas("PopupCanvas", 100);
+    Transform* root = canvas->transform();
+    GameObject* coins = UI::Rect(root, "CoinPanel", {1.0f, 1.0f}, {-190.0f, -80.0f}, {320, 90});
+    UI::AddImage(coins, kPanel, "rounded(45)")->raycastTarget = false;
+    GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {70, 70});
+    UI::AddImage(coinIcon, kGold, "circle")->raycastTarget = false;
+    GameObject* coinText = UI::Rect(coins->transform(), "TextCoin", {0.5f, 0.5f}, {30.0f, 0.0f}, {220, 80});
+    Text* coinLabel = UI::AddText(coinText, "0", 52);
+    GameObject* version = UI::Rect(root, "VersionText", {0.5f, 0.0f}, {0.0f, 30.0f}, {600, 50});
+    Text* versionLabel = UI::AddText(version, "", 28, {1.0f, 1.0f, 1.0f, 0.6f});
+    GameObject* popups = UI::Stretch(root, "Popups");
+    GameObject* overlay = UI::Stretch(root, "Overlay");
+
+    auto* host = canvas->gameObject()->AddComponent<UIManager>();
+    host->_popup = popups->transform();
+    host->_overLay = overlay->transform();
+    host->_textCoin = coinLabel;
+    host->_coinPanel = coins;
+    host->_versionText = versionLabel;
+}
+
+}  // namespace
+
+void BuildRaceScene(Scene&) {
+    RaceContent::Register();
+    BotDataSO::Register();
+    CameraController* rig = BuildWorld();
+
+    GameObject* director = GameObject::Create("RaceManager");
+    auto* race = director->AddComponent<RaceManager>();
+    auto* names = director->AddComponent<PlayerInfoManager>();
+    race->_playerInfoManager = names;
+    for (int i = 0; i < ParticipantTemplate::PARTICIPANT_COUNT; ++i) {
+        PlayerController* racer = ParticipantTemplate::Create(i);
+        race->_playerController.emplace_back(racer);
+        if (i != ParticipantTemplate::PLAYER_INDEX) names->_players.emplace_back(racer);
+    }
+    PlayerController* player = race->_playerController[ParticipantTemplate::PLAYER_INDEX].Get();
+    GameObject* petSlot = GameObject::Create("PetSlot", player->transform());
+    petSlot->transform()->SetLocalPosition({0.7f, 0.9f, -0.4f});
+    race->_petSlot = petSlot->transform();
+    if (rig) {
+        rig->SetTargets(player->transform());
+        race->_followCam = rig->_followCam;
+    }
+    if (auto defaults = RaceContent::DefaultAudio()) race->_terrainAudioData = *defaults;
+    race->_bgMusic = AudioClips::Get("music_race");
+
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    auto* controls = GameObject::Create("PlayerInput")->AddComponent<PlayerInput>();
+    BuildControls(controls, player);
+    BuildScreenHost();
+}
+
+void RegisterRaceScene(World& world) {
+    world.RegisterScene(static_cast<int>(Configs::SCENE_INDEX::MAIN), "Main", BuildRaceScene);
+}
