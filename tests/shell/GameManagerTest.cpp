@@ -93,6 +93,8 @@ TEST_F(ShellTest, OnlyARaceLoadWhileWaitingStartsTheOpenAdWait) {
 }
 
 TEST_F(ShellTest, ConnectionPopupNeedsNoNetworkLevelFourAndTheRequirement) {
+    PlayerPrefs::SetInt("require_connection", 1);  // a desktop default leaves it off
+    shell->OnRemoteConfigAquired();
     platform->reachability = NetworkReachability::NotReachable;
     shell->StopWaitOpenAd();
     tw.Run(1.0);
