@@ -105,6 +105,7 @@ void EndView::SetupEndview(int rank) {
         Tween::Kill(unlock);
         Tween::Kill(unlock->transform());
         unlock->SetAlpha(0.0f);
+        unlock->gameObject()->SetActive(false);  // the unlock routine shows it when there is progress to show
     }
     if (auto* wheel = _bonusRotator.Get()) wheel->EnableAnimation(true);
 
@@ -253,7 +254,10 @@ void EndView::OnClickBonus() {
         }
         if (view->gameObject()->activeInHierarchy()) view->StartCoroutine(view->DelayedClose());
     };
-    if (auto* mediation = MediationManager::Instance())
+    // Before the ads are set up a request is not even attempted and would never
+    // answer, which would leave both buttons dead: count it as not ready.
+    auto* mediation = MediationManager::Instance();
+    if (mediation && MediationManager::IsInitialize())
         mediation->ShowRewarded(onResult);
     else
         onResult(false);

@@ -1,5 +1,7 @@
 #include "game/screens/NewPetView.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -29,9 +31,18 @@ void NewPetView::SetInfo(const PetData& data, bool isEnableInter) {
         model->transform()->SetLocalPosition(glm::vec3(0.0f));
         _currentModel = model;
         // One full turn every 5 s about the vertical axis, for as long as it is shown.
-        Tween::DOLocalRotate(model->transform(), {0.0f, 360.0f, 0.0f}, 5.0f)
+        Engine::Transform* spun = model->transform();
+        auto angle = std::make_shared<float>(0.0f);
+        Tween::To([angle] { return *angle; },
+                  [angle, spun](float degrees) {
+                      *angle = degrees;
+                      spun->SetLocalEulerAngles({0.0f, degrees, 0.0f});
+                  },
+                  360.0f, 5.0f)
             .SetEase(Engine::Ease::Linear)
-            .SetLoops(-1, Engine::LoopType::Restart);
+            .SetLoops(-1, Engine::LoopType::Restart)
+            .SetTarget(spun)
+            .SetLink(model);
     } else {
         Engine::Log::Error("NewPetView: no model for pet " + std::to_string(data.Index) + " \"" + data.Name + "\"");
     }
