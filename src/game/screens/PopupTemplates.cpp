@@ -90,6 +90,7 @@ void Register() {
     Resources::RegisterPrefab(UIManager::START_VIEW_PATH, Prefab{"StartView", BuildStartView, true});
     Resources::RegisterPrefab(UIManager::END_VIEW_PATH, Prefab{"EndView", BuildEndView, true});
     Resources::RegisterPrefab(UIManager::NEW_PET_VIEW_PATH, Prefab{"NewPetView", BuildNewPetView, true});
+    Resources::RegisterPrefab(UIManager::PET_VIEW_PATH, Prefab{"PetView", BuildPetView, true});
     BuildMinorViews();
 }
 

@@ -12,6 +12,7 @@
 #include "game/screens/ConnectionView.h"
 #include "game/screens/EndView.h"
 #include "game/screens/NewPetView.h"
+#include "game/screens/PetView.h"
 #include "game/screens/PopupTemplates.h"
 #include "game/screens/RateView.h"
 #include "game/screens/RewardView.h"
@@ -132,6 +133,10 @@ void UIManager::ShowConnectionView() {
 
 void UIManager::ShowRewardView() {
     if (::RewardView* popup = Prepare(_rewardView, REWARD_VIEW_PATH)) popup->OnShow();
+}
+
+void UIManager::ShowPetView() {
+    if (::PetView* popup = Prepare(_petView, PET_VIEW_PATH)) popup->OnShow();
 }
 
 void UIManager::ShowNewPetView(const PetData& data, bool isEnableInter) {
