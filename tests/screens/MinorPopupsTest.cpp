@@ -103,6 +103,7 @@ TEST_F(MinorPopupsTest, ThePetPromptComesOnceOnItsLevel) {
     auto pets = PetDataSO::Load();
     const PetData& pet = pets->Data()[0];
     UserData::SetCurrentLevel(pet.LevelRequired);
+    Frame();  // the director reads the configured moment on its first frame
     EXPECT_FALSE(race->CheckNewPet(1));
     EXPECT_TRUE(race->CheckNewPet(2));
     ASSERT_NE(host->NewPetView(), nullptr);

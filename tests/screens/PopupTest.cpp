@@ -79,10 +79,14 @@ TEST_F(PopupTest, TheConnectionNoticeBlocksTheWatchUntilRetryEvenWhenItExistsAlr
     Run(0.4);
     EXPECT_FALSE(host->ConnectionView()->gameObject()->activeSelf());
 
-    // Offline: the retry closes the notice and it comes straight back.
+    // Offline, with the connection required from level 4: the retry closes the
+    // notice and the shell's check brings it straight back.
+    Engine::PlayerPrefs::SetInt("require_connection", 1);
+    game->OnRemoteConfigAquired();
+    game->Level = 4;
     platform->reachability = Engine::NetworkReachability::NotReachable;
-    host->ShowConnectionView();
-    EXPECT_TRUE(host->IsBlockConnection);
+    game->CheckConnect();
+    ASSERT_TRUE(host->ConnectionView()->gameObject()->activeSelf());
     Run(0.5);
     Tap(host->ConnectionView()->gameObject(), "BtnRetry");
     Run(0.4);

@@ -1,7 +1,7 @@
 #include "game/screens/ConnectionView.h"
 
-#include "engine/platform/Platform.h"
 #include "game/screens/UIManager.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/mediation/MediationManager.h"
@@ -11,9 +11,10 @@ void ConnectionView::OnClickRetry() {
     if (auto* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::BUTTON, 1.0f);
     if (auto* host = UIManager::Instance()) host->IsBlockConnection = false;
     OnClickHideNew([] {
-        // Still offline: the notice comes straight back.
-        if (Engine::Platform::Get().internetReachability() == Engine::NetworkReachability::NotReachable) {
-            if (auto* host = UIManager::Instance()) host->ShowConnectionView();
+        // Still offline: the shell's check brings the notice straight back.
+        GameManager* gm = GameManager::Instance();
+        if (gm && !gm->IsConnected()) {
+            gm->CheckConnect();
             return;
         }
         QuillmoorSDK::SDKManager::CheckFirebaseStatus();
