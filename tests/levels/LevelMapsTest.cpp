@@ -104,3 +104,12 @@ TEST_F(LevelMaps, BotsChangeFormOnlyOnGroundTheNewFormCanUse) {
         EXPECT_TRUE(r.botsFinished) << c.what << ": " << r.Line();
     }
 }
+
+TEST_F(LevelMaps, AFlyingBotStillJudgesTheGroundBelowIt) {
+    // Once over the cliff it takes the runner for the long land, as the ideal
+    // schedule does, instead of flying the rest of the way.
+    const LevelCheckResult r = CheckLevel(Fixture(R"(["HORSE", "EAGLE"])",
+        R"([{"surface": "LAND", "length": 10}, {"surface": "CLIFF", "length": 12}, {"surface": "LAND", "length": 60}])"));
+    ASSERT_TRUE(r.Passed()) << r.Line();
+    for (double bot : r.botTime) EXPECT_LT(bot, r.idealTime * 1.1) << r.Line();
+}

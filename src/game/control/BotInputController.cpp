@@ -1,9 +1,12 @@
 #include "game/control/BotInputController.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/control/RaceManager.h"
+#include "game/race/IAnimal.h"
 #include "game/race/Obstacle.h"
 #include "game/race/PlayerController.h"
 #include "game/race/TerrainInfo.h"
@@ -66,7 +69,18 @@ void BotInputController::OnObstacle(const Obstacle& obstacle) {
 }
 
 bool BotInputController::CanUseGround(const ModelDataSO& stats) const {
-    const Configs::SPEED_TYPE under = _controller->CurrentSpeedModify();
+    Configs::SPEED_TYPE under = _controller->CurrentSpeedModify();
+    // A flier applies no surfaces, so what it passes over is read below it.
+    const IAnimal* form = _controller->CurrentModel();
+    if (form && form->IsIgnoreCollisionBehavior()) {
+        Engine::RaycastHit hit;
+        const TerrainInfo* ground = nullptr;
+        if (Engine::Physics::Raycast(_controller->transform()->position(), {0.0f, -1.0f, 0.0f}, hit,
+                                     std::numeric_limits<float>::infinity()) &&
+            hit.transform)
+            ground = hit.transform->gameObject()->GetComponent<TerrainInfo>();
+        under = ground ? ground->SpeedModifyer() : Configs::SPEED_TYPE::NONE;
+    }
     return under == Configs::SPEED_TYPE::NONE || stats.GetGroundSpeed(under) > 0.0f;
 }
 

@@ -26,11 +26,13 @@ public:
     // from SENSOR_NEAR to SENSOR_FAR along +Z and dipping into the ground so
     // it overlaps the segment ahead. Overlaps that begin before the race are
     // not judged, so a level's start pad must reach past SENSOR_FAR: the
-    // first real segment is then judged as soon as the bot sets off.
+    // first real segment is then judged as soon as the bot sets off. It
+    // reaches down past the eagle's hover (its base up to 1.5 above the
+    // ground), so a flying bot still judges the ground it passes over.
     static constexpr float SENSOR_NEAR = 0.6f;
     static constexpr float SENSOR_FAR = 1.2f;
     static constexpr float SENSOR_WIDTH = 0.3f;
-    static constexpr float SENSOR_BOTTOM = -0.2f;
+    static constexpr float SENSOR_BOTTOM = -1.9f;
     static constexpr float SENSOR_TOP = 0.6f;
     // Height of the name tag above the racer's base, world units.
     static constexpr float NAME_TAG_HEIGHT = 1.15f;
