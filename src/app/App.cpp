@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
+#include "game/shell/Autopilot.h"
 #include "game/shell/BootScene.h"
 #include "sdk/clients/ServiceClients.h"
 
@@ -21,7 +23,11 @@ namespace {
 // The device and the saved progress the game runs on.
 void SetUpPlatform(const AppOptions& options) {
     Engine::Random::InitState(options.seed);
-    Engine::PlayerPrefs::SetStore(Engine::SqlitePreferenceStore::OpenInDataFolder(options.dataDir));
+    // A headless session starts from a fresh player unless told where to keep one.
+    if (options.levels > 0 && options.dataDir.empty())
+        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
+    else
+        Engine::PlayerPrefs::SetStore(Engine::SqlitePreferenceStore::OpenInDataFolder(options.dataDir));
     Engine::Platform::Set(std::make_shared<Engine::DesktopPlatform>(
         Engine::DesktopPlatform::Settings{Engine::DataPaths::Resolve(options.dataDir)}));
     // The local services: settings from the content (and the data folder), event log in the data folder.
@@ -29,9 +35,15 @@ void SetUpPlatform(const AppOptions& options) {
 }
 
 // Registers the game's scenes and enters the first one.
-void BootGame(Engine::World& world, const AppOptions&) {
+void BootGame(Engine::World& world, const AppOptions& options) {
     RegisterGameScenes(world);
     world.LoadScene(0);
+    if (options.autoplay) {
+        Engine::GameObject* pilot = Engine::GameObject::Create("Autopilot");
+        Engine::DontDestroyOnLoad(pilot);
+        pilot->AddComponent<Autopilot>()->skill =
+            options.autopilot == "novice" ? Autopilot::Skill::Novice : Autopilot::Skill::Skilled;
+    }
 }
 
 }  // namespace
@@ -50,8 +62,17 @@ int Run(int argc, char** argv) {
     cli.add_option("--screenshot-at", options.screenshotAt, "Game seconds at which the screenshot is taken")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");
+    cli.add_option("--levels", options.levels, "Headless: play this many levels and report each")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--start-level", options.startLevel, "Headless session: the level to start from")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--report", options.report, "Headless session output")->check(CLI::IsMember({"text", "json"}));
+    cli.add_option("--autopilot", options.autopilot, "How well the autopilot plays")
+        ->check(CLI::IsMember({"skilled", "novice"}));
     CLI11_PARSE(cli, argc, argv);
     if (quitAfter >= 0.0) options.quitAfter = quitAfter;
+    if (options.levels > 0) options.headless = true;
     Engine::Log::SetVerbose(verbose);
     SetUpPlatform(options);
 
@@ -59,7 +80,10 @@ int Run(int argc, char** argv) {
         std::string error;
         if (auto window = Engine::Window::Open({}, error)) return RunWindowed(std::move(window), options, BootGame);
         std::fprintf(stderr, "Form Dash: %s; playing headless in the terminal instead.\n", error.c_str());
+        // Without a window the autopilot plays a few levels in the terminal view.
+        if (options.levels == 0) options.levels = 3;
     }
+    if (options.levels > 0) return RunHeadlessSession(options, BootGame);
     return RunHeadless(options, BootGame);
 }
 

@@ -14,6 +14,11 @@ struct AppOptions {
     std::optional<double> quitAfter;  // game seconds (unscaled) before exiting
     std::string screenshotFile;       // empty: none
     double screenshotAt = 0.0;        // game seconds (unscaled) when it is taken
+    bool autoplay = false;            // the autopilot plays in the window
+    int levels = 0;                   // headless: levels to play in a session (0: none)
+    int startLevel = 0;               // headless session: level to start from (0: the saved one)
+    std::string report = "text";      // headless session output: text or json
+    std::string autopilot = "skilled";  // skilled or novice
 };
 
 }  // namespace App

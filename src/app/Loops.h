@@ -20,5 +20,8 @@ using BootFunction = std::function<void(Engine::World& world, const AppOptions& 
 int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& options, const BootFunction& boot);
 // The loop of headless runs: the stepped clock at 60 frames per game second.
 int RunHeadless(const AppOptions& options, const BootFunction& boot);
+// A headless session of `options.levels` levels played by the autopilot,
+// with a result line per level and a summary.
+int RunHeadlessSession(const AppOptions& options, const BootFunction& boot);
 
 }  // namespace App

@@ -252,6 +252,18 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     tutorial->SetActive(false);
     controls->_tutorialZoo = tutorial;
 
+    // Until a level has loaded nothing can be started or raced.
+    startGroup->SetActive(false);
+    start->gameObject()->SetActive(false);
+    boostGroup->SetActive(false);
+    mode->gameObject()->SetActive(false);
+    controls->_inGameCV->SetAlpha(0.0f);
+    controls->_inGameCV->interactable = false;
+    controls->_inGameCV->blocksRaycasts = false;
+    replay->gameObject()->SetActive(false);
+    boost->gameObject()->SetActive(false);
+    sliderGo->SetActive(false);
+
     // The developer's level entry stays hidden.
     GameObject* test = UI::Rect(root, "TestInput", {0.5f, 1.0f}, {0.0f, -40.0f}, {300, 60});
     controls->_testInput = test->AddComponent<InputField>();

@@ -1,0 +1,104 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "app/Loops.h"
+#include "app/SessionReport.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/control/RaceManager.h"
+#include "game/foundation/UserData.h"
+#include "game/race/IAnimal.h"
+#include "game/race/ModelDataSO.h"
+#include "game/race/PlayerController.h"
+#include "game/shell/Autopilot.h"
+
+namespace App {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLiveViewEveryFrames = 6;
+
+std::string FormName(PlayerController* racer) {
+    if (!racer || !racer->CurrentModel()) return "-";
+    ModelDataPtr stats = racer->CurrentModel()->ModelStats();
+    return stats ? Configs::ToString(stats->Type()) : "-";
+}
+
+std::vector<LiveView::Lane> Lanes() {
+    std::vector<LiveView::Lane> lanes;
+    RaceManager* race = RaceManager::Instance();
+    if (!race) return lanes;
+    for (size_t i = 0; i < race->_playerController.size(); ++i) {
+        PlayerController* racer = race->_playerController[i].Get();
+        if (!racer) continue;
+        LiveView::Lane lane;
+        lane.name = i == 0 ? "you" : racer->PlayerName();
+        lane.form = FormName(racer);
+        const float length = race->MapLength();
+        lane.progress = length > 0.0f ? std::clamp(racer->transform()->position().z / length, 0.0f, 1.0f) : 0.0f;
+        lane.finished = racer->IsFinishedRace();
+        lanes.push_back(lane);
+    }
+    return lanes;
+}
+
+}  // namespace
+
+int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
+    if (options.startLevel > 0) UserData::SetCurrentLevel(options.startLevel);
+
+    auto clock = std::make_shared<Engine::SteppedClock>();
+    Engine::World world(clock);
+    boot(world, options);
+
+    Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
+    Engine::DontDestroyOnLoad(pilotObject);
+    auto* pilot = pilotObject->AddComponent<Autopilot>();
+    pilot->skill = options.autopilot == "novice" ? Autopilot::Skill::Novice : Autopilot::Skill::Skilled;
+
+    SessionReport report(options.report == "json" ? ReportFormat::Json : ReportFormat::Text, stdout);
+    const bool live = options.report != "json" && isatty(fileno(stdout));
+    LiveView view(stdout);
+    int done = 0;
+    pilot->OnLevelDone = [&](const RaceRecord& r) {
+        if (live) view.Clear();
+        report.Level({r.level, r.mapId, r.rank, r.raceTime, r.switches, r.coinsBefore, r.coinsAfter});
+        ++done;
+    };
+
+    report.Header();
+    const std::clock_t cpuStart = std::clock();
+    // Generous: every level may take its whole race time plus its screens.
+    const long long maxFrames =
+        static_cast<long long>(options.levels) * static_cast<long long>((pilot->maxRaceSeconds + 120.0) / kFrame);
+    long long frame = 0;
+    bool stalled = false;
+    while (done < options.levels) {
+        clock->Advance(kFrame);
+        world.Tick();
+        ++frame;
+        if (live && frame % kLiveViewEveryFrames == 0) {
+            RaceManager* race = RaceManager::Instance();
+            view.Draw(done, options.levels, race ? race->LoadedLevel() : 0, Lanes(), race ? race->RaceTime() : 0.0);
+        }
+        if (frame > maxFrames) {
+            stalled = true;
+            break;
+        }
+    }
+    if (live) view.Clear();
+    report.Summary(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, true);
+    if (stalled) {
+        Engine::Log::Error("The session stalled: " + std::to_string(done) + " of " + std::to_string(options.levels) +
+                           " levels were played");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,297 @@
+#include "game/shell/Autopilot.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/control/BtnSelectAnimal.h"
+#include "game/control/PlayerInput.h"
+#include "game/control/RaceManager.h"
+#include "game/foundation/UserData.h"
+#include "game/foundation/Utils.h"
+#include "game/race/IAnimal.h"
+#include "game/race/LevelData.h"
+#include "game/race/ModelGlider.h"
+#include "game/race/ModelDataSO.h"
+#include "game/race/Obstacle.h"
+#include "game/race/ObstacleDebris.h"
+#include "game/race/PlayerController.h"
+#include "game/race/SkinDataSO.h"
+#include "game/race/TerrainInfo.h"
+#include "game/screens/ConnectionView.h"
+#include "game/screens/EndView.h"
+#include "game/screens/NewPetView.h"
+#include "game/screens/RateView.h"
+#include "game/screens/StartView.h"
+#include "game/screens/UIManager.h"
+#include "sdk/clients/AdCard.h"
+#include "sdk/clients/ConsentCard.h"
+
+using namespace Engine;
+using Configs::SPEED_TYPE;
+
+namespace {
+constexpr float kLaneHalfWidth = 0.75f;
+
+bool Visible(const GameObject* go) { return go && go->activeInHierarchy(); }
+}  // namespace
+
+void Autopilot::Awake() { _random = RandomStream(Random::seed() * 0x9E3779B97F4A7C15ull + 17); }
+
+double Autopilot::Now() const { return Time::unscaledTime(); }
+
+float Autopilot::ReactionDelay() {
+    return skill == Skill::Skilled ? _random.Range(0.25f, 0.45f) : _random.Range(0.55f, 1.1f);
+}
+
+Button* Autopilot::FindButton(GameObject* root, const std::string& name) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    if (root->name() == name)
+        if (auto* button = root->GetComponent<Button>()) return button;
+    for (auto& child : root->children())
+        if (Button* found = FindButton(child.get(), name)) return found;
+    return nullptr;
+}
+
+// A tap at the middle of the button, in screen pixels, after a short pause:
+// the first call for a button schedules it, a later one sends it.
+bool Autopilot::Tap(Button* button) {
+    if (!button || !button->IsInteractable() || !CanvasGroup::AllowsInteraction(button->gameObject())) return false;
+    if (_answering != button) {
+        _answering = button;
+        _nextTapAt = Now() + _random.Range(0.3f, 0.7f);
+        return false;
+    }
+    if (Now() < _nextTapAt) return false;
+    auto* rect = dynamic_cast<RectTransform*>(button->transform());
+    Canvas* canvas = button->GetComponentInParent<Canvas>();
+    if (!rect || !canvas) return false;
+    const float scale = canvas->rootCanvas()->scaleFactor();
+    const Rect area = rect->worldRect();
+    const glm::vec2 point = (area.min() + glm::vec2(area.width, area.height) * 0.5f) * scale;
+    Input::InjectPointerDown(point);
+    Input::InjectPointerUp(point);
+    _answering = nullptr;
+    return true;
+}
+
+// The screens a session can show, answered as a player would. True while
+// one of them is up (the race waits).
+bool Autopilot::AnswerScreens() {
+    if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
+        Tap(consent->consentButton());
+        return true;
+    }
+    if (auto* card = QuillmoorSDK::AdCard::Current()) {
+        // Ads are closed once their close button may be used; a rewarded one is
+        // watched to its end.
+        if (card->kind() != QuillmoorSDK::AdCard::Kind::Rewarded || card->IsComplete()) Tap(card->closeButton());
+        return true;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return false;
+    auto answer = [&](Popup* popup, std::initializer_list<const char*> names) {
+        if (!popup || !Visible(popup->gameObject())) return false;
+        if (!popup->IsAllowClick) return true;
+        for (const char* name : names)
+            if (Button* button = FindButton(popup->gameObject(), name)) {
+                Tap(button);
+                break;
+            }
+        return true;
+    };
+    if (answer(ui->NewPetView(), {"BtnClose", "BtnNoThanks"})) return true;
+    if (answer(ui->RateView(), {"BtnLater", "BtnClose"})) return true;
+    if (answer(ui->ConnectionView(), {"BtnRetry"})) return true;
+    if (answer(ui->EndView(), {"BtnNoThanks"})) return true;
+    if (PlayerInput* controls = PlayerInput::Instance(); controls && Visible(controls->_tutorialZoo.Get())) {
+        Tap(controls->_tutorialZoo->GetComponent<Button>());
+        return true;
+    }
+    if (StartView* roll = ui->StartView(); roll && Visible(roll->gameObject())) return true;
+    return false;
+}
+
+void Autopilot::Update() {
+    TrackLevel();
+    if (AnswerScreens()) return;
+    PlayerInput* controls = PlayerInput::Instance();
+    if (!controls) return;
+    if (_restartWanted) {
+        RaceManager* race = RaceManager::Instance();
+        if (!race || !race->IsRacing())
+            _restartWanted = false;
+        else if (Visible(controls->_btnReplay.Get()))
+            Tap(controls->_btnReplay->GetComponent<Button>());
+        return;
+    }
+    if (Visible(controls->_btnStart.Get())) {
+        Tap(controls->_btnStart->GetComponent<Button>());
+        return;
+    }
+    if (PlayerController* player = Player(); player && player->IsEnable()) Drive(*player);
+}
+
+PlayerController* Autopilot::Player() const {
+    RaceManager* race = RaceManager::Instance();
+    if (!race || race->_playerController.empty()) return nullptr;
+    return race->_playerController[0].Get();
+}
+
+// The best form for what lies `lookahead` ahead in the player's lane: an
+// obstacle's first listed form we carry, or the fastest form on the surface.
+int Autopilot::WantedSlot(PlayerController& player, float lookahead) const {
+    RaceManager* race = RaceManager::Instance();
+    LevelData* level = race ? race->CurrentLevel() : nullptr;
+    if (!level) return -1;
+    const auto& skins = race->SkinData();
+    const glm::vec3 at = player.transform()->position();
+
+    for (Obstacle* obstacle : level->gameObject()->GetComponentsInChildren<Obstacle>()) {
+        const glm::vec3 p = obstacle->transform()->position();
+        auto* debris = obstacle->GetComponent<ObstacleDebris>();
+        if ((debris && debris->IsBroken()) || std::abs(p.x - at.x) > kLaneHalfWidth) continue;
+        if (p.z < at.z - 0.2f || p.z > at.z + lookahead) continue;
+        for (Configs::ANIMAL_TYPE wanted : obstacle->ListSuitableAnimal())
+            for (size_t slot = 0; slot < skins.size(); ++slot)
+                if (skins[slot] && skins[slot]->AnimalType() == wanted) return static_cast<int>(slot);
+    }
+
+    // A wall face ahead that rises above the racer is what it meets first;
+    // otherwise the ground at the point ahead whose top is nearest its feet.
+    TerrainInfo* ahead = nullptr;
+    float nearestWall = 1e9f;
+    float nearestGround = 1e9f;
+    const float z = at.z + lookahead;
+    TerrainInfo* ground = nullptr;
+    for (TerrainInfo* segment : level->gameObject()->GetComponentsInChildren<TerrainInfo>()) {
+        auto* box = segment->GetComponent<BoxCollider>();
+        if (!box) continue;
+        const glm::vec3 lo = box->boundsMin(), hi = box->boundsMax();
+        if (at.x < lo.x || at.x > hi.x) continue;
+        if (segment->SpeedModifyer() == SPEED_TYPE::CLIMB) {
+            if (hi.z >= at.z - 0.5f && lo.z <= z && hi.y > at.y + 0.3f && lo.z < nearestWall) {
+                nearestWall = lo.z;
+                ahead = segment;
+            }
+            continue;
+        }
+        if (z < lo.z || z > hi.z) continue;
+        const float gap = std::abs(hi.y - at.y);
+        if (gap < nearestGround) {
+            nearestGround = gap;
+            ground = segment;
+        }
+    }
+    if (!ahead) ahead = ground;
+    if (!ahead) return -1;
+    return BestSlotFor(player, ahead->SpeedModifyer());
+}
+
+float Autopilot::Speed(PlayerController& player, int slot, SPEED_TYPE surface) {
+    GameObject* model = player.ModelObject(slot);
+    auto* form = model ? model->GetComponent<IAnimal>() : nullptr;
+    ModelDataPtr stats = form ? form->ModelStats() : nullptr;
+    if (!stats) return 0.0f;
+    const float speed = stats->GetGroundSpeed(surface);
+    // Nobody runs a cliff: the gliders drift across on their forward air speed.
+    if (speed <= 0.0f && surface == SPEED_TYPE::CLIFF && dynamic_cast<ModelGlider*>(form))
+        return 0.5f * stats->GetAirSpeed(Configs::AIR_SPEED::FORWARD);
+    return speed;
+}
+
+int Autopilot::BestSlotFor(PlayerController& player, SPEED_TYPE surface) {
+    int best = -1;
+    float bestSpeed = 0.0f;
+    for (int slot = 0; slot < player.ModelCount(); ++slot)
+        if (const float speed = Speed(player, slot, surface); speed > bestSpeed) {
+            bestSpeed = speed;
+            best = slot;
+        }
+    return best;
+}
+
+void Autopilot::Drive(PlayerController& player) {
+    PlayerInput* controls = PlayerInput::Instance();
+    const float lookahead = skill == Skill::Skilled ? 3.0f : 1.2f;
+    int wanted = WantedSlot(player, lookahead);
+    // What the racer touches now comes first: a form that cannot use it would
+    // stop there (a cliff's edge, a wall being climbed).
+    const SPEED_TYPE here = player.CurrentSpeedModify();
+    if (wanted >= 0 && here != SPEED_TYPE::NONE && Speed(player, wanted, here) <= 0.0f)
+        if (const int keep = BestSlotFor(player, here); keep >= 0) wanted = keep;
+    if (wanted < 0) return;
+    if (wanted != _decided) {
+        _decided = wanted;
+        // A novice now and then reaches for the wrong button.
+        if (skill == Skill::Novice && player.ModelCount() > 1 && _random.Value01() < 0.15f)
+            wanted = (wanted + 1 + _random.Range(0, player.ModelCount() - 1)) % player.ModelCount();
+        _pending = {wanted, Now() + ReactionDelay()};
+    } else if (_pending.slot < 0 && player.CurrentModelIndex() != wanted) {
+        // A wrong press (or one the lock swallowed) is noticed, a little later.
+        _pending = {wanted, Now() + 2.0f * ReactionDelay()};
+    }
+    if (_pending.slot < 0 || Now() < _pending.at) return;
+    if (_pending.slot == player.CurrentModelIndex()) {
+        _pending.slot = -1;
+        return;
+    }
+    if (!controls->IsEnableTouch()) return;  // the buttons are still locked
+    const size_t slot = static_cast<size_t>(_pending.slot);
+    if (slot >= controls->_listBtnAnimal.size() || !controls->_listBtnAnimal[slot]) return;
+    _answering = controls->_listBtnAnimal[slot]->_button.Get();  // form presses need no extra pause
+    _nextTapAt = Now();
+    if (Tap(controls->_listBtnAnimal[slot]->_button.Get())) _pending.slot = -1;
+}
+
+// Watches the director: a race starts, the player finishes, the next level
+// loads (after the results were left).
+void Autopilot::TrackLevel() {
+    RaceManager* race = RaceManager::Instance();
+    PlayerController* player = Player();
+    if (!race || !player) return;
+    if (!_inRace && race->IsRacing() && !_awaitingResults) {
+        _inRace = true;
+        _decided = -1;
+        _pending = {};
+        _record = {};
+        _record.level = race->LoadedLevel();
+        _record.mapId = Utils::GetMapId(_record.level);
+        _record.coinsBefore = UserData::Coin();
+        _watchedLevel = race->LoadedLevel();
+        return;
+    }
+    if (_inRace) {
+        const auto& finished = race->ListFinished();
+        for (size_t i = 0; i < finished.size(); ++i)
+            if (finished[i] == player) _record.rank = static_cast<int>(i) + 1;
+        if (_record.rank == 0 && race->RaceTime() > maxRaceSeconds) {
+            // Stuck for good: record it and restart, as a player would.
+            _record.raceTime = race->RaceTime();
+            if (PlayerInput* controls = PlayerInput::Instance()) _record.switches = controls->SwitchCount();
+            _restartWanted = true;
+            _inRace = false;
+            _record.coinsAfter = UserData::Coin();
+            if (OnLevelDone) OnLevelDone(_record);
+            return;
+        }
+        if (_record.rank > 0) {
+            _record.raceTime = race->RaceTime();
+            if (PlayerInput* controls = PlayerInput::Instance()) _record.switches = controls->SwitchCount();
+            _inRace = false;
+            _awaitingResults = true;
+        }
+        return;
+    }
+    // The results were left once the next level has loaded.
+    if (_awaitingResults && !race->IsRacing() && race->LoadedLevel() != _watchedLevel) {
+        _awaitingResults = false;
+        _record.coinsAfter = UserData::Coin();
+        if (OnLevelDone) OnLevelDone(_record);
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "game/foundation/Configs.h"
+
+namespace Engine {
+class Button;
+}
+class PlayerController;
+
+// What one level of an autopiloted session produced.
+struct RaceRecord {
+    int level = 0;
+    std::string mapId;
+    int rank = 0;  // 1..3; 0 when the race did not finish in time
+    double raceTime = 0.0;
+    int switches = 0;
+    int coinsBefore = 0;
+    int coinsAfter = 0;
+};
+
+// Plays the game through its real controls, as a person would: presses
+// start, watches the track ahead and presses the form button that suits it
+// after a human reaction delay (respecting the buttons' press lock), takes
+// "no thanks" on the results and answers every other screen (the zoo
+// tutorial, the rating and new-pet popups, ad and consent cards). Presses are
+// pointer taps at the button's place on screen, so what covers a button
+// blocks it as it would block a finger.
+class Autopilot : public Engine::Component {
+public:
+    enum class Skill { Skilled, Novice };
+
+    Skill skill = Skill::Skilled;
+    // Called when a level's race has finished and its results were left (or
+    // the race ran out of time).
+    std::function<void(const RaceRecord&)> OnLevelDone;
+    float maxRaceSeconds = 240.0f;  // a race still running after this counts as unfinished
+
+    void Awake() override;
+    void Update() override;
+
+    // For a live view: the race being watched, when there is one.
+    PlayerController* Player() const;
+
+private:
+    struct Pending {
+        int slot = -1;
+        double at = 0.0;  // real time of the press
+    };
+
+    bool AnswerScreens();
+    void Drive(PlayerController& player);
+    int WantedSlot(PlayerController& player, float lookahead) const;
+    static float Speed(PlayerController& player, int slot, Configs::SPEED_TYPE surface);
+    static int BestSlotFor(PlayerController& player, Configs::SPEED_TYPE surface);
+    void TrackLevel();
+    // Taps the button after a short human pause; true when a tap went out.
+    bool Tap(Engine::Button* button);
+    static Engine::Button* FindButton(Engine::GameObject* root, const std::string& name);
+    double Now() const;
+    float ReactionDelay();
+
+    Engine::RandomStream _random{1};
+    Pending _pending;
+    int _decided = -1;
+    double _nextTapAt = 0.0;
+    const void* _answering = nullptr;  // the screen a tap is being prepared for
+
+    // Level bookkeeping.
+    bool _inRace = false;
+    bool _awaitingResults = false;
+    bool _restartWanted = false;  // a stalled race is restarted with the retry button
+    RaceRecord _record;
+    int _watchedLevel = 0;
+};

@@ -1,0 +1,64 @@
+// The real binary plays whole levels headless through the autopilot.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string RunBinary(const std::string& arguments) {
+    const char* binary = std::getenv("FORMDASH_BINARY");
+    if (!binary) return {};
+    const std::string command = std::string(binary) + " " + arguments + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+    return out;
+}
+
+}  // namespace
+
+TEST(HeadlessSession, PlaysLevelsThroughTheLoopAndRepeatsByteForByte) {
+    if (!std::getenv("FORMDASH_BINARY")) GTEST_SKIP() << "FORMDASH_BINARY is not set";
+    const std::string first = RunBinary("--levels 3 --seed 4 --report json");
+    const std::string second = RunBinary("--levels 3 --seed 4 --report json");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+
+    std::istringstream lines(first);
+    std::string line;
+    int level = 0;
+    int coins = 0;
+    while (std::getline(lines, line)) {
+        const auto entry = nlohmann::json::parse(line);
+        if (entry.contains("summary")) {
+            EXPECT_EQ(entry["summary"]["levels"], 3);
+            continue;
+        }
+        ++level;
+        EXPECT_EQ(entry["level"], level);
+        EXPECT_GE(entry["rank"].get<int>(), 1) << line;
+        EXPECT_LE(entry["rank"].get<int>(), 3) << line;
+        EXPECT_GT(entry["switches"].get<int>(), 0) << line;
+        EXPECT_EQ(entry["coins_before"].get<int>(), coins) << line;
+        coins = entry["coins_after"].get<int>();
+        EXPECT_GE(coins - entry["coins_before"].get<int>(), 300) << "a finished race pays at least the third reward";
+    }
+    EXPECT_EQ(level, 3);
+}
+
+TEST(HeadlessSession, StartsFromTheGivenLevelAndTheMapLoopsAfterSixty) {
+    if (!std::getenv("FORMDASH_BINARY")) GTEST_SKIP() << "FORMDASH_BINARY is not set";
+    const std::string out = RunBinary("--levels 1 --start-level 61 --seed 2 --report json");
+    const auto entry = nlohmann::json::parse(out.substr(0, out.find('\n')));
+    EXPECT_EQ(entry["level"], 61);
+    EXPECT_EQ(entry["map"], "11");
+    EXPECT_GE(entry["rank"].get<int>(), 1);
+}
