@@ -3,6 +3,7 @@
 #include "screens/ScreensFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/screens/AnimateButton.h"
 #include "game/screens/ConnectionView.h"
 #include "game/screens/Popup.h"
 #include "game/screens/RateView.h"
@@ -142,4 +143,20 @@ TEST_F(PopupTest, TheHostShowsTheCoinsAndStandsInForTheServiceLayer) {
     Frame();
     EXPECT_FALSE(hooks.ShowSplash);
     EXPECT_FALSE(hooks.ShowCoinPanel);
+}
+
+TEST_F(PopupTest, APressAnimationWithinItsGuardTimeIsRefused) {
+    Engine::GameObject* go = Engine::UiFactory::Rect(host->_popup.Get(), "Btn", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* animation = go->AddComponent<AnimateButton>();
+    animation->_spamDuration = 0.3f;
+    Time::SetTimeScale(0.0f);  // the animation and its guard run on real time
+    animation->ScaleIn();
+    Run(0.1);
+    animation->ScaleIn();  // refused
+    Run(0.15);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    Run(0.1);
+    animation->ScaleIn();
+    Run(0.04);
+    EXPECT_LT(go->transform()->localScale().x, 0.95f);
 }

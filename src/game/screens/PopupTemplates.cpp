@@ -16,18 +16,32 @@ using namespace Engine::UiFactory;
 
 namespace PopupStyle {
 
+namespace {
+
+// Every popup button squashes briefly when clicked.
+void AddPressAnimation(Engine::Button* button) {
+    auto* animation = button->gameObject()->AddComponent<AnimateButton>();
+    animation->_spamDuration = 0.3f;
+    Engine::Ref<AnimateButton> bound(animation);
+    button->onClick.AddListener([bound] {
+        if (AnimateButton* a = bound.Get()) a->ScaleIn();
+    });
+}
+
+}  // namespace
+
 Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize) {
     GameObject* go = Rect(parent, name, anchor, position, size);
     Engine::Button* button = AddButton(go, color, label, fontSize, "rounded(32)");
-    go->AddComponent<AnimateButton>()->_spamDuration = 0.3f;
+    AddPressAnimation(button);
     return button;
 }
 
 Engine::Button* CloseButton(Engine::Transform* panel) {
     GameObject* go = Rect(panel, "BtnClose", {1.0f, 1.0f}, {-30.0f, -30.0f}, {110.0f, 110.0f});
     Engine::Button* button = AddButton(go, RED, "X", 56, "circle");
-    go->AddComponent<AnimateButton>()->_spamDuration = 0.3f;
+    AddPressAnimation(button);
     return button;
 }
 
