@@ -7,6 +7,8 @@
 #include "game/pets/PetTimeController.h"
 #include "game/screens/NewPetView.h"
 #include "game/screens/RateView.h"
+#include "game/screens/RewardView.h"
+#include "sdk/clients/AdCard.h"
 #include "game/screens/Toast.h"
 #include "sdk/QM_Data.h"
 
@@ -160,4 +162,27 @@ TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
         EXPECT_NE(std::string(e.what()).find("PetData.json:3"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("used twice"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(MinorPopupsTest, TheGiftPaysOnlyForAWatchedAdAndStaysOpenOtherwise) {
+    LoadAds();
+    UserData::SetCoin(50);
+    host->ShowRewardView();
+    Engine::GameObject* view = host->RewardView()->gameObject();
+    Run(0.5);
+    network().switches().failShow = true;
+    Tap(view, "BtnClaim");
+    Run(1.0);
+    EXPECT_EQ(UserData::Coin(), 50);
+    EXPECT_TRUE(view->activeSelf());
+
+    network().switches().failShow = false;
+    ASSERT_TRUE(RunUntil([&] { return network().IsLoaded(settings.rewarded.android); }, 5.0));
+    Tap(view, "BtnClaim");
+    Run(0.1);
+    ASSERT_NE(QuillmoorSDK::AdCard::Current(), nullptr);
+    QuillmoorSDK::AdCard::Current()->WatchToEnd();
+    EXPECT_EQ(UserData::Coin(), 1050);
+    Run(0.4);
+    EXPECT_FALSE(view->activeSelf());
 }
