@@ -86,7 +86,7 @@ protected:
 TEST(GlSceneUnderXvfb, RunsTheWindowedSuite) {
     if (XvfbRun::HasDisplay()) GTEST_SKIP() << "a display is present; the suite runs directly";
     if (!XvfbRun::IsAvailable()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-    EXPECT_EQ(XvfbRun::Run(XvfbRun::SelfPath() + " --gtest_filter='GlScene.*:GlUi.*:GlWindow.*' --gtest_brief=1"), 0);
+    EXPECT_EQ(XvfbRun::Run(XvfbRun::SelfPath() + " --gtest_filter='GlScene.*:GlUi.*:GlWindow.*:GlPopups.*' --gtest_brief=1"), 0);
 }
 
 TEST_F(GlScene, DrawsSkyGroundAndALitCubeWhereTheCameraSeesIt) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float PREVIEW_SIZE = 220.0f;  // pixels of the list picture
+constexpr float PREVIEW_SIZE = 150.0f;  // pixels of the list picture
 
 }  // namespace
 

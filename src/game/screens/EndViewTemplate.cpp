@@ -50,7 +50,9 @@ void BuildRankGroup(EndView* view, Engine::Transform* panel) {
     for (int i = 0; i < 3; ++i) {
         GameObject* row = Rect(group->transform(), "Rank" + std::to_string(i + 1), {0.5f, 1.0f},
                                {0.0f, -60.0f - 125.0f * static_cast<float>(i)}, {820.0f, 110.0f});
-        AddImage(row, Rgb(0xf2e3c8), "rounded(30)")->raycastTarget = false;
+        Engine::Image* background = AddImage(row, Rgb(0xf2e3c8));
+        background->raycastTarget = false;
+        SetRounded(background, 30.0f);
         GameObject* medal = Rect(row->transform(), "Medal", {0.0f, 0.5f}, {70.0f, 0.0f}, {90.0f, 90.0f});
         AddImage(medal, medals[i], "circle")->raycastTarget = false;
         AddText(Stretch(medal->transform(), "Place"), std::to_string(i + 1), 52, TITLE);
@@ -143,8 +145,7 @@ void BuildEndView(GameObject& root) {
     GameObject* panel = MakeFrame(root, view, {1000.0f, 1560.0f});
     Engine::Transform* p = panel->transform();
 
-    GameObject* glow = Stretch(p, "ContentMask", 24.0f);
-    AddImage(glow, Rgb(0xffe7a8), "gradient(#fff3c4, #fff6e5, r=40)")->raycastTarget = false;
+    GameObject* glow = Picture(p, "ContentMask", {952.0f, 1512.0f}, WHITE, "gradient(#fff3c4, #fff6e5)")->gameObject();
     view->_contentMask = glow->AddComponent<Engine::CanvasGroup>();
     view->_contentMask->blocksRaycasts = false;
 

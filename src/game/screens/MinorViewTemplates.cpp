@@ -36,8 +36,7 @@ void BuildRateView(GameObject& root) {
         GameObject* slot = Rect(panel->transform(), std::string("BtnStar").append(std::to_string(i)), {0.5f, 0.5f}, {x, -60.0f},
                                 {140.0f, 140.0f});
         Engine::Button* button = AddButton(slot, GREY, "", 48, "circle");
-        GameObject* star = Stretch(slot->transform(), "Star", 12.0f);
-        AddImage(star, GOLD, "circle")->raycastTarget = false;
+        GameObject* star = Picture(slot->transform(), "Star", {116.0f, 116.0f}, GOLD, "circle")->gameObject();
         star->SetActive(false);
         view->_stars[i] = star;
         button->onClick.AddListener([self, i] {
@@ -104,8 +103,7 @@ void BuildSettingView(GameObject& root) {
         Engine::Button* button = AddButton(go, GREY, "", 48, "rounded(55)");
         GameObject* off = Stretch(go->transform(), "Off", 10.0f);
         AddText(off, "OFF", 44, WHITE)->raycastTarget = false;
-        GameObject* on = Stretch(go->transform(), "On", 6.0f);
-        AddImage(on, GREEN, "rounded(50)")->raycastTarget = false;
+        GameObject* on = Picture(go->transform(), "On", {208.0f, 98.0f}, GREEN, "rounded(49)")->gameObject();
         AddText(Stretch(on->transform(), "Label"), "ON", 44, WHITE);
         auto* toggle = go->AddComponent<SettingButton>();
         toggle->state = row.state;
@@ -129,7 +127,9 @@ void BuildToast(GameObject& root) {
     auto* toast = root.AddComponent<Toast>();
     toast->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
     toast->_canvasGroup->blocksRaycasts = false;  // a message never swallows a tap
-    AddImage(&root, Rgb(0x2b2118, 0.85f), "rounded(40)")->raycastTarget = false;
+    Engine::Image* background = AddImage(&root, Rgb(0x2b2118, 0.85f));
+    background->raycastTarget = false;
+    SetRounded(background, 40.0f);
     // Long messages shrink to fit the box rather than spill out of it.
     Engine::Text* text = AddText(Stretch(root.transform(), "Text", 24.0f), "", 48, WHITE);
     text->resizeTextForBestFit = true;

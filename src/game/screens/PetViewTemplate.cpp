@@ -30,7 +30,8 @@ void BuildRow(GameObject& root) {
         if (ItemPetView* row = self.Get()) row->OnClickItem();
     };
     // The whole row answers a tap, so a locked pet says when it unlocks.
-    Engine::Button* rowButton = AddButton(&root, Rgb(0xf2e3c8), "", 40, "rounded(32)");
+    Engine::Button* rowButton = AddButton(&root, Rgb(0xf2e3c8), "", 40);
+    SetRounded(root.GetComponent<Engine::Image>(), 32.0f);
     rowButton->gameObject()->SetName("BtnItem");
     rowButton->onClick.AddListener(click);
 

@@ -33,6 +33,13 @@ Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, 
                             glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 56);
 // The round close button in the panel's top-right corner ("BtnClose").
 Engine::Button* CloseButton(Engine::Transform* panel);
+// Gives `image` a rounded box of corner `radius` pixels as a small nine-sliced
+// picture, so large panels cost the picture atlas almost nothing.
+void SetRounded(Engine::Image* image, float radius);
+// A picture of `size` centred in `parent` (recipe pictures are made at the
+// size of their rectangle, so they never go on a stretched one).
+Engine::Image* Picture(Engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color,
+                       const std::string& recipe);
 // A title label across the top of a panel.
 Engine::Text* Title(Engine::Transform* panel, const std::string& text, float y = -90.0f, int fontSize = 72);
 

@@ -33,7 +33,8 @@ void AddPressAnimation(Engine::Button* button) {
 Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize) {
     GameObject* go = Rect(parent, name, anchor, position, size);
-    Engine::Button* button = AddButton(go, color, label, fontSize, "rounded(32)");
+    Engine::Button* button = AddButton(go, color, label, fontSize);
+    SetRounded(go->GetComponent<Engine::Image>(), 32.0f);
     AddPressAnimation(button);
     return button;
 }
@@ -43,6 +44,36 @@ Engine::Button* CloseButton(Engine::Transform* panel) {
     Engine::Button* button = AddButton(go, RED, "X", 56, "circle");
     AddPressAnimation(button);
     return button;
+}
+
+void SetRounded(Engine::Image* image, float radius) {
+    const float side = 2.0f * radius + 4.0f;
+    const std::string recipe = std::string("rounded(").append(std::to_string(static_cast<int>(radius))).append(")");
+    auto sprite = std::make_shared<Engine::Sprite>(recipe, glm::vec2(side));
+    sprite->recipe = recipe;
+    sprite->border = glm::vec4(radius);
+    image->sprite = sprite;
+    image->type = Engine::Image::Type::Sliced;
+}
+
+Engine::Image* Picture(Engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color,
+                       const std::string& recipe) {
+    GameObject* go = Rect(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    Engine::Image* image = nullptr;
+    if (recipe.rfind("rounded(", 0) == 0) {
+        image = AddImage(go, color);
+        SetRounded(image, std::stof(recipe.substr(8)));
+    } else if (recipe.rfind("gradient(", 0) == 0) {
+        // A blend only changes downwards: a narrow picture stretched looks the same.
+        image = AddImage(go, color);
+        auto sprite = std::make_shared<Engine::Sprite>(recipe, glm::vec2(8.0f, 256.0f));
+        sprite->recipe = recipe;
+        image->sprite = sprite;
+    } else {
+        image = AddImage(go, color, recipe);
+    }
+    image->raycastTarget = false;
+    return image;
 }
 
 Engine::Text* Title(Engine::Transform* panel, const std::string& text, float y, int fontSize) {
@@ -68,9 +99,8 @@ GameObject* MakeFrame(GameObject& root, Popup* popup, glm::vec2 panelSize, const
     GameObject* panel = Rect(root.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
     popup->_panel = panel->AddComponent<Engine::CanvasGroup>();
     if (!background.empty()) {
-        GameObject* edge = Stretch(panel->transform(), "Edge", -8.0f);
-        AddImage(edge, PopupStyle::PANEL_EDGE, "rounded(56)")->raycastTarget = false;
-        AddImage(Stretch(panel->transform(), "Background"), PopupStyle::PANEL, background);
+        PopupStyle::Picture(panel->transform(), "Edge", panelSize + glm::vec2(16.0f), PopupStyle::PANEL_EDGE, "rounded(56)");
+        PopupStyle::Picture(panel->transform(), "Background", panelSize, PopupStyle::PANEL, background);
     }
     return panel;
 }

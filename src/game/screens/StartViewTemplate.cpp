@@ -28,7 +28,7 @@ void BuildStartView(GameObject& root) {
     auto* view = root.AddComponent<StartView>();
     view->_targetAlpha = 0.4f;
     GameObject* panel = MakeFrame(root, view, {1000.0f, 700.0f}, "");
-    AddImage(Stretch(panel->transform(), "Banner"), Rgb(0x3a2a5a, 0.92f), "rounded(48)");
+    Picture(panel->transform(), "Banner", {1000.0f, 700.0f}, Rgb(0x3a2a5a, 0.92f), "rounded(48)");
     AddText(Rect(panel->transform(), "Title", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 120.0f}), "YOUR FORMS", 72, GOLD)
         ->fontStyle = Engine::Text::FontStyle::Bold;
     AddText(Rect(panel->transform(), "Hint", {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 80.0f}), "TAP TO SKIP", 44,
@@ -39,8 +39,8 @@ void BuildStartView(GameObject& root) {
         GameObject* frame = Rect(panel->transform(), "Reel" + std::to_string(r), {0.5f, 0.5f}, {x, -10.0f},
                                  {REEL_SIZE + 20.0f, REEL_SIZE + 20.0f});
         AddImage(frame, GOLD, "rounded(36)")->raycastTarget = false;
-        GameObject* window = Stretch(frame->transform(), "Window", 10.0f);
-        AddImage(window, Rgb(0xfffaf0), "rounded(30)")->raycastTarget = false;
+        GameObject* window = Picture(frame->transform(), "Window", {REEL_SIZE, REEL_SIZE}, Rgb(0xfffaf0), "rounded(30)")
+                                 ->gameObject();
         window->AddComponent<Engine::RectMask2D>();
         auto* roller = frame->AddComponent<RandomRoller>();
         roller->_index = r;
