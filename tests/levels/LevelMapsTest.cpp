@@ -3,12 +3,14 @@
 // generator writes exactly the checked-in files from the design table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "LevelCheck.h"
 #include "LevelDesign.h"
+#include "TempDir.h"
 #include "engine/resources/Resources.h"
 #include "game/race/RaceContent.h"
 
@@ -61,6 +63,20 @@ TEST_F(LevelMaps, TheFirstLevelsTeachTheForms) {
     EXPECT_EQ(LoadLevelMap(1).forms, (std::vector{ANIMAL_TYPE::FISH, ANIMAL_TYPE::HORSE}));
     EXPECT_EQ(LoadLevelMap(2).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::FISH}));
     EXPECT_EQ(LoadLevelMap(3).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::ELEPHANT, ANIMAL_TYPE::FISH}));
+    // Each animal is first offered on the level after its unlock range ends.
+    const std::pair<ANIMAL_TYPE, int> firstLevels[] = {
+        {ANIMAL_TYPE::HORSE, 1},  {ANIMAL_TYPE::FISH, 1},    {ANIMAL_TYPE::MONKEY, 2},   {ANIMAL_TYPE::ELEPHANT, 3},
+        {ANIMAL_TYPE::WOLF, 5},   {ANIMAL_TYPE::CAMEL, 7},   {ANIMAL_TYPE::EAGLE, 10},   {ANIMAL_TYPE::RABBIT, 14},
+        {ANIMAL_TYPE::SQUIRREL, 19}, {ANIMAL_TYPE::CHEETAH, 26},
+    };
+    std::vector<std::vector<ANIMAL_TYPE>> forms;
+    for (int n = 1; n <= 60; ++n) forms.push_back(LoadLevelMap(n).forms);
+    for (auto [animal, level] : firstLevels) {
+        int first = 0;
+        for (int n = 1; n <= 60 && !first; ++n)
+            if (std::find(forms[n - 1].begin(), forms[n - 1].end(), animal) != forms[n - 1].end()) first = n;
+        EXPECT_EQ(first, level) << Configs::ToString(animal);
+    }
 }
 
 TEST_F(LevelMaps, TheCheckerRejectsMapsThePlayersCannotOrNeedNotSolve) {
@@ -112,4 +128,37 @@ TEST_F(LevelMaps, AFlyingBotStillJudgesTheGroundBelowIt) {
         R"([{"surface": "LAND", "length": 10}, {"surface": "CLIFF", "length": 12}, {"surface": "LAND", "length": 60}])"));
     ASSERT_TRUE(r.Passed()) << r.Line();
     for (double bot : r.botTime) EXPECT_LT(bot, r.idealTime * 1.1) << r.Line();
+}
+
+TEST_F(LevelMaps, ABrokenDesignRowIsAnErrorNamingTheRow) {
+    struct Case {
+        std::string row, error;
+    } cases[] = {
+        {R"({"level": 1, "forms": ["HORSE", "DRAGON"], "track": "L20"})", "row 1: unknown animal \"DRAGON\""},
+        {R"({"level": 1, "forms": ["HORSE", "FISH"], "length": 120, "changes": 4, "obstacles": 1, "seed": 1})",
+         "row 1: obstacles need the ELEPHANT"},
+        {R"({"level": 2, "forms": ["HORSE"], "track": "L20"})", "row 1: levels must be numbered"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const auto file = dir / "design.json";
+        std::ofstream(file) << R"({"levels": [)" << c.row << "]}";
+        try {
+            ReadDesignTable(file.string());
+            ADD_FAILURE() << c.row;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+    // A track the level reader refuses names the level and the track.
+    LevelDesign water;
+    water.number = 7;
+    water.forms = {ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH};
+    water.track = "L10 P8@2 W10 L10";
+    try {
+        LevelJson(water);
+        ADD_FAILURE() << "water right after a slope";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Level07 (track \"L10 P8@2 W10 L10\")"), std::string::npos) << e.what();
+    }
 }

@@ -141,6 +141,11 @@ std::vector<LevelDesign> ReadDesignTable(const std::string& file) {
                 d.walls = row.value("walls", 0);
                 d.seed = row.at("seed").get<uint32_t>();
                 if (d.length < 60.0f || d.changes < 2) throw std::runtime_error("length below 60 or fewer than 2 changes");
+                // Only the elephant breaks obstacles and only the monkey climbs.
+                const auto offers = [&](ANIMAL_TYPE t) { return std::find(d.forms.begin(), d.forms.end(), t) != d.forms.end(); };
+                if (d.obstacles > 0 && !offers(ANIMAL_TYPE::ELEPHANT))
+                    throw std::runtime_error("obstacles need the ELEPHANT among the forms");
+                if (d.walls > 0 && !offers(ANIMAL_TYPE::MONKEY)) throw std::runtime_error("walls need the MONKEY among the forms");
             }
             levels.push_back(std::move(d));
         } catch (const std::exception& e) {
@@ -172,8 +177,8 @@ std::string ComposeTrack(const LevelDesign& level) {
     const bool gliderFirst = level.forms.front() == ANIMAL_TYPE::SQUIRREL;
     if (eagle || gliderFirst) specials.push_back(SPEED_TYPE::CLIFF);
     const bool hills = eagle;
-    const bool walls = Offers(level, ANIMAL_TYPE::MONKEY) && level.walls > 0;
-    const bool obstacles = Offers(level, ANIMAL_TYPE::ELEPHANT) && level.obstacles > 0;
+    const bool walls = level.walls > 0;
+    const bool obstacles = level.obstacles > 0;
 
     // Features: a special surface, a wall onto raised land, or a hill; each
     // stands between land stretches and brings about two changes.
