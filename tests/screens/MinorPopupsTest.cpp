@@ -3,7 +3,9 @@
 #include "screens/ScreensFixture.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ContentError.h"
+#include "game/pets/PetController.h"
 #include "game/pets/PetDataSO.h"
+#include "game/pets/PetFollowers.h"
 #include "game/pets/PetTimeController.h"
 #include "game/screens/NewPetView.h"
 #include "game/screens/RateView.h"
@@ -150,6 +152,13 @@ TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
         EXPECT_EQ(pets->Data()[i].Index, static_cast<int>(i + 1));
         EXPECT_TRUE(pets->Data()[i].Preview);
     }
+
+    // Each pet has its follower model, which hovers beside the racer.
+    TestWorld tw;
+    PetFollowers::Register();
+    const Engine::Prefab* follower = Engine::Resources::LoadPrefab("Prefabs/Pets/Pet_8");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_NE(Engine::Instantiate(*follower)->GetComponent<PetController>(), nullptr);
 
     auto doc = Engine::ContentDocument::Parse(R"({"pets": [
         {"index": 1, "name": "A", "levelRequired": 4, "colors": ["#ffffff", "#000000"]},

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+
+#include <glm/glm.hpp>
 
 namespace Engine {
 class Sprite;
@@ -15,4 +18,6 @@ struct PetData {
     // Counted from 1; selects the follower model "Prefabs/Pets/Pet_{0}" and
     // the per-pet preference keys. 0 never names a pet.
     int Index = 0;
+    // The pet's two colours (body, then head and markings), for its picture and its model.
+    std::array<glm::vec4, 2> Colors{glm::vec4(1.0f), glm::vec4(1.0f)};
 };

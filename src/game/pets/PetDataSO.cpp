@@ -5,6 +5,7 @@
 #include "engine/resources/ContentNode.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
+#include "game/race/ContentReaders.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::shared_ptr<PetDataSO> PetDataSO::FromContent(const Engine::ContentNode& nod
         pet.LevelRequired = static_cast<int>(entry["levelRequired"].ExpectInteger(1, 100000));
         const auto colors = entry.Get<std::vector<std::string>>("colors");
         if (colors.size() != 2) entry["colors"].Fail("expected two colours (top, bottom)");
+        for (size_t c = 0; c < 2; ++c) pet.Colors[c] = RaceContent::ReadColor(entry["colors"][c]);
         const std::string recipe = "gradient(" + colors[0] + ", " + colors[1] + ", r=48)";
         pet.Preview = std::make_shared<Engine::Sprite>("Pet_" + std::to_string(pet.Index), glm::vec2(PREVIEW_SIZE));
         pet.Preview->recipe = recipe;

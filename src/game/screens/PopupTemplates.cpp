@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/pets/PetFollowers.h"
 #include "game/screens/AnimateButton.h"
 #include "game/screens/Popup.h"
 #include "game/screens/PopupStyle.h"
@@ -136,6 +137,8 @@ void Register() {
     Resources::RegisterPrefab(UIManager::NEW_PET_VIEW_PATH, Prefab{"NewPetView", BuildNewPetView, true});
     Resources::RegisterPrefab(UIManager::PET_VIEW_PATH, Prefab{"PetView", BuildPetView, true});
     BuildMinorViews();
+    // The pet the player takes in these popups rides with the racer.
+    PetFollowers::Register();
 }
 
 }  // namespace PopupTemplates
