@@ -80,6 +80,11 @@ void PlayerInput::StopZooAnimation() {
 void PlayerInput::CheckBtnZoo() {
     StopZooAnimation();
     if (!_btnZoo) return;
+    // Without a zoo scene in this build there is nowhere for the button to go.
+    if (!World::Current().HasScene(static_cast<int>(Configs::SCENE_INDEX::ZOO))) {
+        _btnZoo->SetActive(false);
+        return;
+    }
     if (UserData::CheckUniqueKey(Configs::ENABLED_ZOO)) {
         _btnZoo->SetActive(true);
         if (UserData::Coin() >= Configs::ZOO_ENABLE_THRESHOLD) PlayZooAnimation();
