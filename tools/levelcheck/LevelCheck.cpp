@@ -232,7 +232,7 @@ std::string LevelCheckResult::Line() const {
     line += botsFinished ? Fmt("  bots %.2f", botTime[0]) + Fmt("/%.2f s", botTime[1]) : std::string("  bots -");
     line += "  alone";
     for (const FormAloneRun& r : alone) {
-        line += " " + Configs::ToString(r.form) + " ";
+        line.append(" ").append(Configs::ToString(r.form)).append(" ");
         line += r.stuck ? "stuck" : r.finished ? Fmt("%.2f s", r.time) : Fmt(">%.2f s", r.time);
     }
     if (failures.empty()) return line + "  OK";

@@ -279,10 +279,13 @@ std::string ComposeTrack(const LevelDesign& level) {
         if (!track.empty()) track += ' ';
         track += Letter(p.surface);
         if (p.surface != SPEED_TYPE::CLIMB) track += std::to_string(p.length);
-        if (p.height >= 0.0f) track += "@" + Num(p.height);
+        if (p.height >= 0.0f) track.append("@").append(Num(p.height));
         const int n = static_cast<int>(p.obstacles.size());
-        for (int k = 0; k < n; ++k)
-            track += "*" + std::to_string(p.length * (k + 1) / (n + 1)) + (p.obstacles[static_cast<size_t>(k)] == ' ' ? "" : std::string(1, p.obstacles[static_cast<size_t>(k)]));
+        for (int k = 0; k < n; ++k) {
+            const char kind = p.obstacles[static_cast<size_t>(k)];
+            track.append("*").append(std::to_string(p.length * (k + 1) / (n + 1)));
+            if (kind != ' ') track.push_back(kind);
+        }
     }
     return track;
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/UiFactory.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "engine/ui/CanvasScaler.h"
@@ -33,13 +35,40 @@ Canvas* RootCanvas(const std::string& name, int sortingOrder, float match) {
     return canvas;
 }
 
+namespace {
+constexpr float kMaxPictureSide = 256.0f;  // pixels; larger shapes are stretched or sliced
+
+// One small picture per recipe and size, shared by every image that uses it.
+// A rounded box is drawn once at the size of its corners and sliced, so it
+// keeps its corners at any size.
+SpritePtr SharedSprite(const std::string& recipe, glm::vec2 size) {
+    static std::map<std::string, SpritePtr> cache;
+    glm::vec2 pixels = glm::clamp(glm::round(size), glm::vec2(8.0f), glm::vec2(kMaxPictureSide));
+    float radius = 0.0f;
+    if (recipe.rfind("rounded(", 0) == 0) {
+        radius = std::stof(recipe.substr(8));
+        pixels = glm::vec2(2.0f * radius + 4.0f);
+    } else if (recipe == "circle" || recipe.rfind("ring(", 0) == 0) {
+        pixels = glm::vec2(std::min(pixels.x, pixels.y));
+    }
+    const std::string key = recipe + "@" + std::to_string(static_cast<int>(pixels.x)) + "x" +
+                            std::to_string(static_cast<int>(pixels.y));
+    SpritePtr& sprite = cache[key];
+    if (!sprite) {
+        sprite = std::make_shared<Sprite>(recipe, pixels);
+        sprite->recipe = recipe;
+        if (radius > 0.0f) sprite->border = glm::vec4(radius + 1.0f);
+    }
+    return sprite;
+}
+}  // namespace
+
 Image* AddImage(GameObject* go, glm::vec4 color, const std::string& recipe) {
     auto* image = go->AddComponent<Image>();
     image->color = color;
     if (!recipe.empty()) {
-        auto sprite = std::make_shared<Sprite>(recipe, static_cast<RectTransform*>(go->transform())->sizeDelta());
-        sprite->recipe = recipe;
-        image->sprite = sprite;
+        image->sprite = SharedSprite(recipe, static_cast<RectTransform*>(go->transform())->sizeDelta());
+        if (glm::any(glm::greaterThan(image->sprite->border, glm::vec4(0.0f)))) image->type = Image::Type::Sliced;
     }
     return image;
 }

@@ -78,7 +78,7 @@ CameraController* BuildWorld() {
 
 BtnSelectAnimal* BuildFormButton(Transform* parent, int slot, PlayerInput* controls) {
     GameObject* go = UI::Rect(parent, "BtnAnimal" + std::to_string(slot), {0.5f, 0.0f},
-                              {(slot - 1) * kFormButtonSpacing, 210.0f}, {240.0f, 240.0f});
+                              {(slot - 1) * kFormButtonSpacing, 330.0f}, {240.0f, 240.0f});
     auto* form = go->AddComponent<BtnSelectAnimal>();
     form->_index = slot;
     form->_background = UI::AddImage(go, {0.95f, 0.95f, 1.0f, 1.0f}, "rounded(40)");
@@ -88,8 +88,15 @@ BtnSelectAnimal* BuildFormButton(Transform* parent, int slot, PlayerInput* contr
     form->_preview = UI::AddImage(preview, kWhite);
     form->_preview->raycastTarget = false;
     form->_preview->preserveAspect = true;
-    GameObject* border = UI::Stretch(go->transform(), "Border", -10.0f);
-    UI::AddImage(border, kGold, "ring(12)")->raycastTarget = false;
+    // The selection frame: four gold bars just outside the button.
+    GameObject* border = UI::Stretch(go->transform(), "Border");
+    const glm::vec2 bars[4][2] = {{{0.0f, 130.0f}, {280.0f, 14.0f}},
+                                  {{0.0f, -130.0f}, {280.0f, 14.0f}},
+                                  {{-133.0f, 0.0f}, {14.0f, 274.0f}},
+                                  {{133.0f, 0.0f}, {14.0f, 274.0f}}};
+    for (const auto& bar : bars)
+        UI::AddImage(UI::Rect(border->transform(), "Bar", {0.5f, 0.5f}, bar[0], bar[1]), kGold, "box")->raycastTarget =
+            false;
     form->_border = border;
     Ref<PlayerInput> input(controls);
     Ref<BtnSelectAnimal> self(form);
@@ -177,7 +184,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input) input->OnClickRestart();
     });
     controls->_btnReplay = replay->gameObject();
-    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 520.0f}, "BOOST", kButtonOrange);
+    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f}, "BOOST", kButtonOrange);
     // Its first child is the ad icon: make it so before the label.
     GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-20.0f, -20.0f}, {64, 44});
     UI::AddImage(adIcon, kButtonGreen, "rounded(10)")->raycastTarget = false;
@@ -190,7 +197,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     GameObject* tutBoost = UI::Rect(boost->transform(), "TutBoost", {0.5f, 1.0f}, {0.0f, 60.0f}, {220, 60});
     UI::AddText(tutBoost, "FREE!", 40, kGold);
     controls->_tutBoost = tutBoost;
-    GameObject* sliderGo = UI::Rect(inGame->transform(), "BoostSlider", {1.0f, 0.0f}, {-110.0f, 420.0f}, {160, 24});
+    GameObject* sliderGo = UI::Rect(inGame->transform(), "BoostSlider", {1.0f, 0.0f}, {-110.0f, 540.0f}, {160, 24});
     UI::AddImage(sliderGo, kPanel, "rounded(12)");
     auto* slider = sliderGo->AddComponent<Slider>();
     GameObject* fill = UI::Stretch(sliderGo->transform(), "Fill");
@@ -202,7 +209,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     // Pre-race controls: start, boosts, mode choice.
     GameObject* startGroup = UI::Stretch(root, "StartGroup");
     controls->_startGroup = startGroup;
-    Button* start = MenuButton(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 720.0f}, "START", kButtonGreen);
+    Button* start = MenuButton(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 840.0f}, "START", kButtonGreen);
     static_cast<RectTransform*>(start->transform())->SetSizeDelta({560.0f, 170.0f});
     OnClick(start, [input] {
         if (!input) return;
@@ -210,7 +217,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input->_startGroup) input->_startGroup->SetActive(false);
     });
     controls->_btnStart = start->gameObject();
-    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, 470.0f}, {900, 160});
+    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, 590.0f}, {900, 160});
     for (int slot = 0; slot < 3; ++slot) controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
     controls->_boostGroup = boostGroup;
     Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "MODE", kButtonBlue);

@@ -37,6 +37,7 @@ void AddNameTag(GameObject& root, PlayerController& controller) {
     flagRect->SetAnchoredPosition({-88.0f, 0.0f});
     flagRect->SetSizeDelta({40.0f, 28.0f});
     controller._playerFlag = flag->AddComponent<Engine::Image>();
+    flag->SetActive(false);  // until a flag is given
 
     GameObject* label = GameObject::Create("Name", tag->transform(), true);
     auto* labelRect = static_cast<Engine::RectTransform*>(label->transform());

@@ -283,7 +283,10 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::SetPlayerInfo(const std::string& playerName, Engine::SpritePtr flag) {
     if (_playerName) _playerName->text = playerName;
-    if (_playerFlag) _playerFlag->sprite = std::move(flag);
+    if (!_playerFlag) return;
+    // No flag (the player's own tag): no empty white box either.
+    _playerFlag->gameObject()->SetActive(flag != nullptr);
+    _playerFlag->sprite = std::move(flag);
 }
 
 std::string PlayerController::PlayerName() const { return _playerName ? _playerName->text : std::string(); }
