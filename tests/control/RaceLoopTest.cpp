@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sdk/SdkFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/control/BtnBoost.h"
@@ -16,6 +17,7 @@
 #include "game/race/PlayerController.h"
 #include "game/screens/EndView.h"
 #include "game/screens/PlayerRankInfo.h"
+#include "game/screens/StartView.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
 #include "sdk/FirebaseManager.h"
@@ -193,4 +195,29 @@ TEST_F(RaceLoopTest, TestLevelEntryTakesWholeNumbersOnly) {
     controls->_testInput->SetText("0");
     controls->OnTestLevel();
     EXPECT_EQ(UserData::CurrentLevel(), 1);
+}
+
+TEST_F(RaceLoopTest, KeysPressTheFormButtonsAndRestart) {
+    Load(2);
+    PlayerInput* controls = PlayerInput::Instance();
+    UIManager::Instance()->StartView()->ForceFinish();  // the roll gives way to the start button
+    tw->Run(1.0);
+    ASSERT_TRUE(controls->_btnStart->activeInHierarchy());
+    Engine::Input::InjectKeyDown(Engine::KeyCode::Space);
+    Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::Space);
+    EXPECT_TRUE(race->IsRacing());
+    tw->Run(1.2);
+    Engine::Input::InjectKeyDown(Engine::KeyCode::Alpha2);
+    Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::Alpha2);
+    Frame();
+    EXPECT_EQ(Racer(0)->CurrentModelIndex(), 1);
+    EXPECT_EQ(controls->SwitchCount(), 1);
+    Engine::Input::InjectKeyDown(Engine::KeyCode::R);
+    Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::R);
+    Frame();
+    EXPECT_FALSE(race->IsRacing());  // the level was loaded again
+    EXPECT_EQ(controls->SwitchCount(), 0);
 }

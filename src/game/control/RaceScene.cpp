@@ -16,6 +16,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/control/BtnBoost.h"
 #include "game/control/BtnSelectAnimal.h"
+#include "game/control/KeyboardControls.h"
 #include "game/control/PlayerInfoManager.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/ProgressBar.h"
@@ -332,6 +333,7 @@ void BuildRaceScene(Scene&) {
     auto* controls = GameObject::Create("PlayerInput")->AddComponent<PlayerInput>();
     BuildControls(controls, player);
     BuildScreenHost();
+    GameObject::Create("KeyboardControls")->AddComponent<KeyboardControls>();
 }
 
 void RegisterRaceScene(World& world) {

@@ -1,0 +1,70 @@
+#include "game/control/KeyboardControls.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/control/BtnSelectAnimal.h"
+#include "game/control/PlayerInput.h"
+#include "game/screens/EndView.h"
+#include "game/screens/Popup.h"
+#include "game/screens/UIManager.h"
+
+using namespace Engine;
+
+bool KeyboardControls::Press(Button* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable() ||
+        !CanvasGroup::AllowsInteraction(button->gameObject()))
+        return false;
+    button->onClick.Invoke();
+    return true;
+}
+
+Button* KeyboardControls::FindButton(GameObject* root, const char* name) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    if (root->name() == name)
+        if (auto* button = root->GetComponent<Button>()) return button;
+    for (auto& child : root->children())
+        if (Button* found = FindButton(child.get(), name)) return found;
+    return nullptr;
+}
+
+namespace {
+// The popup drawn on top: the last active child of the popup parent.
+Popup* TopPopup(UIManager* ui) {
+    if (!ui || !ui->_popup) return nullptr;
+    Transform* parent = ui->_popup.Get();
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        GameObject* child = parent->GetChild(i)->gameObject();
+        if (child->activeInHierarchy())
+            if (auto* popup = child->GetComponent<Popup>()) return popup;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void KeyboardControls::Update() {
+    PlayerInput* controls = PlayerInput::Instance();
+    UIManager* ui = UIManager::Instance();
+    Popup* top = TopPopup(ui);
+
+    if (Input::GetKeyDown(KeyCode::Escape) && top) {
+        for (const char* name : {"BtnClose", "BtnNoThanks", "BtnLater", "BtnRetry"})
+            if (Press(FindButton(top->gameObject(), name))) break;
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Space)) {
+        if (top && ui->EndView() == top) {
+            Press(FindButton(top->gameObject(), "BtnNoThanks"));
+        } else if (controls && controls->_btnStart) {
+            Press(controls->_btnStart->GetComponent<Button>());
+        }
+        return;
+    }
+    if (!controls || top) return;
+    if (Input::GetKeyDown(KeyCode::R) && controls->_btnReplay) Press(controls->_btnReplay->GetComponent<Button>());
+    const KeyCode forms[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
+    for (size_t slot = 0; slot < 3 && slot < controls->_listBtnAnimal.size(); ++slot)
+        if (Input::GetKeyDown(forms[slot]) && controls->_listBtnAnimal[slot])
+            Press(controls->_listBtnAnimal[slot]->_button.Get());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+}  // namespace Engine
+
+// Keys for a desktop player: 1, 2 and 3 press the form buttons, Space starts
+// the race or continues from the results, R restarts, Esc closes the popup
+// on top. Each key acts only where the button it stands for could be pressed.
+class KeyboardControls : public Engine::Component {
+public:
+    void Update() override;
+
+    // Presses `button` as a click would, when it is shown and may be pressed.
+    static bool Press(Engine::Button* button);
+    static Engine::Button* FindButton(Engine::GameObject* root, const char* name);
+};
