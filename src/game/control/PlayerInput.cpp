@@ -289,6 +289,17 @@ void PlayerInput::PressFeedback() {
     Utils::Vibrate();
 }
 
+void PlayerInput::OnClickPet() {
+    PressFeedback();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPetView();
+    if (UserData::CheckUniqueKey("IsClickedSpirit")) {
+        SDKManager::AddTrackingEvent("Return_spirit");
+    } else {
+        SDKManager::AddTrackingEvent("First_spirit");
+        UserData::SetUniqueKey("IsClickedSpirit");
+    }
+}
+
 void PlayerInput::OnClickChooseMode() {
     Play(SOUND_INDEX::BUTTON);
     if (UIManager* ui = UIManager::Instance()) ui->ShowChooseMode();

@@ -19,8 +19,8 @@ class BtnSelectAnimal;
 class BtnBoost;
 
 // The race scene's controls: three form buttons, start, the in-race boost
-// with its time slider, restart and the menu buttons (mode choice, zoo,
-// settings; the pet list comes with the pet screens). It also runs the tutorial hands (the assistant's hint over a
+// with its time slider, restart and the menu buttons (pets, mode choice, zoo,
+// settings). It also runs the tutorial hands (the assistant's hint over a
 // form button, the zoo button's) and counts the player's form switches.
 class PlayerInput : public Singleton<PlayerInput> {
 public:
@@ -65,6 +65,7 @@ public:
     void OnClickBoost();
     void OnClickRestart();
     void OnTestLevel();
+    void OnClickPet();
     void OnClickChooseMode();
     void OnClickZoo();
     void OnClickSetting();

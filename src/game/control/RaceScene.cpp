@@ -236,6 +236,10 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input) input->OnClickZoo();
     });
     controls->_btnZoo = zoo->gameObject();
+    Button* pet = MenuButton(root, "BtnPet", {0.0f, 1.0f}, {100.0f, -660.0f}, "PET", kButtonOrange);
+    OnClick(pet, [input] {
+        if (input) input->OnClickPet();
+    });
     Button* setting = MenuButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -480.0f}, "SET", kPanel);
     OnClick(setting, [input] {
         if (input) input->OnClickSetting();
