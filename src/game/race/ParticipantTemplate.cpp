@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -79,6 +80,11 @@ void ParticipantTemplate::Fill(GameObject& root, int index) {
     audio->playOnAwake = false;
 
     GameObject* models = GameObject::Create("Models", root.transform());
+    // The racer's shadow: the ray starts inside the capsule, which it ignores,
+    // so it finds the ground under the racer also on raised sections.
+    auto* shadow = root.AddComponent<Engine::BlobShadow>();
+    shadow->radius = SHADOW_RADIUS;
+    shadow->offset = {0.0f, 0.3f, 0.0f};
     GameObject* pointer = GameObject::Create("Pointer", root.transform());
     pointer->transform()->SetLocalPosition({0.0f, POINTER_HEIGHT, 0.0f});
     pointer->transform()->SetLocalScale(glm::vec3(0.12f));

@@ -12,9 +12,9 @@ class PlayerController;
 // Builds a racer as the race scene has it: the body (rigidbody with frozen
 // rotation, capsule, looping audio source), the PlayerController with its
 // blend curves and start lane, the model container the forms are placed
-// under, the pointer and the name tag above the head, and either the player's assistant with
-// the boost wind and trail, or a bot's controller with its sensor trigger
-// ahead of it.
+// under, the blob shadow, the pointer and the name tag above the head, and
+// either the player's assistant with the boost wind and trail, or a bot's
+// controller with its sensor trigger ahead of it.
 class ParticipantTemplate {
 public:
     static constexpr int PLAYER_INDEX = 0;
@@ -38,6 +38,8 @@ public:
     static constexpr float NAME_TAG_HEIGHT = 1.15f;
     // The pointer's resting height before a form sets it, world units.
     static constexpr float POINTER_HEIGHT = 0.65f;
+    // World units on the ground: a little wider than the widest form.
+    static constexpr float SHADOW_RADIUS = 0.45f;
     // Bots' reaction delay range, seconds (scaled by the director's pacing).
     static constexpr glm::vec2 BOT_REACTION_RANGE{0.35f, 0.9f};
 

@@ -1,0 +1,80 @@
+// The level loop as a player meets it, headless on the stepped clock: a whole
+// level (load, roll, race, results) played by the autopilot through the real
+// controls, in races per CPU-second; the race director's level load of a real
+// map in the race scene; and, next to it, the cost of parsing that map's
+// level file alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/TestPlatform.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "game/control/RaceManager.h"
+#include "game/control/RaceScene.h"
+#include "game/foundation/UserData.h"
+#include "game/foundation/Utils.h"
+#include "game/race/LevelData.h"
+#include "game/race/LevelTemplate.h"
+#include "game/race/RaceContent.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A fresh player on a test device.
+void FreshPlayer() {
+    Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
+    Engine::Platform::Set(std::make_shared<Engine::TestPlatform>());
+    Engine::Resources::Reset();
+}
+
+// The race director's LoadLevel in the race scene: the previous track torn
+// down, the map instantiated, the forms' skins and models given to the three
+// racers, the bots named, the roll opened. The level file itself is parsed
+// once and cached, as in the game.
+void BM_RaceManagerLoadLevel(benchmark::State& state) {
+    FreshPlayer();
+    const int level = static_cast<int>(state.range(0));
+    UserData::SetCurrentLevel(level);
+    TestWorld tw;
+    RegisterRaceScene(tw.world);
+    tw.world.LoadScene(1);
+    tw.Run(0.2, kFrame);
+    RaceManager* race = RaceManager::Instance();
+    if (!race) {
+        state.SkipWithError("the race scene has no race director");
+        return;
+    }
+    race->LoadLevel();
+    tw.Frame(kFrame);
+    for (auto _ : state) {
+        race->LoadLevel();
+        // The old track goes at the end of the frame, as it does in the game.
+        tw.Frame(kFrame);
+    }
+    state.counters["length"] = race->MapLength();  // world units
+    state.SetLabel(Utils::GetMapId(level));
+    Engine::Resources::Reset();
+}
+BENCHMARK(BM_RaceManagerLoadLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// Parsing the same level file, without building anything.
+void BM_ParseLevelFile(benchmark::State& state) {
+    Engine::Resources::Reset();
+    const std::string mapId = Utils::GetMapId(static_cast<int>(state.range(0)));
+    const std::string path = RaceContent::LevelPath(mapId);
+    for (auto _ : state) {
+        auto root = Engine::Resources::ReadContent(path);
+        benchmark::DoNotOptimize(LevelTemplate::Read(*root, mapId));
+    }
+    state.SetLabel(mapId);
+}
+BENCHMARK(BM_ParseLevelFile)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
