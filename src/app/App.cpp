@@ -59,7 +59,9 @@ int Run(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Print the game's development log lines");
     cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(CLI::NonNegativeNumber);
     auto* shot = cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
-    cli.add_option("--screenshot-at", options.screenshotAt, "Game seconds at which the screenshot is taken")
+    cli.add_option("--screenshot-at", options.screenshotAt,
+                   "Game seconds at which the screenshot is taken (several: 4,20,40, one file each)")
+        ->delimiter(',')
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
     cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");

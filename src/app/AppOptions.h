@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -13,7 +14,10 @@ struct AppOptions {
     uint64_t seed = 1;
     std::optional<double> quitAfter;  // game seconds (unscaled) before exiting
     std::string screenshotFile;       // empty: none
-    double screenshotAt = 0.0;        // game seconds (unscaled) when it is taken
+    // Game seconds (unscaled) at which screenshots are taken. With more than
+    // one time, each file's name carries its time: shot.png at 12.5 s is
+    // shot-12.5s.png.
+    std::vector<double> screenshotAt{0.0};
     bool autoplay = false;            // the autopilot plays in the window
     int levels = 0;                   // headless: levels to play in a session (0: none)
     int startLevel = 0;               // headless session: level to start from (0: the saved one)

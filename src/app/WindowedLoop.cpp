@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "app/Loops.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +15,38 @@
 #include "engine/window/Window.h"
 
 namespace App {
+
+namespace {
+
+// One screenshot still to take.
+struct PendingShot {
+    double at = 0.0;  // game seconds (unscaled)
+    std::string file;
+};
+
+// The screenshots the options ask for, earliest first. A single one goes to
+// the file as named; several carry their times in their names.
+std::vector<PendingShot> PlannedShots(const AppOptions& options) {
+    std::vector<PendingShot> shots;
+    if (options.screenshotFile.empty()) return shots;
+    std::vector<double> times = options.screenshotAt;
+    if (times.empty()) times.push_back(0.0);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    const std::filesystem::path file(options.screenshotFile);
+    for (double at : times) {
+        if (times.size() == 1) {
+            shots.push_back({at, options.screenshotFile});
+            continue;
+        }
+        std::ostringstream name;
+        name << file.stem().string() << '-' << at << 's' << file.extension().string();
+        shots.push_back({at, (file.parent_path() / name.str()).string()});
+    }
+    return shots;
+}
+
+}  // namespace
 
 int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& options, const BootFunction& boot) {
     std::string error;
@@ -34,7 +70,8 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
 
     Engine::FrameLimiter limiter(*clock, 60);
     Engine::FrameStats frameStats;
-    bool screenshotPending = !options.screenshotFile.empty();
+    const std::vector<PendingShot> shots = PlannedShots(options);
+    size_t nextShot = 0;
     double lastFrame = clock->Now();
     int exitCode = 0;
     while (window->PollEvents(world)) {
@@ -48,13 +85,19 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         const double gameTime = world.time().unscaledTime;
         renderer->SetOverlayText(window->IsOverlayVisible() ? frameStats.OverlayText() : std::string());
         renderer->Render(world, window->drawableSize());
-        if (screenshotPending && gameTime >= options.screenshotAt) {
-            screenshotPending = false;
+        if (nextShot < shots.size() && gameTime >= shots[nextShot].at) {
+            // Times that fell within one frame share its picture.
             Engine::PixelImage image;
-            if (renderer->ReadPixels(image) && Engine::WritePng(image, options.screenshotFile))
-                Engine::Log::Info("Screenshot written to " + options.screenshotFile);
-            else
-                exitCode = 1;
+            const bool read = renderer->ReadPixels(image);
+            for (; nextShot < shots.size() && gameTime >= shots[nextShot].at; ++nextShot) {
+                const std::string& file = shots[nextShot].file;
+                if (read && Engine::WritePng(image, file)) {
+                    Engine::Log::Info("Screenshot written to " + file);
+                } else {
+                    Engine::Log::Error("Screenshot '" + file + "' could not be written");
+                    exitCode = 1;
+                }
+            }
         }
         window->Present();
         const int target = Engine::Platform::Get().targetFrameRate();
@@ -65,8 +108,8 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         lastFrame = now;
         if (options.quitAfter && gameTime >= *options.quitAfter) break;
     }
-    if (screenshotPending) {
-        Engine::Log::Error("Screenshot '" + options.screenshotFile + "' not taken: the game ended first");
+    for (; nextShot < shots.size(); ++nextShot) {
+        Engine::Log::Error("Screenshot '" + shots[nextShot].file + "' not taken: the game ended first");
         exitCode = 1;
     }
     return exitCode;

@@ -1,14 +1,9 @@
 // Runs the real game binary: without a display it says so in one line and
-// plays headless; under Xvfb it opens its window and writes a screenshot at
-// the asked game time.
+// plays headless; under Xvfb it opens its window, writes screenshots at the
+// asked game times, and the autopilot plays level 1 through the roll, the
+// race and the results while the pictures show what a player sees there.
 //
-// Extending this for the level loop: once the binary boots into the race,
-// take screenshots at the roll, during the race and at the results (one run
-// per screenshot time with --screenshot-at, or a longer --quit-after) and
-// check each with the helpers below: NotBlank, plus colour probes where the
-// popup's panel or the racers must be (project the racers' start lane
-// positions through the race camera, or read the popup's rectangle from the
-// layout).
+// Set FORMDASH_TEST_SHOTS to a folder to keep the level's pictures.
 #include <gtest/gtest.h>
 
 #pragma GCC diagnostic push
@@ -18,11 +13,16 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <glm/glm.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <functional>
+#include <set>
+#include <vector>
 
+#include "support/TempDir.h"
 #include "support/XvfbRun.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +37,11 @@ std::string Binary() {
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+
+    glm::vec3 At(int x, int y) const {
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
 };
 
 bool LoadPng(const fs::path& file, Picture& out) {
@@ -48,22 +53,49 @@ bool LoadPng(const fs::path& file, Picture& out) {
     return true;
 }
 
-// A temporary folder for the run's saved data and pictures.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("formdash-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+// A box of pixels, top row first.
+struct Box {
+    int x0, y0, x1, y1;
 };
+
+// The share of the box's pixels (0..1) that pass the test.
+double Share(const Picture& picture, Box box, const std::function<bool(glm::vec3)>& test) {
+    int hits = 0, all = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x, ++all) hits += test(picture.At(x, y));
+    return all ? static_cast<double>(hits) / all : 0.0;
+}
+
+// A lit or shaded pixel of this colour: the same proportions of red, green
+// and blue, at any brightness above the dark.
+std::function<bool(glm::vec3)> Shade(glm::vec3 rgb, float tolerance = 0.12f) {
+    const glm::vec3 tone = rgb / std::max(rgb.r, std::max(rgb.g, rgb.b));
+    return [tone, tolerance](glm::vec3 c) {
+        const float top = std::max(c.r, std::max(c.g, c.b));
+        return top > 40.0f && glm::distance(c / top, tone) < tolerance;
+    };
+}
+
+// A picture with something drawn on it: many colours, none covering
+// nearly all of it.
+bool NotBlank(const Picture& picture) {
+    std::vector<int> counts(4096, 0);
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        ++counts[(picture.rgb[i] >> 4) << 8 | (picture.rgb[i + 1] >> 4) << 4 | picture.rgb[i + 2] >> 4];
+    int colours = 0, largest = 0;
+    for (int n : counts) {
+        colours += n > 0;
+        largest = std::max(largest, n);
+    }
+    return colours >= 40 && largest < 0.9 * picture.width * picture.height;
+}
 
 }  // namespace
 
 TEST(BinaryWindow, WithoutADisplaySaysSoInOneLineAndPlaysHeadless) {
     ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
     TempDir dir;
-    const fs::path log = dir.path / "stderr.txt";
+    const fs::path log = dir / "stderr.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Binary() + " --data-dir " + (dir.path / "data").string() +
                                 " --quit-after 0.5 2>" + log.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -95,4 +127,58 @@ TEST(BinaryWindow, UnderXvfbWritesAScreenshotOfTheWindowAtTheAskedTime) {
     ASSERT_TRUE(LoadPng(shot, picture)) << "a PNG at " << shot;
     EXPECT_EQ(picture.width, 540);
     EXPECT_EQ(picture.height, 960);
+}
+
+TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
+    if (XvfbRun::HasDisplay()) GTEST_SKIP() << "runs the binary under its own Xvfb";
+    if (!XvfbRun::IsAvailable()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+    ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
+    // A fresh player: the consent card, the boot, level 1's roll (two forms),
+    // its race and its results. The window runs on the real clock, so the
+    // times sit well inside each phase of the seeded run: the roll is up from
+    // about 3.3 s to 4.3 s, the race runs from about 5.5 s to 22.5 s, the
+    // results are up from 23 s.
+    TempDir dir;
+    const fs::path shot = dir / "level1.png";
+    const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay" +
+                                    " --screenshot " + shot.string() + " --screenshot-at 3.75,8,25 --quit-after 25" +
+                                    " 2>" + (dir / "stderr.txt").string());
+    ASSERT_EQ(status, 0);
+    Picture roll, race, results;
+    ASSERT_TRUE(LoadPng(dir / "level1-3.75s.png", roll));
+    ASSERT_TRUE(LoadPng(dir / "level1-8s.png", race));
+    ASSERT_TRUE(LoadPng(dir / "level1-25s.png", results));
+    if (const char* keep = std::getenv("FORMDASH_TEST_SHOTS"))
+        for (const char* name : {"level1-3.75s.png", "level1-8s.png", "level1-25s.png"})
+            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    for (const Picture* picture : {&roll, &race, &results}) {
+        ASSERT_EQ(picture->width, 540);
+        ASSERT_EQ(picture->height, 960);
+        EXPECT_TRUE(NotBlank(*picture));
+    }
+
+    // The roll: a reel in a gold frame for each of the two offered forms, the
+    // third reel's place left empty, under the gold title.
+    auto gold = [](glm::vec3 c) { return c.r > 150.0f && c.g > 0.75f * c.r && c.b < 0.6f * c.r; };
+    EXPECT_GT(Share(roll, {35, 410, 185, 560}, gold), 0.05) << "first reel";
+    EXPECT_GT(Share(roll, {195, 410, 345, 560}, gold), 0.05) << "second reel";
+    EXPECT_LT(Share(roll, {355, 410, 505, 560}, gold), 0.01) << "no third reel on a two-form level";
+    EXPECT_GT(Share(roll, {170, 330, 370, 370}, gold), 0.1) << "the title";
+
+    // The race: the player in the middle of the screen under its green
+    // pointer, a bot on either side; each racer is a horse or a fish.
+    const glm::vec3 horse(0x9B, 0x6B, 0x3D), fish(0xFF, 0xB0, 0x3A);
+    auto racer = [isHorse = Shade(horse), isFish = Shade(fish)](glm::vec3 c) { return isHorse(c) || isFish(c); };
+    EXPECT_GT(Share(race, {200, 450, 340, 650}, racer), 0.03) << "the player in the middle";
+    EXPECT_GT(Share(race, {200, 450, 340, 650}, Shade({51, 217, 77})), 0.001) << "its pointer";
+    EXPECT_GT(Share(race, {0, 500, 200, 880}, racer), 0.03) << "a bot on the left";
+    EXPECT_GT(Share(race, {340, 500, 540, 880}, racer), 0.03) << "a bot on the right";
+
+    // The results: the cream panel over the middle of the screen, the title
+    // banner in its colours across the top.
+    auto cream = [](glm::vec3 c) { return c.r > 120.0f && c.r >= c.g && c.g >= c.b && c.r - c.b > 20.0f; };
+    EXPECT_GT(Share(results, {60, 300, 480, 820}, cream), 0.7) << "the panel";
+    EXPECT_GT(Share(results, {50, 125, 110, 165}, Shade({255, 94, 91})), 0.5) << "banner: red";
+    EXPECT_GT(Share(results, {240, 125, 300, 165}, Shade({76, 195, 90})), 0.3) << "banner: green";
+    EXPECT_GT(Share(results, {335, 125, 395, 165}, Shade({95, 184, 232})), 0.3) << "banner: blue";
 }
