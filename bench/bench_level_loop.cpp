@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TestPlatform.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -19,6 +21,10 @@
 #include "game/race/LevelData.h"
 #include "game/race/LevelTemplate.h"
 #include "game/race/RaceContent.h"
+#include "game/shell/Autopilot.h"
+#include "game/shell/BootScene.h"
+#include "sdk/clients/ServiceClients.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -31,6 +37,65 @@ void FreshPlayer() {
     Engine::Platform::Set(std::make_shared<Engine::TestPlatform>());
     Engine::Resources::Reset();
 }
+
+// Whole levels as a session plays them: the booted game with its services
+// (the event log in a temporary folder), the autopilot at the controls. Each
+// iteration is one level: its load, the roll, the race, the results with
+// their ads, up to the next level's load; then the level is set back and
+// reloaded, as the restart button does, so every iteration plays the same
+// map. The first play (boot, consent, launch-ad wait, first-time prompts) is
+// not timed.
+void BM_WholeLevel(benchmark::State& state) {
+    FreshPlayer();
+    TempDir dir;
+    QuillmoorSDK::ServiceClients::InstallLocal(dir.path.string());
+    Engine::Random::InitState(7);
+    const int level = static_cast<int>(state.range(0));
+    UserData::SetCurrentLevel(level);
+
+    TestWorld tw;
+    RegisterGameScenes(tw.world);
+    tw.world.LoadScene(0);
+    Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
+    Engine::DontDestroyOnLoad(pilotObject);
+    auto* pilot = pilotObject->AddComponent<Autopilot>();
+    int done = 0, wins = 0;
+    double raceSeconds = 0.0;
+    pilot->OnLevelDone = [&](const RaceRecord& record) {
+        ++done;
+        wins += record.rank == 1;
+        raceSeconds += record.raceTime;
+        UserData::SetCurrentLevel(level);
+        if (RaceManager* race = RaceManager::Instance()) race->LoadLevel();
+    };
+    // A level's race, its screens and its ads take well under this.
+    const auto playOne = [&] {
+        const int before = done;
+        for (int frame = 0; done == before; ++frame) {
+            if (frame > static_cast<int>((pilot->maxRaceSeconds + 120.0) / kFrame)) return false;
+            tw.Frame(kFrame);
+        }
+        return true;
+    };
+    if (!playOne()) {
+        state.SkipWithError("the first level never ended");
+        return;
+    }
+    done = wins = 0;
+    raceSeconds = 0.0;
+    for (auto _ : state)
+        if (!playOne()) {
+            state.SkipWithError("a level never ended");
+            break;
+        }
+    state.SetItemsProcessed(done);  // shown as races per CPU-second
+    state.counters["race_s"] = done ? raceSeconds / done : 0.0;  // game seconds per race
+    state.counters["wins"] = done ? static_cast<double>(wins) / done : 0.0;
+    state.SetLabel(Utils::GetMapId(level));
+    QuillmoorSDK::ServiceClients::Reset();
+    Engine::Resources::Reset();
+}
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(30)->Arg(60)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // The race director's LoadLevel in the race scene: the previous track torn
 // down, the map instantiated, the forms' skins and models given to the three
