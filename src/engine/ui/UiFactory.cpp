@@ -91,4 +91,13 @@ Button* AddButton(GameObject* go, glm::vec4 color, const std::string& label, int
     return button;
 }
 
+Button* FindButton(GameObject* root, const std::string& name) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    if (root->name() == name)
+        if (auto* button = root->GetComponent<Button>()) return button;
+    for (auto& child : root->children())
+        if (Button* found = FindButton(child.get(), name)) return found;
+    return nullptr;
+}
+
 }  // namespace Engine::UiFactory

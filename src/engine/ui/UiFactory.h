@@ -32,5 +32,8 @@ Text* AddText(GameObject* go, const std::string& text, int fontSize, glm::vec4 c
 Button* AddButton(GameObject* go, glm::vec4 color, const std::string& label = "", int fontSize = 48,
                   const std::string& recipe = "");
 
+// The first active button named `name` at or below `root`, depth first.
+Button* FindButton(GameObject* root, const std::string& name);
+
 }  // namespace UiFactory
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiFactory.h"
 #include "game/control/BtnSelectAnimal.h"
 #include "game/control/PlayerInput.h"
 #include "game/screens/EndView.h"
@@ -18,15 +19,6 @@ bool KeyboardControls::Press(Button* button) {
         return false;
     button->onClick.Invoke();
     return true;
-}
-
-Button* KeyboardControls::FindButton(GameObject* root, const char* name) {
-    if (!root || !root->activeInHierarchy()) return nullptr;
-    if (root->name() == name)
-        if (auto* button = root->GetComponent<Button>()) return button;
-    for (auto& child : root->children())
-        if (Button* found = FindButton(child.get(), name)) return found;
-    return nullptr;
 }
 
 namespace {
@@ -50,12 +42,12 @@ void KeyboardControls::Update() {
 
     if (Input::GetKeyDown(KeyCode::Escape) && top) {
         for (const char* name : {"BtnClose", "BtnNoThanks", "BtnLater", "BtnRetry"})
-            if (Press(FindButton(top->gameObject(), name))) break;
+            if (Press(UiFactory::FindButton(top->gameObject(), name))) break;
         return;
     }
     if (Input::GetKeyDown(KeyCode::Space)) {
         if (top && ui->EndView() == top) {
-            Press(FindButton(top->gameObject(), "BtnNoThanks"));
+            Press(UiFactory::FindButton(top->gameObject(), "BtnNoThanks"));
         } else if (controls && controls->_btnStart) {
             Press(controls->_btnStart->GetComponent<Button>());
         }

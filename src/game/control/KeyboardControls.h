@@ -16,5 +16,4 @@ public:
 
     // Presses `button` as a click would, when it is shown and may be pressed.
     static bool Press(Engine::Button* button);
-    static Engine::Button* FindButton(Engine::GameObject* root, const char* name);
 };

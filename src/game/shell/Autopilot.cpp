@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "game/control/BtnSelectAnimal.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/RaceManager.h"
@@ -47,15 +48,6 @@ double Autopilot::Now() const { return Time::unscaledTime(); }
 
 float Autopilot::ReactionDelay() {
     return skill == Skill::Skilled ? _random.Range(0.25f, 0.45f) : _random.Range(0.55f, 1.1f);
-}
-
-Button* Autopilot::FindButton(GameObject* root, const std::string& name) {
-    if (!root || !root->activeInHierarchy()) return nullptr;
-    if (root->name() == name)
-        if (auto* button = root->GetComponent<Button>()) return button;
-    for (auto& child : root->children())
-        if (Button* found = FindButton(child.get(), name)) return found;
-    return nullptr;
 }
 
 // A tap at the middle of the button, in screen pixels, after a short pause:
@@ -99,7 +91,7 @@ bool Autopilot::AnswerScreens() {
         if (!popup || !Visible(popup->gameObject())) return false;
         if (!popup->IsAllowClick) return true;
         for (const char* name : names)
-            if (Button* button = FindButton(popup->gameObject(), name)) {
+            if (Button* button = UiFactory::FindButton(popup->gameObject(), name)) {
                 Tap(button);
                 break;
             }

@@ -61,7 +61,6 @@ private:
     void TrackLevel();
     // Taps the button after a short human pause; true when a tap went out.
     bool Tap(Engine::Button* button);
-    static Engine::Button* FindButton(Engine::GameObject* root, const std::string& name);
     double Now() const;
     float ReactionDelay();
 

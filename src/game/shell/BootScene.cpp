@@ -65,10 +65,7 @@ void BuildBootScene(Scene&) {
     gameManager->_splashScreen = BuildSplash(shell);
 
     using namespace QuillmoorSDK;
-    // The analytics manager does not keep itself; its object is made to last here.
-    GameObject* firebase = GameObject::Create("FirebaseManager");
-    firebase->AddComponent<FirebaseManager>();
-    DontDestroyOnLoad(firebase);
+    GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
     GameObject::Create("SDKManager")->AddComponent<SDKManager>();
     gameManager->_mediationManager = GameObject::Create("MediationManager")->AddComponent<MediationManager>();
     gameManager->_appOpenAdManager = GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
