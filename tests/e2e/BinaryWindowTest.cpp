@@ -137,19 +137,20 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     // its race and its results. The window runs on the real clock, so the
     // times sit well inside each phase of the seeded run: the roll is up from
     // about 3.3 s to 4.3 s, the race runs from about 5.5 s to 22.5 s, the
-    // results are up from 23 s.
+    // results come at 23 s and show the unlock progress complete from about
+    // 27 s to 29 s.
     TempDir dir;
     const fs::path shot = dir / "level1.png";
     const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay" +
-                                    " --screenshot " + shot.string() + " --screenshot-at 3.75,8,25 --quit-after 25" +
+                                    " --screenshot " + shot.string() + " --screenshot-at 3.75,8,28 --quit-after 28" +
                                     " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(status, 0);
     Picture roll, race, results;
     ASSERT_TRUE(LoadPng(dir / "level1-3.75s.png", roll));
     ASSERT_TRUE(LoadPng(dir / "level1-8s.png", race));
-    ASSERT_TRUE(LoadPng(dir / "level1-25s.png", results));
+    ASSERT_TRUE(LoadPng(dir / "level1-28s.png", results));
     if (const char* keep = std::getenv("FORMDASH_TEST_SHOTS"))
-        for (const char* name : {"level1-3.75s.png", "level1-8s.png", "level1-25s.png"})
+        for (const char* name : {"level1-3.75s.png", "level1-8s.png", "level1-28s.png"})
             fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
     for (const Picture* picture : {&roll, &race, &results}) {
         ASSERT_EQ(picture->width, 540);
@@ -167,18 +168,20 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
 
     // The race: the player in the middle of the screen under its green
     // pointer, a bot on either side; each racer is a horse or a fish.
-    const glm::vec3 horse(0x9B, 0x6B, 0x3D), fish(0xFF, 0xB0, 0x3A);
-    auto racer = [isHorse = Shade(horse), isFish = Shade(fish)](glm::vec3 c) { return isHorse(c) || isFish(c); };
+    auto racer = [isHorse = Shade({0x9B, 0x6B, 0x3D}), isFish = Shade({0xFF, 0x7A, 0x2A}), isFin = Shade({0xFF, 0xB0, 0x3A})](
+                     glm::vec3 c) { return isHorse(c) || isFish(c) || isFin(c); };
     EXPECT_GT(Share(race, {200, 450, 340, 650}, racer), 0.03) << "the player in the middle";
     EXPECT_GT(Share(race, {200, 450, 340, 650}, Shade({51, 217, 77})), 0.001) << "its pointer";
     EXPECT_GT(Share(race, {0, 500, 200, 880}, racer), 0.03) << "a bot on the left";
     EXPECT_GT(Share(race, {340, 500, 540, 880}, racer), 0.03) << "a bot on the right";
 
     // The results: the cream panel over the middle of the screen, the title
-    // banner in its colours across the top.
+    // banner in its colours across the top, and the monkey, unlocked by level
+    // 1, filled in its colour.
     auto cream = [](glm::vec3 c) { return c.r > 120.0f && c.r >= c.g && c.g >= c.b && c.r - c.b > 20.0f; };
     EXPECT_GT(Share(results, {60, 300, 480, 820}, cream), 0.7) << "the panel";
     EXPECT_GT(Share(results, {50, 125, 110, 165}, Shade({255, 94, 91})), 0.5) << "banner: red";
     EXPECT_GT(Share(results, {240, 125, 300, 165}, Shade({76, 195, 90})), 0.3) << "banner: green";
     EXPECT_GT(Share(results, {335, 125, 395, 165}, Shade({95, 184, 232})), 0.3) << "banner: blue";
+    EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30})), 0.6) << "the unlocked monkey";
 }

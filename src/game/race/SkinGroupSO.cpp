@@ -71,10 +71,12 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
             skin->_previews.push_back(Card(material->name, material->color));
             skin->_materials.push_back(std::move(material));
         }
-        // The unlock progress shows the form dark while locked, then in colour.
+        // The unlock progress shows the form dark while locked, then in colour:
+        // entry 0 is the picture in colour that fills in as the progress
+        // grows, entry 1 the dark one it covers.
         const std::string unlock = group->_name + "/" + Configs::ToString(skin->_animalType) + "/unlock/";
-        skin->_unlockIcons.push_back(Card(unlock + "0", {0.25f, 0.25f, 0.28f, 1.0f}));
-        skin->_unlockIcons.push_back(Card(unlock + "1", skin->_materials.front()->color));
+        skin->_unlockIcons.push_back(Card(unlock + "0", skin->_materials.front()->color));
+        skin->_unlockIcons.push_back(Card(unlock + "1", {0.25f, 0.25f, 0.28f, 1.0f}));
         if (auto sound = node.Find("unlockSound")) skin->_unlockSound = RaceContent::ReadClip(*sound);
         group->_skins.push_back(std::move(skin));
     }
