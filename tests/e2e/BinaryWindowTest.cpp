@@ -172,8 +172,9 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
                      glm::vec3 c) { return isHorse(c) || isFish(c) || isFin(c); };
     EXPECT_GT(Share(race, {200, 450, 340, 650}, racer), 0.03) << "the player in the middle";
     EXPECT_GT(Share(race, {200, 450, 340, 650}, Shade({51, 217, 77})), 0.001) << "its pointer";
-    EXPECT_GT(Share(race, {0, 500, 200, 880}, racer), 0.03) << "a bot on the left";
-    EXPECT_GT(Share(race, {340, 500, 540, 880}, racer), 0.03) << "a bot on the right";
+    // Above the form buttons, whose previews show the same forms.
+    EXPECT_GT(Share(race, {0, 560, 180, 725}, racer), 0.03) << "a bot on the left";
+    EXPECT_GT(Share(race, {360, 560, 540, 725}, racer), 0.03) << "a bot on the right";
 
     // The results: the cream panel over the middle of the screen, the title
     // banner in its colours across the top, and the monkey, unlocked by level

@@ -25,27 +25,30 @@ constexpr glm::vec4 POINTER_COLOR_BOT{0.9f, 0.3f, 0.25f, 1.0f};
 constexpr glm::vec4 TRAIL_COLOR{1.0f, 0.95f, 0.6f, 0.6f};
 
 // The name and flag above the racer: a small world-space canvas, one world
-// unit per 100 canvas units, facing the camera behind the racers.
+// unit per 140 canvas units, facing the camera behind the racers. The name
+// starts right after the flag, so a flag always sits beside its own name and
+// never drifts over the next lane.
 void AddNameTag(GameObject& root, PlayerController& controller) {
     GameObject* tag = GameObject::Create("NameTag", root.transform(), true);
     tag->transform()->SetLocalPosition({0.0f, ParticipantTemplate::NAME_TAG_HEIGHT, 0.0f});
-    tag->transform()->SetLocalScale(glm::vec3(0.01f));
+    tag->transform()->SetLocalScale(glm::vec3(1.0f / 140.0f));
     tag->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
     static_cast<Engine::RectTransform*>(tag->transform())->SetSizeDelta({220.0f, 44.0f});
 
     GameObject* flag = GameObject::Create("Flag", tag->transform(), true);
     auto* flagRect = static_cast<Engine::RectTransform*>(flag->transform());
-    flagRect->SetAnchoredPosition({-88.0f, 0.0f});
+    flagRect->SetAnchoredPosition({-70.0f, 0.0f});
     flagRect->SetSizeDelta({40.0f, 28.0f});
     controller._playerFlag = flag->AddComponent<Engine::Image>();
     flag->SetActive(false);  // until a flag is given
 
     GameObject* label = GameObject::Create("Name", tag->transform(), true);
     auto* labelRect = static_cast<Engine::RectTransform*>(label->transform());
-    labelRect->SetAnchoredPosition({22.0f, 0.0f});
-    labelRect->SetSizeDelta({170.0f, 44.0f});
+    labelRect->SetAnchoredPosition({33.0f, 0.0f});
+    labelRect->SetSizeDelta({154.0f, 44.0f});
     auto* text = label->AddComponent<Engine::Text>();
     text->fontSize = 28;
+    text->alignment = Engine::TextAnchor::MiddleLeft;
     controller._playerName = text;
 }
 
