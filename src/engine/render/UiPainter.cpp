@@ -1,3 +1,4 @@
+#include "engine/ui/DrawOrder.h"
 #include "engine/render/UiPainter.h"
 
 #include <algorithm>
@@ -24,22 +25,6 @@
 namespace Engine {
 
 namespace {
-
-// The hierarchy path the event system sorts hits by: the scene's rank (the
-// active scene below the objects that survive loads), then sibling indices
-// from the root down. Drawing in ascending order puts the topmost hit last.
-std::vector<int> DrawPath(const GameObject* go) {
-    std::vector<int> path;
-    const GameObject* root = go;
-    for (; go; go = go->parentObject()) {
-        path.push_back(go->transform()->GetSiblingIndex());
-        root = go;
-    }
-    World* world = World::CurrentOrNull();
-    path.push_back(world && root->scene() == world->activeScene() ? 0 : 1);
-    std::reverse(path.begin(), path.end());
-    return path;
-}
 
 // The point at fractions `f` of a placed rectangle.
 glm::vec2 At(const std::array<glm::vec2, 4>& c, glm::vec2 f) {

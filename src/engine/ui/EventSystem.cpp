@@ -1,3 +1,4 @@
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -35,21 +36,6 @@ void Send(GameObject* go, F&& call) {
         if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
     for (auto& ref : targets)
         if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
-}
-
-// Sibling indices from the root down, after the scene's rank: the order in
-// which the hierarchy is drawn, so a later path is drawn on top.
-std::vector<int> DrawPath(const GameObject* go) {
-    std::vector<int> path;
-    const GameObject* root = go;
-    for (; go; go = go->parentObject()) {
-        path.push_back(go->transform()->GetSiblingIndex());
-        root = go;
-    }
-    World* world = World::CurrentOrNull();
-    path.push_back(world && root->scene() == world->activeScene() ? 0 : 1);
-    std::reverse(path.begin(), path.end());
-    return path;
 }
 
 // Whether a canvas group above stops raycasts or a mask clips the point away.
