@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTimer.h"
 #include "TestWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,18 +33,6 @@ glm::vec3 RacerStart(int i) { return {1.0f * (i - 1), 0.0f, 1.0f}; }
 glm::vec3 RacerVelocity(int i) { return {0.0f, 0.0f, 3.0f + 0.5f * i}; }
 
 double g_bareNanosPerStep = 0.0;
-
-class Timer {
-public:
-    Timer() : _start(std::chrono::steady_clock::now()) {}
-    double NanosPer(int64_t count) const {
-        const auto elapsed = std::chrono::steady_clock::now() - _start;
-        return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(count);
-    }
-
-private:
-    std::chrono::steady_clock::time_point _start;
-};
 
 void BM_BareBulletStep(benchmark::State& state) {
     btDefaultCollisionConfiguration configuration;
@@ -86,7 +75,7 @@ void BM_BareBulletStep(benchmark::State& state) {
     }
 
     int64_t steps = 0;
-    const Timer timer;
+    const BenchTimer timer;
     for (auto _ : state) {
         if (steps % kLap == 0)
             for (int i = 0; i < kRacers; ++i) place(*racers[i], i);
@@ -132,7 +121,7 @@ void BM_EngineStep(benchmark::State& state) {
     Engine::PhysicsWorld& physics = tw.world.GetSystem<Engine::PhysicsWorld>();
 
     int64_t steps = 0;
-    const Timer timer;
+    const BenchTimer timer;
     for (auto _ : state) {
         if (steps % kLap == 0)
             for (int i = 0; i < kRacers; ++i) racers[i]->transform()->SetPosition(RacerStart(i));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTimer.h"
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -71,18 +72,6 @@ void Restart(RaceKit& kit) {
 }
 
 double g_bareNanosPerStep = 0.0;
-
-class Timer {
-public:
-    Timer() : _start(std::chrono::steady_clock::now()) {}
-    double NanosPer(int64_t count) const {
-        const auto elapsed = std::chrono::steady_clock::now() - _start;
-        return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(count);
-    }
-
-private:
-    std::chrono::steady_clock::time_point _start;
-};
 
 // The bodies of a race, copied into a plain Bullet world: every solid box of
 // the level as a static object, every racer as a frozen-rotation capsule.
@@ -184,7 +173,7 @@ void BM_BareBulletSameBodies(benchmark::State& state) {
     const auto trace = RecordVelocities(kit);
     size_t at = 0;
     int64_t steps = 0;
-    const Timer timer;
+    const BenchTimer timer;
     for (auto _ : state) {
         if (at == trace.size()) {
             at = 0;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
 namespace QuillmoorSDK {
+
+float QM_Utils::RetryDelay(int attempt) { return std::pow(2.0f, static_cast<float>(std::min(attempt, 6))); }
 
 void QM_Utils::Log(const std::string& message, LogType logType) {
     const std::string line = PREFIX + message;

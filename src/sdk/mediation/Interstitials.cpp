@@ -115,7 +115,7 @@ void Interstitials::OnInterstitialLoadedEvent(const std::string& unit, const AdI
 void Interstitials::OnInterstitialLoadFailedEvent(const std::string& unit, const AdError&) {
     if (unit != _adUnitId) return;
     ++_retryAttempt;
-    StartCoroutine(RetryLoad(std::pow(2.0f, static_cast<float>(std::min(_retryAttempt, 6)))));
+    StartCoroutine(RetryLoad(QM_Utils::RetryDelay(_retryAttempt)));
 }
 
 Engine::Routine Interstitials::RetryLoad(float seconds) {

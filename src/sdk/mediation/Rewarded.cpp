@@ -85,7 +85,7 @@ void Rewarded::OnRewardedAdLoadedEvent(const std::string& unit, const AdInfo&) {
 void Rewarded::OnRewardedAdLoadFailedEvent(const std::string& unit, const AdError&) {
     if (unit != _adUnitId) return;
     ++_retryAttempt;
-    StartCoroutine(RetryLoad(std::pow(2.0f, static_cast<float>(std::min(_retryAttempt, 6)))));
+    StartCoroutine(RetryLoad(QM_Utils::RetryDelay(_retryAttempt)));
 }
 
 Engine::Routine Rewarded::RetryLoad(float seconds) {
