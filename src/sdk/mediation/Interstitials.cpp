@@ -1,7 +1,6 @@
 #include "sdk/mediation/Interstitials.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Ref.h"

@@ -1,7 +1,6 @@
 #include "sdk/mediation/Rewarded.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "sdk/QM_Config.h"
 #include "sdk/QM_Utils.h"
