@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Boot.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -34,7 +35,8 @@ void SetUpPlatform(const AppOptions& options) {
     QuillmoorSDK::ServiceClients::InstallLocal(Engine::DataPaths::Resolve(options.dataDir).string());
 }
 
-// Registers the game's scenes and enters the first one.
+}  // namespace
+
 void BootGame(Engine::World& world, const AppOptions& options) {
     RegisterGameScenes(world);
     world.LoadScene(0);
@@ -45,8 +47,6 @@ void BootGame(Engine::World& world, const AppOptions& options) {
             options.autopilot == "novice" ? Autopilot::Skill::Novice : Autopilot::Skill::Skilled;
     }
 }
-
-}  // namespace
 
 int Run(int argc, char** argv) {
     CLI::App cli{"Form Dash: race three animals-in-one to the finish."};

@@ -1,0 +1,280 @@
+#include "ShippedGame.h"
+
+#include <fstream>
+
+#include "app/Boot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/TestPlatform.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/control/PlayerInput.h"
+#include "game/foundation/UserData.h"
+#include "game/screens/Popup.h"
+#include "game/screens/UIManager.h"
+#include "sdk/QM_GameHooks.h"
+#include "sdk/SDKSettings.h"
+#include "sdk/clients/AdCard.h"
+#include "sdk/clients/ConsentCard.h"
+#include "sdk/clients/EventLog.h"
+#include "sdk/clients/ServiceClients.h"
+#include "sdk/clients/TestAdNetwork.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) return parts;
+        start = slash + 1;
+    }
+}
+
+// Whether the object's chain of names ends with `parts`.
+bool EndsWithPath(const GameObject* go, const std::vector<std::string>& parts) {
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!go || go->name() != *it) return false;
+        const Transform* parent = go->transform()->parent();
+        go = parent ? parent->gameObject() : nullptr;
+    }
+    return true;
+}
+
+// The button's centre in screen pixels.
+glm::vec2 ScreenCentre(Button* button) {
+    auto* rect = dynamic_cast<RectTransform*>(button->transform());
+    Canvas* canvas = button->GetComponentInParent<Canvas>();
+    if (!rect || !canvas) return {-1.0f, -1.0f};
+    return rect->worldRect().center() * canvas->rootCanvas()->scaleFactor();
+}
+
+}  // namespace
+
+ShippedGame::ShippedGame() : ShippedGame(Options{}) {}
+
+ShippedGame::ShippedGame(Options options) : _options(std::move(options)) {
+    _prefs = std::make_shared<MemoryPreferenceStore>();
+    _platform = std::make_shared<TestPlatform>();
+    Launch();
+}
+
+ShippedGame::~ShippedGame() {
+    Quit();
+    PlayerPrefs::SetStore(std::make_shared<MemoryPreferenceStore>());
+    Platform::Set(std::make_shared<TestPlatform>());
+    QuillmoorSDK::SDKSettings::Reset();
+    Resources::Reset();
+    Random::InitState(1);
+}
+
+void ShippedGame::Launch() {
+    // As formdash sets up a headless session: seed, store, device, services.
+    Random::InitState(_options.seed);
+    PlayerPrefs::SetStore(_prefs);
+    Platform::Set(_platform);
+    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    const std::string contentRoot = Resources::ContentRoot().string();
+    QuillmoorSDK::SDKSettings settings = QuillmoorSDK::SDKSettings::Load(contentRoot, "");
+    if (!_options.remoteValues.empty()) {
+        const auto file = _dir / "RemoteValues.json";
+        std::ofstream(file) << _options.remoteValues;
+        settings.remoteValuesFile = file.string();
+    }
+    if (_options.configure) _options.configure(settings);
+    QuillmoorSDK::SDKSettings::Set(settings);
+    QuillmoorSDK::ServiceClients::Install(QuillmoorSDK::ServiceClients::MakeLocal(settings, contentRoot, ""));
+    QuillmoorSDK::QM_GameHooks::Reset();
+    Input::ResetAll();
+    if (_options.beforeBoot) _options.beforeBoot();
+    if (_options.startLevel > 0) UserData::SetCurrentLevel(_options.startLevel);
+
+    _log = std::make_unique<Log::Capture>();
+    _tw = std::make_unique<TestWorld>();
+    App::AppOptions app;
+    app.headless = true;
+    app.seed = _options.seed;
+    App::BootGame(_tw->world, app);
+}
+
+void ShippedGame::Quit() {
+    _tw.reset();
+    _log.reset();
+    Input::ResetAll();
+    QuillmoorSDK::ServiceClients::Reset();
+    QuillmoorSDK::QM_GameHooks::Reset();
+}
+
+void ShippedGame::Relaunch() {
+    Quit();
+    Launch();
+}
+
+bool ShippedGame::ReachStartScreen(double limit) {
+    return RunUntil(
+        [this] {
+            if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
+                if (WhyNotPressable(consent->consentButton()).empty()) Tap(consent->consentButton());
+                return false;
+            }
+            if (auto* card = QuillmoorSDK::AdCard::Current()) {
+                if (WhyNotPressable(card->closeButton()).empty()) Tap(card->closeButton());
+                return false;
+            }
+            PlayerInput* controls = PlayerInput::Instance();
+            if (!controls || !controls->_btnStart) return false;
+            Button* start = controls->_btnStart->GetComponent<Button>();
+            return start && WhyNotPressable(start).empty();
+        },
+        limit);
+}
+
+void ShippedGame::Frame(double dt) { _tw->Frame(dt); }
+
+void ShippedGame::Run(double seconds) { _tw->Run(seconds, kFrame); }
+
+bool ShippedGame::RunUntil(const std::function<bool()>& done, double limit) {
+    const int frames = static_cast<int>(limit / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+GameObject* ShippedGame::Find(const std::string& nameOrPath, bool includeInactive) const {
+    const std::vector<std::string> parts = Split(nameOrPath);
+    for (Transform* t : _tw->world.FindObjectsOfType<Transform>(true)) {
+        GameObject* go = t->gameObject();
+        if ((includeInactive || go->activeInHierarchy()) && EndsWithPath(go, parts)) return go;
+    }
+    return nullptr;
+}
+
+Button* ShippedGame::FindButton(const std::string& nameOrPath) const {
+    const std::vector<std::string> parts = Split(nameOrPath);
+    for (Button* button : _tw->world.FindObjectsOfType<Button>())
+        if (button->gameObject()->activeInHierarchy() && EndsWithPath(button->gameObject(), parts)) return button;
+    return nullptr;
+}
+
+std::vector<Button*> ShippedGame::PressableButtons() const {
+    std::vector<Button*> out;
+    for (Button* button : _tw->world.FindObjectsOfType<Button>())
+        if (WhyNotPressable(button).empty()) out.push_back(button);
+    return out;
+}
+
+std::string ShippedGame::PathOf(const GameObject* go) {
+    std::string path;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+std::string ShippedGame::WhyNotPressable(Button* button) const {
+    if (!button) return "there is no such button";
+    GameObject* go = button->gameObject();
+    if (!go->activeInHierarchy() || !button->isActiveAndEnabled()) return PathOf(go) + " is not shown";
+    if (!button->IsInteractable()) return PathOf(go) + " is not interactable";
+    if (!CanvasGroup::AllowsInteraction(go)) return PathOf(go) + " is locked by a canvas group";
+    EventSystem* events = EventSystem::current();
+    if (!events) return "there is no event system";
+    const auto hits = events->RaycastAll(ScreenCentre(button));
+    if (hits.empty()) return PathOf(go) + " is not a pointer target at its centre";
+    // The tap goes to the nearest button at or above the topmost graphic (a
+    // label on the button presses it).
+    const GameObject* hit = hits.front().gameObject;
+    Button* owner = nullptr;
+    for (const Transform* t = hit->transform(); t && !owner; t = t->parent())
+        owner = t->gameObject()->GetComponent<Button>();
+    if (owner != button) return PathOf(go) + " is covered by " + PathOf(hit);
+    return {};
+}
+
+::testing::AssertionResult ShippedGame::Press(const std::string& nameOrPath) {
+    Button* button = FindButton(nameOrPath);
+    if (!button) return ::testing::AssertionFailure() << "no shown button \"" << nameOrPath << "\"";
+    return Tap(button);
+}
+
+::testing::AssertionResult ShippedGame::Tap(Button* button) {
+    if (const std::string why = WhyNotPressable(button); !why.empty())
+        return ::testing::AssertionFailure() << "cannot press: " << why;
+    const glm::vec2 at = ScreenCentre(button);
+    Input::InjectPointerDown(at);
+    Frame();
+    Input::InjectPointerUp(at);
+    Frame();
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<Popup*> ShippedGame::OpenPopups() const {
+    std::vector<Popup*> out;
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->_popup) return out;
+    Transform* parent = ui->_popup.Get();
+    for (int i = 0; i < parent->childCount(); ++i) {
+        GameObject* child = parent->GetChild(i)->gameObject();
+        if (child->activeInHierarchy())
+            if (auto* popup = child->GetComponent<Popup>()) out.push_back(popup);
+    }
+    return out;
+}
+
+std::vector<std::string> ShippedGame::OpenPopupNames() const {
+    std::vector<std::string> names;
+    for (Popup* popup : OpenPopups()) names.push_back(popup->gameObject()->name());
+    return names;
+}
+
+Popup* ShippedGame::TopPopup() const {
+    const auto open = OpenPopups();
+    return open.empty() ? nullptr : open.back();
+}
+
+std::vector<std::string> ShippedGame::VisibleTexts() const {
+    std::vector<std::string> out;
+    for (Text* text : _tw->world.FindObjectsOfType<Text>())
+        if (!text->text.empty() && text->isActiveAndEnabled() &&
+            text->color.a * CanvasGroup::GroupAlpha(text->gameObject()) > 0.01f)
+            out.push_back(text->text);
+    return out;
+}
+
+bool ShippedGame::ShowsText(const std::string& fragment) const {
+    for (const std::string& text : VisibleTexts())
+        if (text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+RecordingAudioBackend& ShippedGame::audio() const { return *_tw->world.GetSystem<AudioSystem>().recording(); }
+
+int ShippedGame::Plays(const std::string& clip) const { return audio().CountPlays(clip); }
+
+std::vector<std::string> ShippedGame::Errors() const {
+    std::vector<std::string> out;
+    for (const LogLine& line : _log->lines())
+        if (line.level == LogLevel::Error) out.push_back(line.text);
+    return out;
+}
+
+QuillmoorSDK::TestAdNetwork& ShippedGame::adNetwork() const {
+    return *QuillmoorSDK::ServiceClients::All().testAdNetwork;
+}
+
+QuillmoorSDK::EventLog& ShippedGame::eventLog() const { return *QuillmoorSDK::ServiceClients::All().eventLog; }

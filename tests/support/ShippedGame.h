@@ -1,0 +1,153 @@
+#pragma once
+
+// The shipped game in a test.
+//
+// `ShippedGame` boots the game's own scenes through the same function the
+// formdash binary calls (`App::BootGame`: every registered scene, the boot
+// scene first, then whatever the game loads itself: the race, the zoo...),
+// headless on the stepped clock at 60 frames per second, with what a headless
+// session has: an in-memory preference store, the local service clients
+// (in-memory event log, the test ad network, the local consent card), the
+// recording audio backend, and a TestPlatform for the device.
+//
+//     ShippedGame game;                       // boots; nothing has run yet
+//     ASSERT_TRUE(game.ReachStartScreen());   // consent answered, START shown
+//     ASSERT_TRUE(game.Press("BtnStart"));    // a finger tap through the event system
+//     game.Run(2.0);
+//     EXPECT_TRUE(game.Errors().empty());
+//
+// Time: Frame, Run and RunUntil advance the clock (real time; game time
+// follows the time scale). Nothing happens between calls.
+//
+// Finding: Find takes an object's name, or a path of names ("Popups/PetView/
+// BtnClose", the last names of the object's chain, from any depth). Only
+// active objects are found unless asked otherwise.
+//
+// Pressing: Press and Tap tap the button's centre as a finger would
+// (pointer down, a frame, pointer up, a frame), so the event system decides
+// what is hit. They refuse, with the reason, a button that is not shown, not
+// interactable, locked by a canvas group, or covered at its centre by
+// something else the pointer would hit first.
+//
+// Seeing: open popups, visible texts, sounds played, log lines and errors.
+//
+// One game at a time per process (the engine's current world, store and
+// services are process-wide); the destructor restores what it set.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestWorld.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class MemoryPreferenceStore;
+class RecordingAudioBackend;
+class TestPlatform;
+}  // namespace Engine
+namespace QuillmoorSDK {
+class EventLog;
+class TestAdNetwork;
+struct SDKSettings;
+}  // namespace QuillmoorSDK
+class Popup;
+
+class ShippedGame {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    struct Options {
+        uint64_t seed = 1;   // as --seed
+        int startLevel = 0;  // as --start-level (0: the saved level; a fresh player is on 1)
+        // A JSON object of remote values served instead of the content's
+        // RemoteValues.json (empty: the content's file).
+        std::string remoteValues;
+        // Edits the service settings (content/sdk/config.json) before boot:
+        // shorter ad delays, no fill, another consent region...
+        std::function<void(QuillmoorSDK::SDKSettings&)> configure;
+        // Runs after the store and the device are set up and before boot: seed
+        // saved progress with PlayerPrefs, set the device's reachability.
+        std::function<void()> beforeBoot;
+    };
+
+    ShippedGame();
+    explicit ShippedGame(Options options);
+    ~ShippedGame();
+    ShippedGame(const ShippedGame&) = delete;
+    ShippedGame& operator=(const ShippedGame&) = delete;
+
+    // ---- Launches
+    // Quits and starts the game again over the same saved progress and device
+    // (`beforeBoot` runs again; the log, errors and sounds start afresh).
+    void Relaunch();
+    // Runs until the start screen is up and nothing covers it, answering as
+    // a player would: consent given on the consent card, an ad card closed
+    // once its close button works. The splash gone, the pre-race roll over,
+    // START shown and pressable; a popup over it (the rating, a new pet) is
+    // the test's to answer. False when that did not happen within `limit` seconds.
+    bool ReachStartScreen(double limit = 60.0);
+
+    // ---- Time
+    void Frame(double dt = kFrame);
+    void Run(double seconds);
+    // Runs frames until `done` holds (checked before each frame); false when
+    // `limit` seconds passed first.
+    bool RunUntil(const std::function<bool()>& done, double limit = 30.0);
+
+    // ---- Finding
+    Engine::GameObject* Find(const std::string& nameOrPath, bool includeInactive = false) const;
+    // The active button of that name (or path), or null.
+    Engine::Button* FindButton(const std::string& nameOrPath) const;
+    // Every button a player can press now: shown, interactable, and the
+    // topmost pointer target at its centre. In hierarchy order.
+    std::vector<Engine::Button*> PressableButtons() const;
+    // The object's path of names from its root, for messages.
+    static std::string PathOf(const Engine::GameObject* go);
+
+    // ---- Pressing
+    ::testing::AssertionResult Press(const std::string& nameOrPath);
+    ::testing::AssertionResult Tap(Engine::Button* button);
+    // Why a tap at the button's centre would not press it (empty: it would).
+    std::string WhyNotPressable(Engine::Button* button) const;
+
+    // ---- What the player sees
+    std::vector<Popup*> OpenPopups() const;          // active popups, bottom to top
+    std::vector<std::string> OpenPopupNames() const;  // their object names
+    Popup* TopPopup() const;
+    // Texts shown now: active, not empty, not faded out.
+    std::vector<std::string> VisibleTexts() const;
+    bool ShowsText(const std::string& fragment) const;
+    // Sounds played since (re)launch, of `clip` (every clip when empty).
+    int Plays(const std::string& clip = "") const;
+    Engine::RecordingAudioBackend& audio() const;
+    // Every log line since (re)launch.
+    const Engine::Log::Capture& log() const { return *_log; }
+    std::vector<std::string> Errors() const;
+
+    // ---- The device, the store and the services
+    Engine::World& world() { return _tw->world; }
+    Engine::TestPlatform& platform() { return *_platform; }
+    Engine::MemoryPreferenceStore& prefs() { return *_prefs; }
+    QuillmoorSDK::TestAdNetwork& adNetwork() const;
+    QuillmoorSDK::EventLog& eventLog() const;
+    const Options& options() const { return _options; }
+
+private:
+    void Launch();
+    void Quit();
+
+    Options _options;
+    TempDir _dir;
+    std::shared_ptr<Engine::MemoryPreferenceStore> _prefs;
+    std::shared_ptr<Engine::TestPlatform> _platform;
+    std::unique_ptr<Engine::Log::Capture> _log;
+    std::unique_ptr<TestWorld> _tw;
+};
