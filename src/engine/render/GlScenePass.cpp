@@ -76,6 +76,95 @@ uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform float uTime;
 out vec4 fragColor;
+
+// Procedural surface patterns (the material's "_Pattern"), so a surface reads
+// by its texture as well as its hue: lawn stripes, snow speckles, sand
+// ripples, wood grain, climbing holds, cracked rock, ramp chevrons, tiles.
+// They are drawn on the plane the face lies in, in world units.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+// Distance to the nearest and second-nearest scattered point of a unit grid.
+vec2 Cells(vec2 p) {
+    vec2 i = floor(p);
+    vec2 d = vec2(8.0);
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) {
+            vec2 cell = i + vec2(float(x), float(y));
+            vec2 point = cell + vec2(Hash(cell), Hash(cell + 17.0)) * 0.8 + 0.1;
+            float e = length(p - point);
+            if (e < d.x) d = vec2(e, d.x);
+            else if (e < d.y) d.y = e;
+        }
+    return d;
+}
+vec3 SurfacePattern(int pattern, vec3 c, vec3 w, vec3 n) {
+    vec3 a = abs(n);
+    bool top = a.y >= max(a.x, a.z);
+    vec2 uv = top ? w.xz : (a.x > a.z ? w.zy : w.xy);
+    if (pattern == 1) {  // lawn: mown bands across the track, soft tufts
+        float band = step(0.5, fract(w.z / 3.0));
+        return c * (0.93 + 0.09 * band + 0.08 * (Noise(uv * 3.0) - 0.5));
+    }
+    if (pattern == 2) {  // snow: drifts, bright sparkles and blue-grey flecks
+        vec2 g = uv * 5.0;
+        vec2 cell = floor(g);
+        vec2 f = fract(g) - vec2(Hash(cell), Hash(cell + 7.0)) * 0.6 - 0.2;
+        float fleck = 1.0 - smoothstep(0.09, 0.15, length(f));
+        float kind = Hash(cell + 3.0);
+        vec3 s = c * (0.9 + 0.16 * Noise(uv * 0.7));
+        if (kind < 0.45) s = mix(s, vec3(0.55, 0.66, 0.82), fleck * 0.8);
+        else s = mix(s, vec3(1.0), fleck);
+        return s;
+    }
+    if (pattern == 3) {  // sand: wind ripples across the track, fine grains
+        float ripple = sin((w.z + 0.35 * sin(w.x * 1.3)) * 6.0);
+        return c * (0.9 + 0.12 * ripple + 0.08 * (Hash(floor(uv * 40.0)) - 0.5));
+    }
+    if (pattern == 4) {  // wood: planks across the track with seams and grain
+        float z = top ? w.z : uv.y;
+        float plank = floor(z * 2.0);
+        float along = top ? w.x : uv.x;
+        float grain = Noise(vec2(along * 0.7 + Hash(vec2(plank)) * 9.0, fract(z * 2.0) * 6.0 + plank * 5.0));
+        float seam = smoothstep(0.04, 0.09, fract(z * 2.0)) * smoothstep(0.04, 0.09, 1.0 - fract(z * 2.0));
+        return c * (0.82 + 0.25 * grain) * (0.55 + 0.45 * seam) * (0.92 + 0.16 * Hash(vec2(plank, 1.0)));
+    }
+    if (pattern == 5) {  // climbing wall: panels studded with holds
+        vec2 g = uv * 2.0;
+        vec2 cell = floor(g);
+        vec2 f = fract(g) - 0.5 - (vec2(Hash(cell), Hash(cell + 5.0)) - 0.5) * 0.5;
+        float hold = 1.0 - smoothstep(0.12, 0.16, length(f));
+        float edge = min(min(fract(uv.x), 1.0 - fract(uv.x)), min(fract(uv.y), 1.0 - fract(uv.y)));
+        vec3 s = c * (0.75 + 0.25 * smoothstep(0.0, 0.04, edge));
+        vec3 holdColor = Hash(cell + 9.0) < 0.5 ? vec3(1.0, 0.85, 0.2) : vec3(0.95, 0.35, 0.65);
+        return mix(s, holdColor, hold);
+    }
+    if (pattern == 6) {  // rock: cracked slabs with strata
+        vec2 d = Cells(uv * 1.4);
+        float crack = smoothstep(0.02, 0.09, d.y - d.x);
+        float strata = 0.9 + 0.1 * sin(w.y * 9.0 + Noise(uv * 2.0) * 3.0);
+        return c * (0.72 + 0.35 * Noise(uv * 4.0)) * strata * (0.35 + 0.65 * crack);
+    }
+    if (pattern == 7) {  // ramp: chevrons pointing up the slope
+        float chevron = fract(w.z * 0.6 - abs(w.x) * 0.45);
+        return c * (chevron < 0.5 ? 1.12 : 0.82);
+    }
+    if (pattern == 8) {  // tiles: square paving with grout
+        vec2 t = fract(uv * 0.8);
+        float grout = smoothstep(0.0, 0.05, min(min(t.x, 1.0 - t.x), min(t.y, 1.0 - t.y)));
+        return c * (0.7 + 0.3 * grout) * (0.95 + 0.1 * Hash(floor(uv * 0.8)));
+    }
+    return c;
+}
+
 void main() {
     if (uMode == 1 || uMode == 2) {
         // Soft disc: full inside half the radius, fading to the rim.
@@ -87,6 +176,7 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     vec3 c = vColor.rgb;
+    if (vParams.w > 0.5) c = SurfacePattern(int(vParams.w + 0.5), c, vWorld, n);
     if (vParams.x > 0.0) {
         // Moving water: drifting swells shade the surface.
         float w = sin(vWorld.x * 1.7 + uTime * 2.1) * sin(vWorld.z * 1.1 - uTime * 2.7);

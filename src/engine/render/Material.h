@@ -10,10 +10,15 @@ namespace Engine {
 // A named set of shader properties shared by the renderers that use it.
 // The lit shader reads "_Color" and these floats:
 //   "_Wave"   height of the moving-water swell, in metres (0: still);
-//   "_Unlit"  1 draws the plain colour, without light or fog (signs, tags).
+//   "_Unlit"  1 draws the plain colour, without light or fog (signs, tags);
+//   "_Pattern" a SurfacePattern drawn over the colour, in world units.
 // A colour alpha below 1 draws the surface see-through, after the solid ones.
 // UI shaders read their own properties (the splash wipe's "_Percent" and
 // "_IsInverse", the button flash's "_Percent").
+// Procedural textures of the lit shader, so surfaces differ by pattern and
+// not by hue alone (values of "_Pattern").
+enum class SurfacePattern { None = 0, Lawn, Speckles, Ripples, Planks, Holds, Rock, Chevrons, Tiles };
+
 class Material {
 public:
     explicit Material(std::string name = "Material") : name(std::move(name)) {}
@@ -27,6 +32,7 @@ public:
         auto it = _floats.find(property);
         return it == _floats.end() ? 0.0f : it->second;
     }
+    void SetPattern(SurfacePattern pattern) { SetFloat("_Pattern", static_cast<float>(pattern)); }
     void SetInt(const std::string& property, int value) { _ints[property] = value; }
     int GetInt(const std::string& property) const {
         auto it = _ints.find(property);

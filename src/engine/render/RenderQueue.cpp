@@ -103,7 +103,7 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         const Material& material = r->drawMaterial();
         instance.color = material.color;
         instance.params = {material.GetFloat("_Wave"), mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
-                           material.GetFloat("_Unlit"), 0.0f};
+                           material.GetFloat("_Unlit"), material.GetFloat("_Pattern")};
         if (material.IsTransparent()) {
             const glm::vec3 position(instance.model[3]);
             _sorted.push_back({glm::distance(position, _view.cameraPosition), r->mesh, instance});

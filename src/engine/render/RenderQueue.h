@@ -18,7 +18,7 @@ class World;
 struct DrawInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    glm::vec4 params{0.0f};  // x: wave height (m), y: morph weight 0..1, z: unlit flag
+    glm::vec4 params{0.0f};  // x: wave height (m), y: morph weight 0..1, z: unlit flag, w: surface pattern
 };
 
 // Instances of the same mesh drawn with one call.

@@ -26,20 +26,29 @@ using Engine::PrimitiveType;
 
 namespace {
 
-// Colours of the track by surface, so a player reads the next surface at a glance.
-glm::vec4 SurfaceColor(SPEED_TYPE surface) {
+struct SurfaceLook {
+    glm::vec4 color;
+    Engine::SurfacePattern pattern;
+};
+
+// Each surface differs from the others in pattern as well as colour, so it
+// reads at a glance also to a colour-blind player.
+SurfaceLook LookOf(SPEED_TYPE surface) {
+    using Engine::SurfacePattern;
     switch (surface) {
-        case SPEED_TYPE::LAND: return {0.49f, 0.76f, 0.42f, 1.0f};
-        case SPEED_TYPE::WATER: return {0.23f, 0.6f, 0.85f, 0.9f};
-        case SPEED_TYPE::SNOW: return {0.95f, 0.97f, 0.98f, 1.0f};
-        case SPEED_TYPE::SAND: return {0.91f, 0.81f, 0.54f, 1.0f};
-        case SPEED_TYPE::WOOD: return {0.63f, 0.44f, 0.23f, 1.0f};
-        case SPEED_TYPE::CLIMB: return {0.54f, 0.42f, 0.29f, 1.0f};
-        case SPEED_TYPE::CLIFF: return {0.43f, 0.42f, 0.4f, 1.0f};
-        case SPEED_TYPE::SLOPE: return {0.6f, 0.67f, 0.42f, 1.0f};
-        default: return {0.8f, 0.8f, 0.8f, 1.0f};
+        case SPEED_TYPE::LAND: return {{0.49f, 0.76f, 0.42f, 1.0f}, SurfacePattern::Lawn};
+        case SPEED_TYPE::WATER: return {{0.23f, 0.6f, 0.85f, 0.9f}, SurfacePattern::None};  // its swell is its pattern
+        case SPEED_TYPE::SNOW: return {{0.74f, 0.85f, 0.98f, 1.0f}, SurfacePattern::Speckles};
+        case SPEED_TYPE::SAND: return {{0.93f, 0.8f, 0.5f, 1.0f}, SurfacePattern::Ripples};
+        case SPEED_TYPE::WOOD: return {{0.66f, 0.45f, 0.24f, 1.0f}, SurfacePattern::Planks};
+        case SPEED_TYPE::CLIMB: return {{0.45f, 0.5f, 0.62f, 1.0f}, SurfacePattern::Holds};
+        case SPEED_TYPE::CLIFF: return {{0.52f, 0.46f, 0.42f, 1.0f}, SurfacePattern::Rock};
+        case SPEED_TYPE::SLOPE: return {{0.8f, 0.6f, 0.36f, 1.0f}, SurfacePattern::Chevrons};
+        default: return {{0.8f, 0.8f, 0.8f, 1.0f}, SurfacePattern::None};
     }
 }
+
+constexpr glm::vec4 START_PAD_COLOR{0.72f, 0.7f, 0.68f, 1.0f};
 
 std::string SegmentName(size_t index, SPEED_TYPE surface) {
     char buf[64];
@@ -58,14 +67,14 @@ Engine::MeshRenderer* Visual(GameObject* parent, const std::string& name, Primit
     return renderer;
 }
 
-// A solid box on `go` with its drawing.
-void SolidBox(GameObject* go, const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color) {
+// A solid box on `go` with its drawing, which takes the surface's look.
+Engine::MeshRenderer* SolidBox(GameObject* go, const glm::vec3& centre, const glm::vec3& size, SPEED_TYPE surface) {
     auto* box = go->AddComponent<Engine::BoxCollider>();
     box->SetSize(size);
     box->SetCenter(centre);
-    Engine::MeshRenderer* renderer = Visual(go, "Visual", PrimitiveType::Cube, centre, size, color);
-    // Water moves; the shader reads the wave strength.
-    if (color == SurfaceColor(SPEED_TYPE::WATER)) renderer->material()->SetFloat("_Wave", 1.0f);
+    Engine::MeshRenderer* renderer = Visual(go, "Visual", PrimitiveType::Cube, centre, size, glm::vec4(1.0f));
+    LevelBuilder::SetSurfaceLook(*renderer, surface);
+    return renderer;
 }
 
 TerrainInfo* AddTerrain(GameObject* go, SPEED_TYPE surface, float length) {
@@ -77,7 +86,7 @@ TerrainInfo* AddTerrain(GameObject* go, SPEED_TYPE surface, float length) {
 
 // A flat block from `z` to `z + length` whose top is at `top`.
 TerrainInfo* FlatSegment(GameObject& root, const std::string& name, SPEED_TYPE surface, float z, float length,
-                         float width, float top, const glm::vec4& color) {
+                         float width, float top) {
     GameObject* go = GameObject::Create(name, root.transform());
     go->transform()->SetLocalPosition({0.0f, top, z});
     const float thickness = std::max(1.0f, top - LevelBuilder::GROUND_BOTTOM);
@@ -86,11 +95,11 @@ TerrainInfo* FlatSegment(GameObject& root, const std::string& name, SPEED_TYPE s
     // front of it meets the support, which judges nothing, and meets the
     // slab only near the top of the climb.
     const float slab = thickness > 1.0f ? LevelBuilder::SURFACE_SLAB : thickness;
-    SolidBox(go, {0.0f, -slab * 0.5f, length * 0.5f}, {width, slab, length}, color);
+    SolidBox(go, {0.0f, -slab * 0.5f, length * 0.5f}, {width, slab, length}, surface);
     if (slab < thickness) {
         GameObject* support = GameObject::Create("Support", go->transform());
         const float height = thickness - slab;
-        SolidBox(support, {0.0f, -slab - height * 0.5f, length * 0.5f}, {width, height, length}, color);
+        SolidBox(support, {0.0f, -slab - height * 0.5f, length * 0.5f}, {width, height, length}, surface);
     }
     return AddTerrain(go, surface, length);
 }
@@ -134,22 +143,19 @@ void AddObstacle(GameObject& segment, const ObstacleTemplate& o, float laneX, in
     debris->_smoke = dust;
 }
 
-// Drawn details that tell surfaces apart beyond their colour: the planks of
-// wood and the boulders of a cliff. Drawing only; nothing collides with them.
-void AddSurfaceDetail(GameObject& segment, SPEED_TYPE surface, float length, float width, const glm::vec4& color) {
-    if (surface == SPEED_TYPE::WOOD) {
-        const glm::vec4 seam = color * glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
-        for (float z = 0.5f; z < length; z += 0.5f)
-            Visual(&segment, "Seam", PrimitiveType::Cube, {0.0f, 0.005f, z}, {width, 0.01f, 0.05f}, seam);
-    } else if (surface == SPEED_TYPE::CLIFF) {
-        // A fixed scatter (no randomness: a level looks the same every time).
-        const glm::vec4 rock = color * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
-        int i = 0;
-        for (float z = 1.0f; z < length - 0.5f; z += 1.7f, ++i) {
-            const float x = ((i * 37) % 9 - 4) * (width / 9.0f);
-            const float size = 0.25f + 0.1f * static_cast<float>((i * 13) % 4);
+// The boulders of a cliff, over its cracked rock. Drawing only; nothing
+// collides with them.
+void AddSurfaceDetail(GameObject& segment, SPEED_TYPE surface, float length, float width) {
+    if (surface != SPEED_TYPE::CLIFF) return;
+    // A fixed scatter (no randomness: a level looks the same every time).
+    const glm::vec4 rock = LookOf(SPEED_TYPE::CLIFF).color * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    int i = 0;
+    for (float z = 1.0f; z < length - 0.5f; z += 1.7f, ++i) {
+        const float x = ((i * 37) % 9 - 4) * (width / 9.0f);
+        const float size = 0.25f + 0.1f * static_cast<float>((i * 13) % 4);
+        Engine::MeshRenderer* boulder =
             Visual(&segment, "Rock", PrimitiveType::Sphere, {x, size * 0.3f, z}, {size, size * 0.7f, size}, rock);
-        }
+        boulder->material()->SetPattern(Engine::SurfacePattern::Rock);
     }
 }
 
@@ -237,9 +243,9 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
     auto* data = root.AddComponent<LevelData>();
     data->_listAnimal = level.forms;
 
-    const glm::vec4 pad{0.85f, 0.85f, 0.82f, 1.0f};
-    FlatSegment(root, "Start", SPEED_TYPE::LAND, LevelTemplate::START_PAD_BACK,
-                level.start - LevelTemplate::START_PAD_BACK, level.width, 0.0f, pad);
+    TerrainInfo* pad = FlatSegment(root, "Start", SPEED_TYPE::LAND, LevelTemplate::START_PAD_BACK,
+                                   level.start - LevelTemplate::START_PAD_BACK, level.width, 0.0f);
+    if (auto* visual = pad->GetComponentInChildren<Engine::MeshRenderer>()) SetStartPadLook(*visual);
 
     float z = level.start;
     float height = 0.0f;
@@ -248,7 +254,6 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
         const SegmentTemplate& s = level.segments[i];
         const float width = s.width > 0.0f ? s.width : level.width;
         const std::string name = SegmentName(i, s.surface);
-        const glm::vec4 color = SurfaceColor(s.surface);
         if (s.surface == SPEED_TYPE::CLIMB) {
             // A thin face standing flush in front of the raised land that
             // follows, its forward axis pointing up the wall. It reaches a
@@ -259,10 +264,10 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             go->transform()->SetLocalPosition({0.0f, bottom, z});
             go->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
             SolidBox(go, {0.0f, LevelTemplate::WALL_THICKNESS * 0.5f, rise * 0.5f},
-                     {width, LevelTemplate::WALL_THICKNESS, rise}, color);
+                     {width, LevelTemplate::WALL_THICKNESS, rise}, s.surface);
             auto* terrain = AddTerrain(go, s.surface, s.height - height);
             // Rungs across the face show it can be climbed.
-            const glm::vec4 rung = color * glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
+            const glm::vec4 rung = LookOf(s.surface).color * glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
             for (float up = 0.75f; up < rise - 0.1f; up += 0.5f)
                 Visual(go, "Rung", PrimitiveType::Cube, {0.0f, LevelTemplate::WALL_THICKNESS + 0.03f, up},
                        {width, 0.06f, 0.08f}, rung);
@@ -278,13 +283,13 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             const float run = std::hypot(s.length, rise);
             go->transform()->SetLocalPosition({0.0f, height, z});
             go->transform()->SetLocalRotation(glm::angleAxis(-std::atan2(rise, s.length), glm::vec3(1, 0, 0)));
-            SolidBox(go, {0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f}, {width, SLOPE_THICKNESS, run}, color);
+            SolidBox(go, {0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f}, {width, SLOPE_THICKNESS, run}, s.surface);
             AddTerrain(go, s.surface, s.length);
             AddSlopeSign(root, z, height, width);
         } else {
-            TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height, color);
+            TerrainInfo* terrain = FlatSegment(root, name, s.surface, z, s.length, width, s.height);
             if (s.surface == SPEED_TYPE::WATER) AddAmbient(*terrain, "surface_water");
-            AddSurfaceDetail(*terrain->gameObject(), s.surface, s.length, width, color);
+            AddSurfaceDetail(*terrain->gameObject(), s.surface, s.length, width);
             for (const ObstacleTemplate& o : s.obstacles)
                 for (float lane : LevelTemplate::LANES) AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
         }
@@ -292,8 +297,22 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
         height = s.height;
     }
 
-    TerrainInfo* finish = FlatSegment(root, "Finish", SPEED_TYPE::LAND, z, level.finish, level.width, height,
-                                      SurfaceColor(SPEED_TYPE::LAND));
+    TerrainInfo* finish = FlatSegment(root, "Finish", SPEED_TYPE::LAND, z, level.finish, level.width, height);
     data->_finishLine = finish;
     AddFinishLine(*finish, level.width);
+}
+
+void LevelBuilder::SetSurfaceLook(Engine::MeshRenderer& renderer, SPEED_TYPE surface) {
+    const SurfaceLook look = LookOf(surface);
+    Engine::Material* material = renderer.material();
+    material->SetColor("_Color", look.color);
+    material->SetPattern(look.pattern);
+    // Water moves; the shader reads the wave strength.
+    if (surface == SPEED_TYPE::WATER) material->SetFloat("_Wave", 1.0f);
+}
+
+void LevelBuilder::SetStartPadLook(Engine::MeshRenderer& renderer) {
+    Engine::Material* material = renderer.material();
+    material->SetColor("_Color", START_PAD_COLOR);
+    material->SetPattern(Engine::SurfacePattern::Tiles);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/race/LevelTemplate.h"
 
 // Turns a level template into scene objects: a root carrying LevelData, one
@@ -27,4 +28,10 @@ public:
     static Engine::Prefab MakePrefab(LevelTemplate level);
     // Fills an existing root (the prefab's build step).
     static void Fill(Engine::GameObject& root, const LevelTemplate& level);
+
+    // The look of a surface: its colour and its pattern (and the swell of
+    // water), told apart by texture as well as hue. The start pad has tiles
+    // of its own, so no surface is mistaken for it.
+    static void SetSurfaceLook(Engine::MeshRenderer& renderer, Configs::SPEED_TYPE surface);
+    static void SetStartPadLook(Engine::MeshRenderer& renderer);
 };
