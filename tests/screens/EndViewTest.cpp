@@ -200,14 +200,25 @@ TEST_F(EndViewTest, ARewardedAdNotReadyOrClosedEarlyLeavesBothButtonsUsable) {
 }
 
 TEST_F(EndViewTest, WithTheMrecTheContentMovesDownOnlyTheFirstTime) {
-    Engine::PlayerPrefs::SetInt("show_mrec", 1);
+    // Without an MREC the authored layout stays and the title shows.
     EndView* view = Finish(40, 1);
-    auto* moved = view->_listMoveY[0].Get();
-    const float first = moved->anchoredPosition().y;
-    EXPECT_FALSE(view->_title->activeSelf());
+    ASSERT_FALSE(view->_listMoveY.empty());
+    std::vector<glm::vec2> authored;
+    for (const auto& rect : view->_listMoveY) authored.push_back(rect->anchoredPosition());
+    EXPECT_TRUE(view->_title->activeSelf());
+
+    Engine::PlayerPrefs::SetInt("show_mrec", 1);
     Finish(41, 1);
-    EXPECT_EQ(moved->anchoredPosition().y, first);
-    view->_listMoveY[0]->SetAnchoredPosition({0, 0});
+    for (size_t i = 0; i < authored.size(); ++i) {
+        EXPECT_EQ(view->_listMoveY[i]->anchoredPosition(), authored[i] - glm::vec2(0.0f, 223.0f))
+            << view->_listMoveY[i]->gameObject()->name() << " moves 223 units down";
+    }
+    EXPECT_FALSE(view->_title->activeSelf());
+
+    Finish(42, 1);
+    for (size_t i = 0; i < authored.size(); ++i)
+        EXPECT_EQ(view->_listMoveY[i]->anchoredPosition(), authored[i] - glm::vec2(0.0f, 223.0f))
+            << view->_listMoveY[i]->gameObject()->name() << " moves only once";
 }
 
 TEST(EndViewContent, TheResultsContentIsCheckedAndMatchesTheDesign) {
