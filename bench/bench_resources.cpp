@@ -37,7 +37,7 @@ BENCHMARK(BM_ContentDocumentParse)->Arg(200);
 
 void BM_PositionIndex(benchmark::State& state) {
     const std::string text = LevelText(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(Engine::BuildContentPositionIndex(text));
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::ScanValueStarts(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PositionIndex)->Arg(200);

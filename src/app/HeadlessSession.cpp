@@ -86,6 +86,14 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
             RaceManager* race = RaceManager::Instance();
             view.Draw(done, options.levels, race ? race->LoadedLevel() : 0, Lanes(), race ? race->RaceTime() : 0.0);
         }
+        // A level that does not load is a broken build of the content: a
+        // session reports it at once instead of racing on a stand-in map.
+        if (RaceManager* race = RaceManager::Instance(); race && !race->LevelLoadError().empty()) {
+            if (live) view.Clear();
+            std::fprintf(stderr, "Form Dash: level %d does not load: %s\n", race->LoadedLevel(),
+                         race->LevelLoadError().c_str());
+            return 3;
+        }
         if (frame > maxFrames) {
             stalled = true;
             break;

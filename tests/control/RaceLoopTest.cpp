@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
 
 #include "sdk/SdkFixture.h"
 #include "engine/input/Input.h"
@@ -18,6 +23,7 @@
 #include "game/screens/EndView.h"
 #include "game/screens/PlayerRankInfo.h"
 #include "game/screens/StartView.h"
+#include "game/screens/Toast.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
 #include "sdk/FirebaseManager.h"
@@ -184,6 +190,31 @@ TEST_F(RaceLoopTest, ProgressMarkersAreClampedToTheBar) {
     bar->SetLevelData(60);
     EXPECT_EQ(bar->_textLevel[0]->text, "60");
     EXPECT_EQ(bar->_textLevel[1]->text, "61");
+}
+
+// A level file the game cannot play races on a map that loads, says so once
+// in the window and keeps the stored level for when the file is mended.
+TEST_F(RaceLoopTest, ABrokenLevelRacesOnAMapThatLoadsAndSaysSoOnce) {
+    TempDir content;
+    std::filesystem::copy(Engine::Resources::ContentRoot(), content.path, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "Prefabs/Levels/Level07.json")
+        << R"({"forms": ["HORSE"], "track": [{"surface": "WOOD", "length": 1e9}]})";
+    Engine::Resources::SetContentRoot(content.path);
+    Engine::Log::Capture log;
+    Load(7);
+    EXPECT_NE(race->LevelLoadError().find("Level07.json:1:62: /track/0/length"), std::string::npos)
+        << race->LevelLoadError();
+    ASSERT_NE(race->CurrentLevel(), nullptr);
+    EXPECT_EQ(race->ListAnimal().size(), 2u) << "map 01 offers the fish and the horse";
+    EXPECT_EQ(UserData::CurrentLevel(), 7);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    Toast* toast = tw->world.FindObjectOfType<Toast>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_NE(toast->_text->text.find("Level 7 could not be loaded"), std::string::npos);
+
+    race->LoadLevel();  // a restart tries the file again and says so again, once
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
+    Engine::Resources::SetContentRoot({});
 }
 
 TEST_F(RaceLoopTest, TestLevelEntryTakesWholeNumbersOnly) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fstream>
+#include <functional>
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,12 @@ TEST_F(ResourcesTest, SyntaxErrorsNameLineAndColumn) {
         // The parser would silently keep the last of two equal keys.
         {"{\"s\": [{\"a~/\": 1,\n  \"a~/\": 2}]}", 2, 10,
          "/s/0/a~0~1: field \"a~/\" written twice (first at line 1, column 16)"},
+        // A number beyond a double is an error at the number, not an abort.
+        {"{\"length\":\n  1e400}", 2, 3, "number 1e400 is beyond the range"},
+        {"[-1" + std::string(400, '0') + "]", 1, 2, "beyond the range"},
+        // Nesting past the limit stops at the first value too deep.
+        {std::string(32, '[') + "{\"a\": [" + std::string(40, ']'), 1, 33, "nested more than 32 levels deep"},
+        {std::string(100000, '['), 1, 33, "nested more than 32 levels deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -121,6 +128,52 @@ TEST_F(ResourcesTest, SyntaxErrorsNameLineAndColumn) {
                 << e.what();
         }
     }
+}
+
+TEST_F(ResourcesTest, SizeAndMagnitudeLimitsAreContentErrors) {
+    // A file past the size limit is refused before it is read.
+    const auto big = Write("Broken/Big", "[" + std::string(ContentLimits{}.maxBytes, ' ') + "]");
+    try {
+        Resources::ReadContent("Broken/Big");
+        ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), big.string());
+        EXPECT_NE(e.reason().find("a content file holds at most"), std::string::npos) << e.what();
+    }
+
+    // A double a float cannot hold, and the loaders' own ranges and counts.
+    auto doc = ContentDocument::Parse(R"({"f": 1e39, "w": -2, "list": [1, 2, 3]})", "inline");
+    const ContentNode root = doc->Root();
+    struct Case {
+        std::function<void()> read;
+        std::string fragment;
+    } cases[] = {
+        {[&] { root.Get<float>("f"); }, "inline:1:7: /f: expected number a float holds, found number 1e+39"},
+        {[&] { root.GetFloat("w", 0.0f, 10.0f); }, "inline:1:18: /w: expected number from 0 to 10, found integer -2"},
+        {[&] { root["list"].Elements(2); }, "inline:1:30: /list: holds 3 elements; at most 2 are allowed"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.fragment;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.fragment);
+        }
+    }
+    EXPECT_FLOAT_EQ(root.OptionalFloat("absent", 4.5f, 0.0f, 1.0f), 4.5f);
+}
+
+TEST_F(ResourcesTest, PositionsOfAWideAndLongKeyedFileStayExact) {
+    // Many members under long keys: positions come from one pass, and the
+    // last member is still found where it starts.
+    std::string text = "{\"" + std::string(5000, 'k') + "\": {";
+    for (int i = 0; i < 2000; ++i) text += (i ? ",\n\"" : "\"") + std::to_string(i) + "\": " + std::to_string(i);
+    text += "}}";
+    auto doc = ContentDocument::Parse(text, "wide");
+    const ContentNode inner = doc->Root()[std::string(5000, 'k')];
+    EXPECT_EQ(inner.size(), 2000u);
+    EXPECT_EQ(inner["1999"].Where(), "wide:2000:9");
+    EXPECT_EQ(inner.Keys().back(), "1999");
 }
 
 TEST_F(ResourcesTest, TypeAndFieldErrorsPointAtTheValue) {

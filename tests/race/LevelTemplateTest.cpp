@@ -107,3 +107,39 @@ TEST(LevelTemplate, EveryLevelFileReadsAndKeepsTheTrackRules) {
     }
     EXPECT_GE(count, 10);
 }
+
+// Well-typed but absurd values are refused at the value, before the builder
+// makes a billion seams or the race lasts for minutes.
+TEST(LevelTemplate, ValuesBeyondWhatARaceCanPlayAreRefusedAtLoad) {
+    auto level = [](const std::string& track, const std::string& extra = "") {
+        return "{\"forms\": [\"HORSE\"]" + extra + ", \"track\": [" + track + "]}";
+    };
+    std::string obstacles;
+    for (int i = 0; i < 500; ++i) obstacles += std::string(i ? "," : "") + "{\"at\": 1, \"pass\": [\"ELEPHANT\"]}";
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {level(R"({"surface": "WOOD", "length": 1e9})"), "level.json:1:62: /track/0/length: expected number from -200 to 200"},
+        {level(R"({"surface": "CLIFF", "length": 3.4e38})"), "/track/0/length: expected number from -200 to 200"},
+        {level(R"({"surface": "LAND", "length": 1e400})"), "level.json:1:62: number 1e400 is beyond the range"},
+        {level(R"({"surface": "LAND", "length": 10})", ", \"width\": 1e30"), "/width: expected number from 0 to 12"},
+        {level(R"({"surface": "LAND", "length": 10, "height": -1e30})"), "/track/0/height: expected number from -50 to 50"},
+        {level(R"({"surface": "LAND", "length": 10, "obstacles": [)" + obstacles + "]}"),
+         "/track/0/obstacles: holds 500 elements; at most 8 are allowed"},
+        {level(std::string(R"({"surface": "LAND", "length": 30},)") + [] {
+             std::string many;
+             for (int i = 0; i < 60; ++i) many += std::string(i ? "," : "") + R"({"surface": "LAND", "length": 150})";
+             return many;
+         }()),
+         "level.json:1:1: the track is 9039.5 long; a race runs at most 1500"},
+    };
+    for (const Case& c : cases) {
+        try {
+            LevelTemplate::Parse(c.text, "level.json");
+            ADD_FAILURE() << c.message << ": accepted";
+        } catch (const Engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nwanted: " << c.message;
+        }
+    }
+}

@@ -18,28 +18,41 @@ namespace Engine {
 
 class ContentNode;
 
+// What a content file may hold at most. A file beyond them is refused before
+// any loader sees it, so a hostile file costs little time and memory.
+struct ContentLimits {
+    size_t maxBytes = 1 << 20;  // the largest authored file is a few kilobytes
+    size_t maxDepth = 32;       // authored files nest 5 deep
+};
+
 // One parsed content file: its name, its values and where each value starts.
 class ContentDocument : public std::enable_shared_from_this<ContentDocument> {
 public:
     // Parses `text`; a syntax error throws ContentError at the offending
-    // character, and so does a key written twice in one object. `fileName` is
-    // the name errors show.
-    static std::shared_ptr<const ContentDocument> Parse(std::string text, std::string fileName);
+    // character, and so do a number beyond a double, a key written twice in
+    // one object, nesting beyond the limit and a text beyond the size limit.
+    // `fileName` is the name errors show.
+    static std::shared_ptr<const ContentDocument> Parse(std::string text, std::string fileName,
+                                                        const ContentLimits& limits = {});
     // Reads and parses a file. Throws ContentError when it cannot be read or
     // does not parse; a missing file is an error here too.
-    static std::shared_ptr<const ContentDocument> ReadFile(const std::filesystem::path& file);
+    static std::shared_ptr<const ContentDocument> ReadFile(const std::filesystem::path& file,
+                                                           const ContentLimits& limits = {});
 
     const std::string& file() const { return _file; }
     const nlohmann::ordered_json& json() const { return _json; }
     ContentNode Root() const;
-    SourcePosition PositionOf(const std::string& pointer) const;
+    SourcePosition PositionOf(const nlohmann::ordered_json* value) const;
 
-    ContentDocument(std::string fileName, nlohmann::ordered_json json, ContentPositionIndex index);
+    ContentDocument(std::string fileName, nlohmann::ordered_json json);
 
 private:
+    void IndexPositions(std::string_view text);
+
     std::string _file;
     nlohmann::ordered_json _json;
-    ContentPositionIndex _index;
+    // Every value's start, sorted by the value's address.
+    std::vector<std::pair<const nlohmann::ordered_json*, SourcePosition>> _positions;
 };
 
 // Reads a value of type T from a node. Specialise it for a game type to make
@@ -84,6 +97,16 @@ public:
     size_t size() const;                         // elements of an array, members of an object
     std::vector<ContentNode> Elements() const;
 
+    // A float field from `min` to `max`, or `fallback` when absent or null.
+    float GetFloat(const std::string& key, float min, float max) const { return (*this)[key].ExpectFloat(min, max); }
+    float OptionalFloat(const std::string& key, float fallback, float min, float max) const {
+        auto member = Find(key);
+        if (!member || member->IsNull()) return fallback;
+        return member->ExpectFloat(min, max);
+    }
+    // An array field with at most `maxSize` elements.
+    std::vector<ContentNode> Elements(size_t maxSize) const;
+
     template <class T>
     T As() const {
         return ContentReader<T>::Read(*this);
@@ -125,6 +148,9 @@ public:
     bool ExpectBool() const;
     int64_t ExpectInteger(int64_t min, int64_t max) const;
     double ExpectNumber() const;
+    float ExpectFloat() const;  // a number a float holds
+    // A number from `min` to `max`: for the loaders' checks of what the game can play.
+    float ExpectFloat(float min, float max) const;
     const std::string& ExpectString(const char* expected = "string") const;
     void ExpectArray(size_t exactSize = SIZE_MAX) const;
 
@@ -150,7 +176,7 @@ struct ContentReader<int64_t> {
 };
 template <>
 struct ContentReader<float> {
-    static float Read(const ContentNode& node) { return static_cast<float>(node.ExpectNumber()); }
+    static float Read(const ContentNode& node) { return node.ExpectFloat(); }
 };
 template <>
 struct ContentReader<double> {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -12,19 +10,12 @@ struct SourcePosition {
     int column = 1;
 };
 
-// Where each value of a JSON text starts, by JSON pointer ("" for the root,
-// "/segments/3/speed" for a member of an element). Built by a light scan of
-// text that has already parsed, so it assumes the text is well formed.
-// A key written twice in one object is a mistake nlohmann's parser hides (the
-// last one wins); the scan reports the first such repeat, if any.
-using ContentPositionIndex = std::unordered_map<std::string, SourcePosition>;
-struct ContentDuplicate {
-    std::string pointer;   // of the repeated member
-    SourcePosition at;     // of its second value
-    SourcePosition first;  // of its first value
-};
-ContentPositionIndex BuildContentPositionIndex(std::string_view text,
-                                               std::optional<ContentDuplicate>* duplicate = nullptr);
+// Where each value of a JSON text starts, in the order the values begin
+// (a container before its members): one light pass over the text, with the
+// nesting on an explicit stack, so time and memory grow with the text alone.
+// It assumes the text parses; `limit` stops it after that many values (for
+// text that is well formed only up to a point).
+std::vector<SourcePosition> ScanValueStarts(std::string_view text, size_t limit = SIZE_MAX);
 
 // The line and column of a byte offset (0-based) in a text.
 SourcePosition PositionOfOffset(std::string_view text, size_t offset);

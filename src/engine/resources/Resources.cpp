@@ -21,6 +21,8 @@ struct Registry {
         loaders;
     std::map<Key, std::function<std::shared_ptr<void>()>> builders;
     std::map<Key, std::shared_ptr<void>> cache;
+    // Files that failed to load: reported once, not read again until the cache is cleared.
+    std::map<Key, ContentError> broken;
 };
 
 Registry& State() {
@@ -94,6 +96,10 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     Registry& state = State();
     const Key key{type, path};
     if (auto cached = state.cache.find(key); cached != state.cache.end()) return cached->second;
+    if (auto failed = state.broken.find(key); failed != state.broken.end()) {
+        if (throwOnError) throw failed->second;
+        return nullptr;
+    }
 
     if (auto found = state.builders.find(key); found != state.builders.end()) {
         auto builder = found->second;  // a builder may register more while it runs
@@ -142,6 +148,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
             throw ContentError(file.string(), 0, 0, e.what());
         }
     } catch (const ContentError& e) {
+        state.broken.emplace(key, e);
         if (throwOnError) throw;
         Log::Error(e.what());
         return nullptr;
@@ -165,7 +172,10 @@ std::optional<ContentNode> Resources::ReadContent(const std::string& path) {
     return ContentDocument::ReadFile(file)->Root();
 }
 
-void Resources::ClearCache() { State().cache.clear(); }
+void Resources::ClearCache() {
+    State().cache.clear();
+    State().broken.clear();
+}
 
 void Resources::Reset() {
     Registry& state = State();
@@ -173,6 +183,7 @@ void Resources::Reset() {
     state.loaders.clear();
     state.builders.clear();
     state.cache.clear();
+    state.broken.clear();
 }
 
 }  // namespace Engine

@@ -86,6 +86,29 @@ void RaceManager::LoadLevel() {
     LoadPet();
 }
 
+const Engine::Prefab* RaceManager::LoadLevelPrefab(int level, const std::string& mapId) {
+    _levelLoadError.clear();
+    try {
+        if (auto prefab = Resources::LoadChecked<Prefab>(RaceContent::LevelPath(mapId))) return prefab.get();
+        _levelLoadError = "no level template for map " + mapId;
+    } catch (const Engine::ContentError& e) {
+        _levelLoadError = e.what();
+    }
+    Log::Error("Level " + std::to_string(level) + ": " + _levelLoadError);
+    // The player still races, on the first map that loads; the stored level
+    // stays, so a mended file plays on the next start.
+    for (int other = Configs::START_LEVEL; other <= Configs::TOTAL_LEVEL; ++other) {
+        const std::string otherId = Utils::GetMapId(other);
+        if (otherId == mapId) continue;
+        if (const Prefab* prefab = Resources::LoadPrefab(RaceContent::LevelPath(otherId))) {
+            if (UIManager* ui = UIManager::Instance())
+                ui->ShowToast("Level " + std::to_string(level) + " could not be loaded: playing map " + otherId);
+            return prefab;
+        }
+    }
+    return nullptr;
+}
+
 void RaceManager::NormalLoadLevel() {
     PlayerInput* controls = PlayerInput::Instance();
     if (controls) controls->SetupStartGame();
@@ -99,11 +122,8 @@ void RaceManager::NormalLoadLevel() {
     if (_textLevel) _textLevel->text = Utils::Format("Level {0}", level);
     StartCoroutine(ResetCameraRoutine());
 
-    const Prefab* prefab = Resources::LoadPrefab(RaceContent::LevelPath(mapId));
-    if (!prefab) {
-        Log::Error("Level " + std::to_string(level) + ": no level template for map " + mapId);
-        return;
-    }
+    const Prefab* prefab = LoadLevelPrefab(level, mapId);
+    if (!prefab) return;
     GameObject* levelObject = Instantiate(*prefab, transform());
     levelObject->transform()->SetPosition(glm::vec3(0.0f));
     levelObject->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -13,6 +14,7 @@
 namespace Engine {
 class CinemachineVirtualCamera;
 class GameObject;
+struct Prefab;
 class Text;
 class Transform;
 }  // namespace Engine
@@ -63,6 +65,9 @@ public:
     int LoadedLevel() const { return _level; }
     void SetLoadedLevel(int level) { _level = level; }
     PetController* CurrentPet() const { return _currentPet.Get(); }
+    // Why the current level's own map could not be loaded ("" when it was):
+    // the race then runs on a map that loads, and the stored level stays.
+    const std::string& LevelLoadError() const { return _levelLoadError; }
 
     // ---- The race
     // Reloads the current level from scratch.
@@ -106,6 +111,7 @@ public:
 
 private:
     void NormalLoadLevel();
+    const Engine::Prefab* LoadLevelPrefab(int level, const std::string& mapId);
     void LoadSkinData();
     void FillRankingRows();
     void ReportStart(int level);
@@ -125,6 +131,7 @@ private:
     std::vector<std::shared_ptr<SkinDataSO>> _skinData;
     float _raceTime = 0.0f;
     int _level = Configs::START_LEVEL;
+    std::string _levelLoadError;
     int _newPetConfig = 0;
     Engine::Coroutine _collapCountDown;
     Engine::Ref<PetController> _currentPet;

@@ -40,11 +40,18 @@ void LevelTemplate::Validate() const {
     for (auto animal : forms)
         if (!seen.insert(animal).second) Fail(where, "form " + Configs::ToString(animal) + " is offered twice");
     if (width < 3.0f) Fail(where, "width " + Num(width) + " leaves no room for three lanes (at least 3)");
+    if (width > MAX_WIDTH) Fail(where, "width " + Num(width) + " is above " + Num(MAX_WIDTH));
     if (start < MIN_START || start > MAX_START)
         Fail(where, "start pad " + Num(start) + " must be " + Num(MIN_START) + " to " + Num(MAX_START) + " long");
     if (finish < MIN_FINISH_LENGTH)
         Fail(where, "finish " + Num(finish) + " is shorter than " + Num(MIN_FINISH_LENGTH));
+    if (finish > MAX_FINISH_LENGTH)
+        Fail(where, "finish " + Num(finish) + " is longer than " + Num(MAX_FINISH_LENGTH));
     if (segments.empty()) Fail(where, "the track has no segments");
+    if (segments.size() > MAX_SEGMENTS)
+        Fail(where, std::to_string(segments.size()) + " segments: a track has at most " + std::to_string(MAX_SEGMENTS));
+    if (FinishZ() + finish > MAX_TRACK_LENGTH)
+        Fail(where, "the track is " + Num(FinishZ() + finish) + " long; a race runs at most " + Num(MAX_TRACK_LENGTH));
 
     float previousHeight = 0.0f;
     SPEED_TYPE previous = SPEED_TYPE::LAND;
@@ -53,6 +60,14 @@ void LevelTemplate::Validate() const {
         const SegmentTemplate* next = i + 1 < segments.size() ? &segments[i + 1] : nullptr;
         if (s.surface == SPEED_TYPE::NONE) Fail(s.where, "NONE is not a surface");
         if (s.width != 0.0f && s.width < 3.0f) Fail(s.where, "width " + Num(s.width) + " leaves no room for three lanes");
+        if (s.width > MAX_WIDTH) Fail(s.where, "width " + Num(s.width) + " is above " + Num(MAX_WIDTH));
+        if (s.length > MAX_SEGMENT_LENGTH)
+            Fail(s.where, "length " + Num(s.length) + " is above " + Num(MAX_SEGMENT_LENGTH));
+        if (s.height < -MAX_HEIGHT || s.height > MAX_HEIGHT)
+            Fail(s.where, "height " + Num(s.height) + " must be " + Num(-MAX_HEIGHT) + " to " + Num(MAX_HEIGHT));
+        if (s.obstacles.size() > MAX_OBSTACLES)
+            Fail(s.where, std::to_string(s.obstacles.size()) + " obstacles: a segment holds at most " +
+                              std::to_string(MAX_OBSTACLES));
         if (s.surface == SPEED_TYPE::CLIMB) {
             if (s.length != 0.0f) Fail(s.where, "a CLIMB wall has no length: the land behind it carries the track");
             if (s.height - previousHeight < MIN_WALL_HEIGHT)
@@ -79,7 +94,9 @@ void LevelTemplate::Validate() const {
             if (o.at < 0.5f || o.at > s.length - 0.5f)
                 Fail(o.where, "obstacle at " + Num(o.at) + " must stand 0.5 inside its segment (length " +
                                   Num(s.length) + ")");
-            if (o.height <= 0.0f) Fail(o.where, "obstacle height must be above 0");
+            if (o.height <= 0.0f || o.height > MAX_OBSTACLE_HEIGHT)
+                Fail(o.where, "obstacle height " + Num(o.height) + " must be above 0 and at most " +
+                                  Num(MAX_OBSTACLE_HEIGHT));
             if (o.suitable.empty()) Fail(o.where, "an obstacle needs at least one animal that gets past it");
             if (o.debris < 1 || o.debris > 24) Fail(o.where, "debris " + std::to_string(o.debris) + " must be 1 to 24");
         }
@@ -102,9 +119,10 @@ ObstacleTemplate ReadObstacle(const Engine::ContentNode& node) {
     RaceContent::ExpectOnly(node, {"at", "height", "pass", "debris", "sfx"});
     ObstacleTemplate o;
     o.where = node.Where();
-    o.at = node.Get<float>("at");
-    o.height = node.Optional<float>("height", o.height);
-    o.suitable = node.Get<std::vector<Configs::ANIMAL_TYPE>>("pass");
+    o.at = node.GetFloat("at", 0.0f, LevelTemplate::MAX_SEGMENT_LENGTH);
+    o.height = node.OptionalFloat("height", o.height, 0.0f, LevelTemplate::MAX_OBSTACLE_HEIGHT);
+    for (const auto& animal : node["pass"].Elements(LevelTemplate::MAX_LISTED_ANIMALS))
+        o.suitable.push_back(animal.As<Configs::ANIMAL_TYPE>());
     o.debris = node.Optional<int32_t>("debris", o.debris);
     o.sfx = node.Optional<bool>("sfx", o.sfx);
     return o;
@@ -117,16 +135,16 @@ SegmentTemplate ReadSegment(const Engine::ContentNode& node, float previousHeigh
     s.surface = node.Get<SPEED_TYPE>("surface");
     // A wall and a slope say where they lead; flat ground keeps the height
     // before it unless told otherwise (a drop).
+    constexpr float H = LevelTemplate::MAX_HEIGHT, L = LevelTemplate::MAX_SEGMENT_LENGTH;
     if (s.surface == SPEED_TYPE::CLIMB || s.surface == SPEED_TYPE::SLOPE)
-        s.height = node.Get<float>("height");
+        s.height = node.GetFloat("height", -H, H);
     else
-        s.height = node.Optional<float>("height", previousHeight);
-    s.length = s.surface == SPEED_TYPE::CLIMB ? node.Optional<float>("length", 0.0f) : node.Get<float>("length");
-    s.width = node.Optional<float>("width", 0.0f);
-    if (auto obstacles = node.Find("obstacles")) {
-        obstacles->ExpectArray();
-        for (const auto& o : obstacles->Elements()) s.obstacles.push_back(ReadObstacle(o));
-    }
+        s.height = node.OptionalFloat("height", previousHeight, -H, H);
+    s.length = s.surface == SPEED_TYPE::CLIMB ? node.OptionalFloat("length", 0.0f, 0.0f, L)
+                                              : node.GetFloat("length", -L, L);
+    s.width = node.OptionalFloat("width", 0.0f, 0.0f, LevelTemplate::MAX_WIDTH);
+    if (auto obstacles = node.Find("obstacles"))
+        for (const auto& o : obstacles->Elements(LevelTemplate::MAX_OBSTACLES)) s.obstacles.push_back(ReadObstacle(o));
     return s;
 }
 
@@ -137,14 +155,13 @@ LevelTemplate LevelTemplate::Read(const Engine::ContentNode& root, std::string n
     LevelTemplate level;
     level.name = std::move(name);
     level.where = root.Where();
-    level.forms = root.Get<std::vector<Configs::ANIMAL_TYPE>>("forms");
-    level.width = root.Optional<float>("width", level.width);
-    level.start = root.Optional<float>("start", level.start);
-    level.finish = root.Optional<float>("finish", level.finish);
-    const Engine::ContentNode track = root["track"];
-    track.ExpectArray();
+    for (const auto& animal : root["forms"].Elements(MAX_LISTED_ANIMALS))
+        level.forms.push_back(animal.As<Configs::ANIMAL_TYPE>());
+    level.width = root.OptionalFloat("width", level.width, 0.0f, MAX_WIDTH);
+    level.start = root.OptionalFloat("start", level.start, 0.0f, MAX_START);
+    level.finish = root.OptionalFloat("finish", level.finish, 0.0f, MAX_FINISH_LENGTH);
     float height = 0.0f;
-    for (const auto& element : track.Elements()) {
+    for (const auto& element : root["track"].Elements(MAX_SEGMENTS)) {
         level.segments.push_back(ReadSegment(element, height));
         height = level.segments.back().height;
     }

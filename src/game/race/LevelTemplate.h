@@ -55,6 +55,19 @@ struct LevelTemplate {
     static constexpr float TELEPORT_MARK_INSET = 0.5f; // past the wall's edge, more than a capsule radius
     static constexpr float FINISH_TRIGGER_HEIGHT = 4.0f;  // the eagle hovers up to 1.75 above the ground
     static constexpr float FINISH_TRIGGER_DEPTH = 1.0f;
+    // What a race can play, with room to author beyond today's maps (19
+    // segments, 50 long at most, 460 in all, one obstacle a segment, heights
+    // up to 3): a file outside these is refused at load, so a length of 1e9
+    // cannot build a billion seams nor a race last for hours.
+    static constexpr size_t MAX_SEGMENTS = 64;
+    static constexpr float MAX_SEGMENT_LENGTH = 200.0f;
+    static constexpr float MAX_TRACK_LENGTH = 1500.0f;
+    static constexpr float MAX_WIDTH = 12.0f;
+    static constexpr float MAX_HEIGHT = 50.0f;  // above or below the start
+    static constexpr float MAX_FINISH_LENGTH = 50.0f;
+    static constexpr size_t MAX_OBSTACLES = 8;  // in one segment
+    static constexpr float MAX_OBSTACLE_HEIGHT = 6.0f;
+    static constexpr size_t MAX_LISTED_ANIMALS = 16;  // offered forms or an obstacle's pass list as written
     static constexpr std::array<float, 3> LANES = {-1.5f, 0.0f, 1.5f};  // racer X positions
 
     std::string name;
