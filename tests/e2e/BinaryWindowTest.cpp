@@ -178,11 +178,11 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
 
     // The results: the cream panel over the middle of the screen, the title
     // banner in its colours across the top, and the monkey, unlocked by level
-    // 1, filled in its colour.
+    // 1, drawn from its model in its colour.
     auto cream = [](glm::vec3 c) { return c.r > 120.0f && c.r >= c.g && c.g >= c.b && c.r - c.b > 20.0f; };
     EXPECT_GT(Share(results, {60, 300, 480, 820}, cream), 0.7) << "the panel";
     EXPECT_GT(Share(results, {50, 125, 110, 165}, Shade({255, 94, 91})), 0.5) << "banner: red";
     EXPECT_GT(Share(results, {240, 125, 300, 165}, Shade({76, 195, 90})), 0.3) << "banner: green";
     EXPECT_GT(Share(results, {335, 125, 395, 165}, Shade({95, 184, 232})), 0.3) << "banner: blue";
-    EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30})), 0.6) << "the unlocked monkey";
+    EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30}, 0.2f)), 0.12) << "the unlocked monkey";
 }

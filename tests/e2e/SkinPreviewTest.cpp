@@ -39,10 +39,8 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     auto group = Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(1));
     ASSERT_TRUE(group);
     const SkinDataPtr horse = group->GetSkins(Configs::ANIMAL_TYPE::HORSE);
-    for (int level = 0; level < 3; ++level) {
-        EXPECT_TRUE(horse->GetPreview(level)->texture.IsValid()) << level;
-        EXPECT_TRUE(horse->GetPreview(level)->recipe.empty()) << level;
-    }
+    for (int level = 0; level < 3; ++level)
+        EXPECT_FALSE(horse->GetPreview(level)->texture.IsValid()) << "rendered when first drawn, not at load: " << level;
 
     // Three previews side by side: the form's colour at each centre, black around.
     auto* canvasObject = GameObject::Create("Canvas", nullptr, true);
@@ -57,6 +55,7 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     }
     tw.Frame();
     renderer->Render(tw.world, window->drawableSize());
+    for (int level = 0; level < 3; ++level) EXPECT_TRUE(horse->GetPreview(level)->texture.IsValid()) << level;
     PixelImage image;
     ASSERT_TRUE(renderer->ReadPixels(image));
     if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(image, std::string(dir) + "/SkinPreview.png");

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/PictureAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextLayout.h"
 
 namespace Engine {
@@ -23,6 +24,7 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats = {};
     _size = size;
     const double start = _clock.Now();
+    SpriteAtlas::BeginFrame();
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     Camera* camera = Camera::main();

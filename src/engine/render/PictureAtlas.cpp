@@ -19,6 +19,7 @@ PictureAtlas::PictureAtlas() { Reset(); }
 
 void PictureAtlas::Reset() {
     ++_generation;
+    _flushRequested = false;
     _uploads.clear();
     _shelfX = kWhite + kGutter;
     _shelfY = 0;
@@ -28,16 +29,31 @@ void PictureAtlas::Reset() {
 
 bool PictureAtlas::Allocate(glm::ivec2 size, glm::ivec4& cell) {
     if (size.x <= 0 || size.y <= 0 || size.x > kSize || size.y > kSize) return false;
+    if (_flushRequested) return false;  // full: nothing more until the flush
     if (_shelfX + size.x > kSize) {
         _shelfY += _shelfHeight + kGutter;
         _shelfX = 0;
         _shelfHeight = 0;
     }
-    if (_shelfY + size.y > kSize) return false;
+    if (_shelfY + size.y > kSize) {
+        _flushRequested = true;
+        return false;
+    }
     cell = {_shelfX, _shelfY, size.x, size.y};
     _shelfX += size.x + kGutter;
     _shelfHeight = std::max(_shelfHeight, size.y);
     return true;
+}
+
+bool PictureAtlas::FlushIfRequested() {
+    if (!_flushRequested) return false;
+    Reset();
+    ++_flushes;
+    return true;
+}
+
+long PictureAtlas::usedPixels() const {
+    return static_cast<long>(_shelfY) * kSize + static_cast<long>(_shelfX) * _shelfHeight;
 }
 
 void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba) {

@@ -11,6 +11,11 @@ namespace Engine {
 // shelves, their pixels queued until the GPU side uploads them. Cells hold a
 // pixel of gutter so bilinear filtering never bleeds between pictures. A 4x4
 // white cell at the origin serves plain coloured rectangles.
+//
+// When a picture no longer fits, the atlas is flushed at the start of the
+// next frame (`FlushIfRequested`): every cell is forgotten and the pictures
+// still drawn are made again from their recipes or models, so a long session
+// never runs out and the atlas never grows past its one texture.
 class PictureAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -22,8 +27,15 @@ public:
 
     static PictureAtlas& Get();
 
-    // A free cell of `size` pixels; false when the atlas is full.
+    // A free cell of `size` pixels; false when the atlas is full, which
+    // requests a flush.
     bool Allocate(glm::ivec2 size, glm::ivec4& cell);
+    bool IsFlushRequested() const { return _flushRequested; }
+    // Flushes (Reset) when a picture did not fit; true when it did so.
+    bool FlushIfRequested();
+    int flushCount() const { return _flushes; }
+    // Pixels handed out since the last reset (cells and gutters).
+    long usedPixels() const;
     void QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba);
     std::vector<Upload> TakeUploads();
     // The cell in texture fractions: x, y, width, height (y from the top).
@@ -37,6 +49,8 @@ public:
 private:
     PictureAtlas();
     int _generation = 0;
+    int _flushes = 0;
+    bool _flushRequested = false;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     std::vector<Upload> _uploads;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/ObjectImage.h"
 #include "engine/render/PictureAtlas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
@@ -182,8 +183,10 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
 
         if (auto* image = dynamic_cast<Image*>(&g))
             PaintImage(*image, at, color, out);
-        else if (auto* raw = dynamic_cast<RawImage*>(&g))
+        else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+            if (auto* live = dynamic_cast<ObjectImage*>(raw); live && !live->Refresh()) continue;
             PaintRawImage(*raw, at, color, out);
+        }
         else if (auto* text = dynamic_cast<Text*>(&g))
             PaintText(*text, at, color, out);
     }
@@ -197,7 +200,12 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
 void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out) {
     glm::vec4 uv = PictureAtlas::WhiteUvRect();
     Sprite* sprite = image.sprite.get();
-    if (sprite && SpriteAtlas::Resolve(*sprite)) uv = sprite->texture.uvRect;
+    if (sprite) {
+        if (SpriteAtlas::Resolve(*sprite))
+            uv = sprite->texture.uvRect;
+        else if (SpriteAtlas::IsWaitingForSpace())
+            return;  // made again after the atlas is flushed, next frame; never a blank box meanwhile
+    }
     const glm::vec2 uvMin(uv.x, uv.y), uvMax(uv.x + uv.z, uv.y + uv.w);
     glm::vec4 params = MaterialParams(image.material);
     std::array<glm::vec2, 4> corners = at.corners;

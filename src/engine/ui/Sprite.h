@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,11 @@ struct TextureRef {
     bool IsValid() const { return id >= 0; }
 };
 
-// A picture for UI images. Pictures generated at start-up carry a recipe the
-// renderer's picture generator understands (a rounded box, a flag's colours,
-// a form preview) instead of a file.
+// A picture for UI images. Generated pictures carry a recipe the renderer's
+// picture generator understands (a rounded box, a flag's colours) or a draw
+// function that renders them from 3D objects (a form's picture); either makes
+// the pixels the first time the sprite is drawn, and again after the picture
+// atlas was flushed.
 class Sprite {
 public:
     Sprite() = default;
@@ -28,6 +31,9 @@ public:
     glm::vec4 border{0.0f};  // pixels kept unstretched in sliced images: left, bottom, right, top
     TextureRef texture;
     std::string recipe;  // empty for pictures loaded from files
+    // Renders the picture into the atlas (SpriteAtlas::RenderObjects); false
+    // when it cannot, and the recipe, if any, is drawn instead.
+    std::function<bool(Sprite&)> draw;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -7,7 +7,7 @@
 #include "game/race/FormModelBuilder.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/SkinGroupSO.h"
-#include "game/race/SkinPreviews.h"
+#include "game/race/FormPictures.h"
 
 namespace RaceContent {
 
@@ -76,7 +76,7 @@ void Register() {
     Resources::RegisterLoader<ModelDataSO>(ReadModelData);
     Resources::RegisterLoader<SkinGroupSO>([](const Engine::ContentNode& root) {
         std::shared_ptr<SkinGroupSO> group = SkinGroupSO::Read(root);
-        SkinPreviews::Render(*group);
+        FormPictures::Attach(*group);
         return group;
     });
     Resources::RegisterLoader<Engine::Prefab>(std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {

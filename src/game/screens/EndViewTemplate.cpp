@@ -73,7 +73,7 @@ void BuildUnlockGroup(EndView* view, Engine::Transform* panel) {
     AddText(Rect(group->transform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 80.0f}), "NEW ANIMAL", 52, TITLE);
     // The second icon is the silhouette; the first fills over it as the progress grows.
     GameObject* back = Rect(group->transform(), "Icon1", {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 260.0f});
-    view->_unlockImg[1] = AddImage(back, Rgb(0x4a3a2a, 0.8f));
+    view->_unlockImg[1] = AddImage(back, WHITE);
     view->_unlockImg[1]->raycastTarget = false;
     GameObject* front = Rect(group->transform(), "Icon0", {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 260.0f});
     Engine::Image* fill = AddImage(front, WHITE);
