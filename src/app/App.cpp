@@ -48,6 +48,8 @@ void BootGame(Engine::World& world, const AppOptions& options) {
     }
 }
 
+void QuitGame(Engine::World& world) { world.SendApplicationFocus(false); }
+
 int Run(int argc, char** argv) {
     CLI::App cli{"Form Dash: race three animals-in-one to the finish."};
     AppOptions options;

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "app/Boot.h"
 #include "app/Loops.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,6 +32,7 @@ int RunHeadless(const AppOptions& options, const BootFunction& boot) {
         world.Tick();
         renderer.Render(world, {Engine::Screen::width(), Engine::Screen::height()});
     }
+    QuitGame(world);
     return 0;
 }
 

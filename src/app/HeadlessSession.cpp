@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/Boot.h"
 #include "app/Loops.h"
 #include "app/SessionReport.h"
 #include "engine/core/Log.h"
@@ -99,6 +100,7 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
             break;
         }
     }
+    QuitGame(world);
     if (live) view.Clear();
     report.Summary(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, true);
     if (stalled) {

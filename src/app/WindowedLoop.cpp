@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Boot.h"
 #include "app/Loops.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         lastFrame = now;
         if (options.quitAfter && gameTime >= *options.quitAfter) break;
     }
+    QuitGame(world);
     for (; nextShot < shots.size(); ++nextShot) {
         Engine::Log::Error("Screenshot '" + shots[nextShot].file + "' not taken: the game ended first");
         exitCode = 1;

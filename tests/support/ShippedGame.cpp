@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "game/control/PlayerInput.h"
 #include "game/foundation/UserData.h"
+#include "game/shell/Autopilot.h"
+#include "game/screens/EndView.h"
 #include "game/screens/Popup.h"
 #include "game/screens/UIManager.h"
 #include "sdk/QM_GameHooks.h"
@@ -45,14 +47,14 @@ std::vector<std::string> Split(const std::string& path) {
     }
 }
 
-// Whether the object's chain of names ends with `parts`.
-bool EndsWithPath(const GameObject* go, const std::vector<std::string>& parts) {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        if (!go || go->name() != *it) return false;
-        const Transform* parent = go->transform()->parent();
-        go = parent ? parent->gameObject() : nullptr;
-    }
-    return true;
+// Whether the object is named by the last part and has ancestors named by
+// the others, in order (other objects may lie between).
+bool MatchesPath(const GameObject* go, const std::vector<std::string>& parts) {
+    if (!go || parts.empty() || go->name() != parts.back()) return false;
+    size_t next = parts.size() - 1;
+    for (const Transform* t = go->transform()->parent(); t && next > 0; t = t->parent())
+        if (t->gameObject()->name() == parts[next - 1]) --next;
+    return next == 0;
 }
 
 // The button's centre in screen pixels.
@@ -112,6 +114,7 @@ void ShippedGame::Launch() {
 }
 
 void ShippedGame::Quit() {
+    if (_tw) App::QuitGame(_tw->world);
     _tw.reset();
     _log.reset();
     Input::ResetAll();
@@ -143,6 +146,22 @@ bool ShippedGame::ReachStartScreen(double limit) {
         limit);
 }
 
+bool ShippedGame::PlayToResults(double limit) {
+    GameObject* pilot = GameObject::Create("Autopilot");
+    DontDestroyOnLoad(pilot);
+    pilot->AddComponent<Autopilot>();
+    const bool shown = RunUntil(
+        [] {
+            UIManager* ui = UIManager::Instance();
+            EndView* results = ui ? ui->EndView() : nullptr;
+            return results && results->gameObject()->activeInHierarchy() && results->IsDisplayed();
+        },
+        limit);
+    Destroy(pilot);
+    Frame();
+    return shown;
+}
+
 void ShippedGame::Frame(double dt) { _tw->Frame(dt); }
 
 void ShippedGame::Run(double seconds) { _tw->Run(seconds, kFrame); }
@@ -160,7 +179,7 @@ GameObject* ShippedGame::Find(const std::string& nameOrPath, bool includeInactiv
     const std::vector<std::string> parts = Split(nameOrPath);
     for (Transform* t : _tw->world.FindObjectsOfType<Transform>(true)) {
         GameObject* go = t->gameObject();
-        if ((includeInactive || go->activeInHierarchy()) && EndsWithPath(go, parts)) return go;
+        if ((includeInactive || go->activeInHierarchy()) && MatchesPath(go, parts)) return go;
     }
     return nullptr;
 }
@@ -168,7 +187,7 @@ GameObject* ShippedGame::Find(const std::string& nameOrPath, bool includeInactiv
 Button* ShippedGame::FindButton(const std::string& nameOrPath) const {
     const std::vector<std::string> parts = Split(nameOrPath);
     for (Button* button : _tw->world.FindObjectsOfType<Button>())
-        if (button->gameObject()->activeInHierarchy() && EndsWithPath(button->gameObject(), parts)) return button;
+        if (button->gameObject()->activeInHierarchy() && MatchesPath(button->gameObject(), parts)) return button;
     return nullptr;
 }
 

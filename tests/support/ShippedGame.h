@@ -19,9 +19,10 @@
 // Time: Frame, Run and RunUntil advance the clock (real time; game time
 // follows the time scale). Nothing happens between calls.
 //
-// Finding: Find takes an object's name, or a path of names ("Popups/PetView/
-// BtnClose", the last names of the object's chain, from any depth). Only
-// active objects are found unless asked otherwise.
+// Finding: Find takes an object's name, or a path of names: "PetView/BtnClose"
+// is an object named BtnClose with an ancestor named PetView (other objects
+// may lie between). Only active objects are found unless asked otherwise;
+// the first match in creation order wins.
 //
 // Pressing: Press and Tap tap the button's centre as a finger would
 // (pointer down, a frame, pointer up, a frame), so the event system decides
@@ -85,7 +86,8 @@ public:
     ShippedGame& operator=(const ShippedGame&) = delete;
 
     // ---- Launches
-    // Quits and starts the game again over the same saved progress and device
+    // Quits as formdash quits (`App::QuitGame`: the game loses focus first)
+    // and starts the game again over the same saved progress and device
     // (`beforeBoot` runs again; the log, errors and sounds start afresh).
     void Relaunch();
     // Runs until the start screen is up and nothing covers it, answering as
@@ -94,6 +96,12 @@ public:
     // START shown and pressable; a popup over it (the rating, a new pet) is
     // the test's to answer. False when that did not happen within `limit` seconds.
     bool ReachStartScreen(double limit = 60.0);
+
+    // From the start screen: presses START and lets the game's autopilot play
+    // the race through the real controls until the results are displayed,
+    // then takes the autopilot away (the results are the test's to answer).
+    // False when the results did not come within `limit` seconds.
+    bool PlayToResults(double limit = 300.0);
 
     // ---- Time
     void Frame(double dt = kFrame);

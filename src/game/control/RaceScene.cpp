@@ -16,6 +16,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/control/BtnBoost.h"
 #include "game/control/BtnSelectAnimal.h"
+#include "game/control/HighlightPulse.h"
 #include "game/control/KeyboardControls.h"
 #include "game/control/PlayerInfoManager.h"
 #include "game/control/PlayerInput.h"
@@ -191,6 +192,9 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     UI::AddImage(adIcon, kButtonGreen, "rounded(10)")->raycastTarget = false;
     UI::AddText(UI::Stretch(adIcon->transform(), "Text"), "AD", 26);
     adIcon->transform()->SetAsFirstSibling();
+    // The highlight that plays once an ad has unlocked the boost.
+    controls->_boostNotifyEffect =
+        HighlightPulse::Build(UI::Stretch(boost->transform(), "BoostNotify", -18.0f))->_animator;
     OnClick(boost, [input] {
         if (input) input->OnClickBoost();
     });

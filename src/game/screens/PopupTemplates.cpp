@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/control/ChooseModeView.h"
 #include "game/pets/PetFollowers.h"
 #include "game/screens/AnimateButton.h"
 #include "game/screens/Popup.h"
@@ -137,6 +138,7 @@ void Register() {
     Resources::RegisterPrefab(UIManager::NEW_PET_VIEW_PATH, Prefab{"NewPetView", BuildNewPetView, true});
     Resources::RegisterPrefab(UIManager::PET_VIEW_PATH, Prefab{"PetView", BuildPetView, true});
     BuildMinorViews();
+    ChooseModeView::Register();
     // The pet the player takes in these popups rides with the racer.
     PetFollowers::Register();
 }

@@ -6,10 +6,14 @@
 #include "engine/ui/UiFactory.h"
 #include "game/control/RaceScene.h"
 #include "game/foundation/Configs.h"
+#include "game/pets/PetTimeController.h"
+#include "game/screens/LoadingText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SplashScreen.h"
 #include "sdk/AppOpenAdManager.h"
+#include "sdk/CheckQC.h"
 #include "sdk/FirebaseManager.h"
+#include "sdk/MrecAdmob.h"
 #include "sdk/SDKManager.h"
 #include "sdk/UMPManager.h"
 #include "sdk/mediation/MediationManager.h"
@@ -53,7 +57,8 @@ SplashScreen* BuildSplash(GameObject* shell) {
     splash->_logo = UiFactory::AddImage(logo, {1, 1, 1, 0});
     UiFactory::AddText(UiFactory::Stretch(logo->transform(), "Title"), "Form Dash", 150);
     GameObject* loading = UiFactory::Rect(group->transform(), "TextLoading", {0.5f, 0.2f}, {0, 0}, {800, 100});
-    UiFactory::AddText(loading, "Loading...", 64);
+    UiFactory::AddText(loading, "Loading", 64);
+    loading->AddComponent<LoadingText>();
     splash->_textLoading = loading;
     return splash;
 }
@@ -64,11 +69,18 @@ void BuildBootScene(Scene&) {
     auto* gameManager = shell->AddComponent<GameManager>();
     gameManager->_splashScreen = BuildSplash(shell);
 
+    // The pet time runs beside the shell, in every scene.
+    GameObject* petTime = GameObject::Create("PetTimeController", shell->transform());
+    petTime->AddComponent<PetTimeController>();
+
     using namespace QuillmoorSDK;
     GameObject::Create("FirebaseManager")->AddComponent<FirebaseManager>();
     GameObject::Create("SDKManager")->AddComponent<SDKManager>();
+    GameObject::Create("CheckQC")->AddComponent<CheckQC>();
     gameManager->_mediationManager = GameObject::Create("MediationManager")->AddComponent<MediationManager>();
-    gameManager->_appOpenAdManager = GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
+    auto* appOpen = GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
+    gameManager->_appOpenAdManager = appOpen;
+    appOpen->_mrecAdmob = GameObject::Create("MrecAdmob")->AddComponent<MrecAdmob>();
     GameObject::Create("UMPManager")->AddComponent<UMPManager>();
 
     GameObject::Create("BootLoader")->AddComponent<BootLoader>();
