@@ -15,16 +15,19 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec4 aMask;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
 out vec4 vParams;
+out vec4 vMask;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
     vColor = aColor;
     vParams = aParams;
+    vMask = aMask;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -34,18 +37,32 @@ in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vParams;
+in vec4 vMask;
 uniform sampler2D uPictures;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 const float PI = 3.14159265;
+// How much of the point `local` (0..1 across the wipe) the wipe covers at
+// covered fraction p: a soft diagonal edge sweeps across; covering it enters
+// from the left, uncovering it leaves to the right.
+float WipeCover(float p, bool uncovering, vec2 local) {
+    if (p >= 1.0) return 1.0;
+    if (p <= 0.0) return 0.0;
+    float s = local.x * 0.85 + local.y * 0.15;
+    return uncovering ? smoothstep(1.0 - p - 0.02, 1.0 - p + 0.02, s) : 1.0 - smoothstep(p - 0.02, p + 0.02, s);
+}
+vec4 Shade();
 void main() {
+    fragColor = Shade();
+    if (vMask.w > 0.5) fragColor.a *= WipeCover(vMask.z, vMask.w > 1.5, vMask.xy);
+}
+vec4 Shade() {
     int mode = int(vParams.x + 0.5);
     if (mode == 1) {
         float d = texture(uGlyphs, vUv).r;
         float w = max(fwidth(d), 1e-4) * 0.75;
         float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
-        return;
+        return vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
     }
     vec4 c = texture(uPictures, vUv) * vColor;
     if (mode == 2) {
@@ -75,21 +92,13 @@ void main() {
         float a = mod(clockwise ? hi - t : t - lo, 2.0 * PI);
         if (a > vParams.y * arc + 1e-4) discard;
     } else if (mode == 3) {
-        // Wipe: a soft diagonal edge sweeps across; covering it enters from
-        // the left, uncovering it leaves to the right.
-        float p = vParams.y;
-        float s = (vLocal.x * 0.85 + vLocal.y * 0.15);
-        float covered = vParams.z > 0.5 ? smoothstep(1.0 - p - 0.02, 1.0 - p + 0.02, s)
-                                        : 1.0 - smoothstep(p - 0.02, p + 0.02, s);
-        if (p >= 1.0) covered = 1.0;
-        if (p <= 0.0) covered = 0.0;
-        c.a *= covered;
+        c.a *= WipeCover(vParams.y, vParams.z > 0.5, vLocal);
     } else if (mode == 4) {
         float band = vLocal.x + (vLocal.y - 0.5) * 0.4 - (vParams.y * 1.6 - 0.3);
         float light = vParams.y > 0.0 ? (1.0 - smoothstep(0.0, 0.15, abs(band))) : 0.0;
         c.rgb = mix(c.rgb, vec3(1.0), light * 0.7);
     }
-    fragColor = c;
+    return c;
 }
 )";
 
@@ -122,6 +131,8 @@ bool GlUiPass::Init(std::string& error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
     glBindVertexArray(0);
 
     auto makeTexture = [](GLuint& texture, GLint internal, GLenum format) {

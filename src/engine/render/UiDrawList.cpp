@@ -32,6 +32,14 @@ void UiDrawList::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
     AddQuad({min, glm::vec2(min.x, max.y), max, glm::vec2(max.x, min.y)}, uvMin, uvMax, color, params);
 }
 
+void UiDrawList::ApplyWipeMask(size_t firstVertex, const UiWipeMask& mask) {
+    const glm::vec2 size = glm::max(mask.max - mask.min, glm::vec2(1e-3f));
+    for (size_t i = firstVertex; i < _vertices.size(); ++i) {
+        const glm::vec2 local = (_vertices[i].position - mask.min) / size;
+        _vertices[i].mask = {local, mask.percent, mask.uncovering ? 2.0f : 1.0f};
+    }
+}
+
 void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize, const std::array<glm::vec2, 4>& corners,
                          const glm::vec4& color, float boldness, bool italic) {
     if (rectSize.x <= 0.0f || rectSize.y <= 0.0f) return;

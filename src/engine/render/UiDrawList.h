@@ -24,6 +24,18 @@ struct UiVertex {
     glm::vec2 local{0.0f};     // 0..1 across the graphic's rectangle (fills, wipes)
     glm::vec4 color{1.0f};
     glm::vec4 params{0.0f};
+    // A wipe over the graphic (the splash's contents are masked by its cover):
+    // xy 0..1 across the wipe's rectangle, z its covered fraction, w 0 for
+    // none, 1 while covering, 2 while uncovering.
+    glm::vec4 mask{0.0f};
+};
+
+// A full-screen wipe that masks the graphics drawn over it, in screen pixels.
+struct UiWipeMask {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{1.0f};
+    float percent = 1.0f;  // covered fraction
+    bool uncovering = false;
 };
 
 // A run of triangles drawn with one clip rectangle.
@@ -50,6 +62,10 @@ public:
     // `corners` on the screen; rotation and scale follow the corners.
     void AddText(const struct TextLayoutResult& layout, glm::vec2 rectSize, const std::array<glm::vec2, 4>& corners,
                  const glm::vec4& color, float boldness = 0.0f, bool italic = false);
+
+    // Masks the vertices from `firstVertex` on by the wipe: they show only
+    // where it covers, with its soft edge.
+    void ApplyWipeMask(size_t firstVertex, const UiWipeMask& mask);
 
     const std::vector<UiVertex>& vertices() const { return _vertices; }
     const std::vector<uint32_t>& indices() const { return _indices; }

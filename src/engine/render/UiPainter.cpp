@@ -44,7 +44,31 @@ glm::vec4 MaterialParams(const MaterialPtr& material) {
     return {static_cast<float>(UiFill::Wipe), percent, material->GetInt("_IsInverse") == 1 ? 1.0f : 0.0f, 0.0f};
 }
 
+// The wipe material of a graphic, if it has one.
+const Material* WipeMaterial(const Graphic& graphic) {
+    const MaterialPtr* material = nullptr;
+    if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) material = &raw->material;
+    else if (auto* image = dynamic_cast<const Image*>(&graphic)) material = &image->material;
+    if (!material || !*material) return nullptr;
+    return static_cast<int>(MaterialParams(*material).x) == static_cast<int>(UiFill::Wipe) ? material->get() : nullptr;
+}
+
 }  // namespace
+
+std::optional<UiWipeMask> UiPainter::WipeAbove(const Graphic& graphic, const std::vector<const Graphic*>& wipes,
+                                               const Canvas& root) {
+    for (const GameObject* above = graphic.gameObject()->parentObject(); above; above = above->parentObject())
+        for (const Graphic* wipe : wipes) {
+            if (wipe->gameObject() != above) continue;
+            auto* rect = dynamic_cast<RectTransform*>(above->transform());
+            if (!rect) return std::nullopt;
+            const Material& material = *WipeMaterial(*wipe);
+            const Rect r = rect->worldRect();
+            return UiWipeMask{root.CanvasToScreen(r.min()), root.CanvasToScreen(r.max()),
+                              std::clamp(material.GetFloat("_Percent"), 0.0f, 1.0f), material.GetInt("_IsInverse") == 1};
+        }
+    return std::nullopt;
+}
 
 glm::vec4 UiPainter::TransitionColor(const Graphic& graphic, float dt) {
     auto it = _selectables.find(&graphic);
@@ -105,8 +129,10 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         std::vector<int> path;
     };
     std::vector<Item> items;
+    std::vector<const Graphic*> wipes;  // full-screen wipes mask the graphics on them (the splash's contents)
     for (Graphic* g : world.FindObjectsOfType<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
+        if (WipeMaterial(*g)) wipes.push_back(g);
         Canvas* canvas = g->canvas();
         if (!canvas || !canvas->isActiveAndEnabled() || !g->rectTransform()) continue;
         Canvas* root = canvas->rootCanvas();
@@ -181,6 +207,7 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         }
         out.SetClip(clip);
 
+        const size_t firstVertex = out.vertices().size();
         if (auto* image = dynamic_cast<Image*>(&g))
             PaintImage(*image, at, color, out);
         else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
@@ -189,6 +216,8 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         }
         else if (auto* text = dynamic_cast<Text*>(&g))
             PaintText(*text, at, color, out);
+        if (!wipes.empty() && item.root->renderMode != RenderMode::WorldSpace && out.vertices().size() > firstVertex)
+            if (const auto wipe = WipeAbove(g, wipes, *item.root)) out.ApplyWipeMask(firstVertex, *wipe);
     }
     out.SetClip(std::nullopt);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -26,7 +27,8 @@ class World;
 // order (later siblings on top, objects that survive scene loads above the
 // scene's). World-space canvases come first, projected through the camera,
 // far ones before near ones. Canvas groups fade, masks clip, buttons tint by
-// their state, and texts are laid out with the game's font.
+// their state, graphics on a wipe's cover show only where it covers, and
+// texts are laid out with the game's font.
 class UiPainter {
 public:
     // `screen` in pixels; `camera` places world-space canvases (may be null).
@@ -52,6 +54,9 @@ private:
     void PaintRawImage(const RawImage& image, const Placement& at, glm::vec4 color, UiDrawList& out);
     void PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out);
     glm::vec4 TransitionColor(const Graphic& graphic, float dt);
+    // The wipe whose cover masks `graphic`: the nearest of `wipes` above it.
+    static std::optional<UiWipeMask> WipeAbove(const Graphic& graphic, const std::vector<const Graphic*>& wipes,
+                                               const class Canvas& root);
     // The press scale of the nearest button at or above `go` (1 at rest).
     float PressScale(const GameObject* go, const GameObject** button) const;
 

@@ -117,9 +117,15 @@ void RaceManager::NormalLoadLevel() {
         _currentLevel = nullptr;
     }
     const int level = UserData::CurrentLevel();
-    if (_currenProgressBar) _currenProgressBar->SetLevelData(level);
+    if (_currenProgressBar) {
+        _currenProgressBar->SetLevelData(level);
+        _currenProgressBar->gameObject()->SetActive(true);
+    }
     const std::string mapId = Utils::GetMapId(level);
-    if (_textLevel) _textLevel->text = Utils::Format("Level {0}", level);
+    if (_textLevel) {
+        _textLevel->text = Utils::Format("Level {0}", level);
+        _textLevel->gameObject()->SetActive(true);
+    }
     StartCoroutine(ResetCameraRoutine());
 
     const Prefab* prefab = LoadLevelPrefab(level, mapId);

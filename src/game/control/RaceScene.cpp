@@ -268,7 +268,12 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     tutorial->SetActive(false);
     controls->_tutorialZoo = tutorial;
 
-    // Until a level has loaded nothing can be started or raced.
+    // Until a level has loaded nothing can be started or raced, and nothing
+    // tells of a level: the label, the progress bar and the zoo button wait
+    // for the level load.
+    levelLabel->SetActive(false);
+    if (race && race->_currenProgressBar) race->_currenProgressBar->gameObject()->SetActive(false);
+    zoo->gameObject()->SetActive(false);
     startGroup->SetActive(false);
     start->gameObject()->SetActive(false);
     boostGroup->SetActive(false);

@@ -8,6 +8,7 @@
 #include "game/race/SkinDataSO.h"
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/RandomRoller.h"
+#include "game/screens/UIManager.h"
 
 using Configs::ANIMAL_TYPE;
 
@@ -29,6 +30,19 @@ ANIMAL_TYPE StartView::RandomAnimal(ANIMAL_TYPE exeption) {
 
 void StartView::StartRolling(const std::vector<ANIMAL_TYPE>& listAnimal) {
     _isFinish = false;
+    _isRolling = false;
+    if (_endTimer) StopCoroutine(_endTimer);
+    _endTimer = StartCoroutine(RollWhenSeen(listAnimal));
+}
+
+// The roll is for the player to watch: it waits while the splash covers the
+// screen (the consent card holds the splash while it asks).
+Engine::Routine StartView::RollWhenSeen(std::vector<ANIMAL_TYPE> listAnimal) {
+    co_await Engine::WaitUntil([] {
+        UIManager* host = UIManager::Instance();
+        return !host || !host->IsSplasing();
+    });
+    _isRolling = true;
     RaceManager* race = RaceManager::Instance();
     const SkinGroupSO* group = race ? race->SkinGroup().get() : nullptr;
     for (size_t i = 0; i < _randomRoller.size(); ++i) {
@@ -39,8 +53,7 @@ void StartView::StartRolling(const std::vector<ANIMAL_TYPE>& listAnimal) {
         if (!isShown) continue;
         roller->InitRoller(PreviewOf(group, listAnimal[i]), PreviewOf(group, RandomAnimal(listAnimal[i])));
     }
-    if (_endTimer) StopCoroutine(_endTimer);
-    _endTimer = StartCoroutine(EndAfter(static_cast<float>(listAnimal.size()) * 0.65f + 0.2f));
+    co_await EndAfter(static_cast<float>(listAnimal.size()) * 0.65f + 0.2f);
 }
 
 Engine::Routine StartView::EndAfter(float delay) {
@@ -56,7 +69,7 @@ void StartView::EndRoll() {
 }
 
 void StartView::ForceFinish() {
-    if (_isFinish) return;
+    if (_isFinish || !_isRolling) return;
     _isFinish = true;
     if (_endTimer) StopCoroutine(_endTimer);
     _endTimer = StartCoroutine(EndAfter(0.5f));

@@ -10,7 +10,8 @@
 class RandomRoller;
 
 // The pre-race roll: one reel per offered animal spins decoys and stops on
-// the animal. A tap ends every reel at once. When the roll is over the race
+// the animal, once the splash no longer covers the screen. A tap ends every
+// reel at once. When the roll is over the race
 // controls show the start screen and the popup fades out.
 class StartView : public Popup {
 public:
@@ -25,14 +26,17 @@ public:
     static Configs::ANIMAL_TYPE RandomAnimal(Configs::ANIMAL_TYPE exeption);
 
     bool IsFinish() const { return _isFinish; }
+    bool IsRolling() const { return _isRolling; }
 
     void Update() override;
     bool WantsFrameUpdates() const override { return true; }
 
 private:
+    Engine::Routine RollWhenSeen(std::vector<Configs::ANIMAL_TYPE> listAnimal);
     Engine::Routine EndAfter(float delay);
     void EndRoll();
 
     bool _isFinish = true;
+    bool _isRolling = false;  // the reels have started (the screen is uncovered)
     Engine::Coroutine _endTimer;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiFactory.h"
 #include "game/control/RaceScene.h"
@@ -46,7 +47,9 @@ SplashScreen* BuildSplash(GameObject* shell) {
     splash->_splashImage = image;
     splash->_splashMaterial = material;
 
-    GameObject* group = UiFactory::Stretch(canvas->transform(), "CombineGroup");
+    // The splash's contents lie on the cover, so they are shown only with it
+    // and masked by its wipe.
+    GameObject* group = UiFactory::Stretch(wipe->transform(), "CombineGroup");
     splash->_combineGroup = group;
     GameObject* bg = UiFactory::Stretch(group->transform(), "Bg");
     splash->_bgImage = UiFactory::AddImage(bg, {1.0f, 1.0f, 1.0f, 0.0f});
@@ -59,6 +62,8 @@ SplashScreen* BuildSplash(GameObject* shell) {
     GameObject* loading = UiFactory::Rect(group->transform(), "TextLoading", {0.5f, 0.2f}, {0, 0}, {800, 100});
     UiFactory::AddText(loading, "Loading", 64);
     loading->AddComponent<LoadingText>();
+    // Only the cover itself takes touches, and only while covering.
+    for (Graphic* content : group->GetComponentsInChildren<Graphic>(true)) content->raycastTarget = false;
     splash->_textLoading = loading;
     return splash;
 }
