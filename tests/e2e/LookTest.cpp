@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -13,8 +14,16 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/window/Window.h"
+#include "game/control/PlayerInfoManager.h"
 #include "game/race/LevelBuilder.h"
+#include "game/screens/Icons.h"
 #include "support/TestWorld.h"
 #include "support/XvfbRun.h"
 
@@ -45,6 +54,17 @@ protected:
         if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(image, std::string(dir) + "/" + name + ".png");
         return image;
     }
+
+    // A canvas over a dark backdrop; the window shows it at half its 1080x1920 size.
+    Transform* MakeCanvas() {
+        GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.1f, 1.0f};
+        auto* go = GameObject::Create("Canvas", nullptr, true);
+        go->AddComponent<Canvas>();
+        go->AddComponent<CanvasScaler>();
+        return go->transform();
+    }
+    // The window pixel of a point given in canvas units from the lower left.
+    static glm::ivec2 Pixel(glm::vec2 canvas) { return {static_cast<int>(canvas.x * 0.5f), 959 - static_cast<int>(canvas.y * 0.5f)}; }
 
     TestWorld tw;
     std::unique_ptr<Window> window;
@@ -149,6 +169,111 @@ TEST_F(Look, EverySurfaceHasAPatternOfItsOwnAlsoInGrey) {
             EXPECT_GT(difference, 1.0f) << a->first << " and " << b->first << " look alike in grey: " << p.grey << "/"
                                         << q.grey << " spread " << p.spread << "/" << q.spread;
         }
+}
+
+TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
+    Resources::Reset();
+    BotDataSO::Register();
+    Transform* canvas = MakeCanvas();
+    // Each flag 300 x 200 canvas units (150 x 100 pixels), three to a row.
+    constexpr glm::vec2 kFlag{300.0f, 200.0f};
+    std::map<std::string, glm::vec2> corners;  // lower-left corner of each flag, canvas units
+    int i = 0;
+    for (const char* code : PlayerInfoManager::COUNTRIES) {
+        auto data = Resources::LoadChecked<BotDataSO>(std::string("BotData/") + code);
+        ASSERT_TRUE(data && data->Flag()) << code;
+        const glm::vec2 corner{60.0f + 340.0f * static_cast<float>(i % 3), 1920.0f - 260.0f - 250.0f * static_cast<float>(i / 3)};
+        corners[code] = corner;
+        GameObject* go = UiFactory::Rect(canvas, code, {0.0f, 0.0f}, corner + kFlag * 0.5f, kFlag);
+        UiFactory::AddImage(go, glm::vec4(1.0f))->sprite = data->Flag();
+        ++i;
+    }
+    const PixelImage image = Draw("Flags");
+
+    // Colours at places of each flag (fractions across and down from the
+    // top left) that only its real layout puts there.
+    const glm::vec3 red{205, 20, 40}, white{250, 250, 250}, blue{10, 50, 160}, yellow{255, 240, 0}, green{0, 120, 60},
+        navy{20, 30, 110}, saffron{255, 153, 51}, black{0, 0, 0}, gold{255, 206, 0}, brown{120, 80, 40};
+    struct Probe {
+        const char* code;
+        glm::vec2 at;
+        glm::vec3 color;
+    };
+    const Probe probes[] = {
+        {"JPN", {0.5f, 0.5f}, red},      {"JPN", {0.15f, 0.5f}, white},   {"JPN", {0.5f, 0.1f}, white},
+        {"CAN", {0.1f, 0.5f}, red},      {"CAN", {0.5f, 0.1f}, white},    {"CAN", {0.5f, 0.5f}, red},
+        {"CAN", {0.9f, 0.5f}, red},      {"ENG", {0.5f, 0.5f}, red},      {"ENG", {0.2f, 0.2f}, white},
+        {"ENG", {0.5f, 0.08f}, red},     {"ENG", {0.08f, 0.5f}, red},     {"ENG", {0.8f, 0.8f}, white},
+        {"CHN", {0.167f, 0.25f}, yellow}, {"CHN", {0.75f, 0.75f}, red},   {"CHN", {0.05f, 0.75f}, red},
+        {"VIE", {0.5f, 0.5f}, yellow},   {"VIE", {0.1f, 0.1f}, red},      {"VIE", {0.9f, 0.9f}, red},
+        {"USA", {0.0667f, 0.054f}, blue},   {"USA", {0.7f, 0.03f}, red},     {"USA", {0.7f, 0.115f}, white},
+        {"USA", {0.5f, 0.96f}, red},     {"IND", {0.5f, 0.1f}, saffron},  {"IND", {0.5f, 0.9f}, green},
+        {"IND", {0.2f, 0.5f}, white},    {"IND", {0.5f, 0.5f}, navy},     {"ISL", {0.1f, 0.1f}, blue},
+        {"ISL", {0.38f, 0.2f}, red},     {"ISL", {0.8f, 0.5f}, red},      {"ISL", {0.8f, 0.415f}, white},
+        {"ISL", {0.8f, 0.9f}, blue},     {"MAS", {0.05f, 0.05f}, navy},   {"MAS", {0.8f, 0.03f}, red},
+        {"MAS", {0.8f, 0.105f}, white},  {"MAS", {0.37f, 0.286f}, yellow}, {"MAS", {0.085f, 0.286f}, yellow},
+        {"MEX", {0.12f, 0.5f}, green},   {"MEX", {0.88f, 0.5f}, red},     {"MEX", {0.5f, 0.1f}, white},
+        {"MEX", {0.5f, 0.45f}, brown},   {"CAM", {0.5f, 0.1f}, blue},     {"CAM", {0.1f, 0.5f}, red},
+        {"CAM", {0.5f, 0.9f}, blue},     {"CAM", {0.5f, 0.63f}, white},   {"FRA", {0.15f, 0.5f}, blue},
+        {"FRA", {0.5f, 0.5f}, white},    {"FRA", {0.85f, 0.5f}, red},     {"ITA", {0.15f, 0.5f}, green},
+        {"ITA", {0.85f, 0.5f}, red},     {"GER", {0.5f, 0.15f}, black},   {"GER", {0.5f, 0.5f}, red},
+        {"GER", {0.5f, 0.85f}, gold},    {"RUS", {0.5f, 0.15f}, white},   {"RUS", {0.5f, 0.5f}, blue},
+        {"RUS", {0.5f, 0.85f}, red},     {"IDN", {0.5f, 0.25f}, red},     {"IDN", {0.5f, 0.75f}, white},
+        {"THA", {0.5f, 0.08f}, red},     {"THA", {0.5f, 0.25f}, white},   {"THA", {0.5f, 0.5f}, navy},
+        {"THA", {0.5f, 0.92f}, red},
+    };
+    for (const Probe& p : probes) {
+        const glm::vec2 corner = corners[p.code];
+        const glm::ivec2 px = Pixel(corner + glm::vec2(p.at.x, 1.0f - p.at.y) * kFlag);
+        glm::vec3 seen(0.0f);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) seen += glm::vec3(image.At(px.x + dx, px.y + dy)) / 9.0f;
+        EXPECT_LT(glm::distance(seen, p.color), 75.0f)
+            << p.code << " at " << p.at.x << "," << p.at.y << ": " << seen.r << " " << seen.g << " " << seen.b;
+    }
+    Resources::Reset();
+}
+
+TEST_F(Look, IconsAreShapesNotEmptyBoxes) {
+    Transform* canvas = MakeCanvas();
+    const char* names[] = {"retry", "gear", "paw", "mode", "zoo", "star", "coin", "video", "close", "lock", "boost"};
+    constexpr float kIcon = 200.0f;
+    std::map<std::string, glm::vec2> centres;
+    int i = 0;
+    for (const char* name : names) {
+        const glm::vec2 centre{180.0f + 240.0f * static_cast<float>(i % 4), 1700.0f - 260.0f * static_cast<float>(i / 4)};
+        centres[name] = centre;
+        GameObject* cell = UiFactory::Rect(canvas, name, {0.0f, 0.0f}, centre, {kIcon, kIcon});
+        Image* icon = Icons::Add(cell->transform(), name, {kIcon, kIcon});
+        ASSERT_TRUE(icon->sprite) << name;
+        ++i;
+    }
+    const PixelImage image = Draw("Icons");
+    for (const auto& [name, centre] : centres) {
+        const glm::ivec2 lo = Pixel(centre + glm::vec2(-kIcon, kIcon) * 0.5f), hi = Pixel(centre + glm::vec2(kIcon, -kIcon) * 0.5f);
+        int drawn = 0, all = 0;
+        std::set<int> tones;
+        for (int y = lo.y; y < hi.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x, ++all) {
+                const glm::ivec3 c(image.At(x, y));
+                if (glm::length(glm::vec3(c)) > 80.0f) ++drawn;
+                tones.insert((c.r >> 5) << 6 | (c.g >> 5) << 3 | c.b >> 5);
+            }
+        const float share = static_cast<float>(drawn) / static_cast<float>(all);
+        EXPECT_GT(share, 0.12f) << name << " is drawn";
+        EXPECT_LT(share, 0.75f) << name << " is a shape, not a filled box";
+        if (name == "coin") {
+            EXPECT_GE(tones.size(), 6u) << "the coin has a rim, a face and an emboss";
+        }
+    }
+    // The rating star has five points: its outline leaves the gaps between
+    // them, where a disc of its size would be filled.
+    const glm::vec2 star = centres["star"] - glm::vec2(0.0f, 0.04f * kIcon);  // drawn a little low
+    for (float degrees : {54.0f, -18.0f, -90.0f, -162.0f, -234.0f}) {  // between the points (canvas y up)
+        const glm::vec2 gap = star + glm::vec2(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees))) * kIcon * 0.36f;
+        const glm::ivec2 px = Pixel(gap);
+        EXPECT_LT(glm::length(glm::vec3(image.At(px.x, px.y))), 80.0f) << "a gap between the star's points at " << degrees;
+    }
 }
 
 TEST(LookUnderXvfb, RunsTheWindowedSuite) {

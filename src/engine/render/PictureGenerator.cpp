@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/VectorPicture.h"
+
 namespace Engine {
 
 namespace {
@@ -52,6 +54,11 @@ bool PictureGenerator::Raster(const std::string& recipe, int width, int height, 
         return false;
     };
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return fail("size must be 1 to 4096 pixels");
+    if (VectorPicture::IsVectorRecipe(recipe)) {
+        if (VectorPicture::Raster(recipe, width, height, rgba, error)) return true;
+        error = "picture recipe: " + error;  // the item is named; a whole flag's recipe would drown it
+        return false;
+    }
     const std::string text = Trim(recipe);
     const size_t open = text.find('(');
     std::string shape = Trim(text.substr(0, open));

@@ -17,6 +17,8 @@ namespace Engine {
 //   gradient(#top, #bottom)  a vertical blend
 // Stripes and gradients take "r=R" for rounded corners. Shapes without
 // colours are white, for the image colour to tint. Edges are anti-aliased.
+// A recipe starting "shapes:" is a list of vector shapes (VectorPicture):
+// icons, flags and emblems.
 class PictureGenerator {
 public:
     // Fills `rgba` (width x height, top row first, straight alpha); false

@@ -5,6 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "game/foundation/Utils.h"
 #include "game/race/PlayerController.h"
+#include "game/screens/Icons.h"
 
 using namespace Engine;
 
@@ -15,7 +16,7 @@ PlayerInfo BotDataSO::GetBotInfo() const {
 
 std::shared_ptr<BotDataSO> BotDataSO::Read(const ContentNode& root) {
     auto data = std::make_shared<BotDataSO>();
-    const std::string recipe = root.Get<std::string>("flag");
+    const std::string recipe = Icons::ReadRecipe(root["flag"]);
     data->_flag = std::make_shared<Sprite>("Flag", glm::vec2(FLAG_WIDTH, FLAG_HEIGHT));
     data->_flag->recipe = recipe;
     const ContentNode bots = root["bots"];

@@ -28,6 +28,7 @@
 #include "game/race/ParticipantTemplate.h"
 #include "game/race/PlayerController.h"
 #include "game/race/RaceContent.h"
+#include "game/screens/Icons.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/SFXManager.h"
 
@@ -123,13 +124,17 @@ BtnBoost* BuildBoostButton(Transform* parent, int slot) {
     GameObject* preview = UI::Rect(go->transform(), "Preview", {0.5f, 0.6f}, {0, 0}, {90, 90});
     boost->_previewImg = UI::AddImage(preview, kWhite);
     boost->_previewImg->raycastTarget = false;
+    GameObject* gain = UI::Rect(go->transform(), "Gain", {0.0f, 1.0f}, {44.0f, -24.0f}, {90, 40});
+    UI::AddText(gain, "+10%", 28, kGold);
+    // The price: coins, or the video mark of a rewarded ad.
     GameObject* coin = UI::Rect(go->transform(), "BtnCoin", {0.5f, 0.15f}, {0, 0}, {180, 50});
     UI::AddImage(coin, kButtonGreen, "rounded(20)")->raycastTarget = false;
-    UI::AddText(UI::Stretch(coin->transform(), "Label"), "+10% 200", 30);
+    Icons::Add(coin->transform(), "coin", {42.0f, 42.0f}, kWhite, {-52.0f, 0.0f});
+    UI::AddText(UI::Rect(coin->transform(), "Label", {0.5f, 0.5f}, {20.0f, 0.0f}, {110, 50}), "200", 32);
     boost->_btnCoin = coin;
     GameObject* ads = UI::Rect(go->transform(), "BtnAds", {0.5f, 0.15f}, {0, 0}, {180, 50});
     UI::AddImage(ads, kButtonOrange, "rounded(20)")->raycastTarget = false;
-    UI::AddText(UI::Stretch(ads->transform(), "Label"), "+10% AD", 30);
+    Icons::Add(ads->transform(), "video", {46.0f, 46.0f});
     boost->_btnAds = ads;
     GameObject* acquired = UI::Rect(go->transform(), "Acquired", {0.5f, 0.15f}, {0, 0}, {180, 50});
     UI::AddText(acquired, "BOOSTED", 32, kGold);
@@ -160,10 +165,13 @@ ProgressBar* BuildProgressBar(Transform* parent) {
     return progress;
 }
 
+// A square menu button that shows its icon.
 Button* MenuButton(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                   const std::string& label, glm::vec4 color) {
+                   const std::string& icon, glm::vec4 color) {
     GameObject* go = UI::Rect(parent, name, anchor, position, {150.0f, 150.0f});
-    return UI::AddButton(go, color, label, 34, "rounded(36)");
+    Button* button = UI::AddButton(go, color, "", 34, "rounded(36)");
+    Icons::Add(go->transform(), icon, {96.0f, 96.0f});
+    return button;
 }
 
 void BuildControls(PlayerInput* controls, PlayerController* player) {
@@ -181,16 +189,16 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     controls->_inGameCV = inGame->AddComponent<CanvasGroup>();
     for (int slot = 0; slot < 3; ++slot) controls->_listBtnAnimal.emplace_back(BuildFormButton(inGame->transform(), slot, controls));
     Ref<PlayerInput> input(controls);
-    Button* replay = MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "RETRY", kPanel);
+    Button* replay = MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "retry", kPanel);
     OnClick(replay, [input] {
         if (input) input->OnClickRestart();
     });
     controls->_btnReplay = replay->gameObject();
-    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f}, "BOOST", kButtonOrange);
-    // Its first child is the ad icon: make it so before the label.
-    GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-20.0f, -20.0f}, {64, 44});
-    UI::AddImage(adIcon, kButtonGreen, "rounded(10)")->raycastTarget = false;
-    UI::AddText(UI::Stretch(adIcon->transform(), "Text"), "AD", 26);
+    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f}, "boost", kButtonOrange);
+    // Its first child is the ad icon: the video mark of a rewarded ad, on a badge.
+    GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-14.0f, -14.0f}, {72, 56});
+    UI::AddImage(adIcon, kButtonGreen, "rounded(14)")->raycastTarget = false;
+    Icons::Add(adIcon->transform(), "video", {52.0f, 52.0f});
     adIcon->transform()->SetAsFirstSibling();
     // The highlight that plays once an ad has unlocked the boost.
     controls->_boostNotifyEffect =
@@ -214,8 +222,9 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     // Pre-race controls: start, boosts, mode choice.
     GameObject* startGroup = UI::Stretch(root, "StartGroup");
     controls->_startGroup = startGroup;
-    Button* start = MenuButton(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 840.0f}, "START", kButtonGreen);
-    static_cast<RectTransform*>(start->transform())->SetSizeDelta({560.0f, 170.0f});
+    // The one word that is clearer than any icon.
+    Button* start = UI::AddButton(UI::Rect(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 840.0f}, {560.0f, 170.0f}),
+                                  kButtonGreen, "START", 64, "rounded(36)");
     OnClick(start, [input] {
         if (!input) return;
         input->OnClickStart();
@@ -225,14 +234,14 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, 590.0f}, {900, 160});
     for (int slot = 0; slot < 3; ++slot) controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
     controls->_boostGroup = boostGroup;
-    Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "MODE", kButtonBlue);
+    Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "mode", kButtonBlue);
     OnClick(mode, [input] {
         if (input) input->OnClickChooseMode();
     });
     controls->_btnChooseMode = mode->gameObject();
 
     // Menu buttons.
-    Button* zoo = MenuButton(root, "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "ZOO", kButtonGreen);
+    Button* zoo = MenuButton(root, "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", kButtonGreen);
     GameObject* marker = UI::Rect(zoo->transform(), "Attention", {1.0f, 1.0f}, {-14.0f, -14.0f}, {40, 40});
     UI::AddImage(marker, {1.0f, 0.2f, 0.2f, 1.0f}, "circle")->raycastTarget = false;
     marker->transform()->SetAsFirstSibling();
@@ -240,11 +249,11 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input) input->OnClickZoo();
     });
     controls->_btnZoo = zoo->gameObject();
-    Button* pet = MenuButton(root, "BtnPet", {0.0f, 1.0f}, {100.0f, -660.0f}, "PET", kButtonOrange);
+    Button* pet = MenuButton(root, "BtnPet", {0.0f, 1.0f}, {100.0f, -660.0f}, "paw", kButtonOrange);
     OnClick(pet, [input] {
         if (input) input->OnClickPet();
     });
-    Button* setting = MenuButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -480.0f}, "SET", kPanel);
+    Button* setting = MenuButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -480.0f}, "gear", kPanel);
     OnClick(setting, [input] {
         if (input) input->OnClickSetting();
     });
@@ -298,8 +307,8 @@ void BuildScreenHost() {
     Transform* root = canvas->transform();
     GameObject* coins = UI::Rect(root, "CoinPanel", {1.0f, 1.0f}, {-190.0f, -80.0f}, {320, 90});
     UI::AddImage(coins, kPanel, "rounded(45)")->raycastTarget = false;
-    GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {70, 70});
-    UI::AddImage(coinIcon, kGold, "circle")->raycastTarget = false;
+    GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {80, 80});
+    Icons::Add(coinIcon->transform(), "coin", {80.0f, 80.0f});
     GameObject* coinText = UI::Rect(coins->transform(), "TextCoin", {0.5f, 0.5f}, {30.0f, 0.0f}, {220, 80});
     Text* coinLabel = UI::AddText(coinText, "0", 52);
     GameObject* version = UI::Rect(root, "VersionText", {0.5f, 0.0f}, {0.0f, 30.0f}, {600, 50});

@@ -11,6 +11,7 @@
 #include "game/screens/AnimateButton.h"
 #include "game/screens/BonusRotator.h"
 #include "game/screens/EndView.h"
+#include "game/screens/Icons.h"
 #include "game/screens/PlayerRankInfo.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
@@ -122,9 +123,11 @@ void BuildBonusGroup(EndView* view, Engine::Transform* panel, const std::vector<
 
     Engine::Button* bonus = LabelButton(group->transform(), "BtnBonus", {0.5f, 0.0f}, {0.0f, 20.0f}, {560.0f, 150.0f},
                                         ORANGE, "");
-    rotator->_textValue = AddText(Rect(bonus->transform(), "Multiplier", {0.5f, 0.5f}, {120.0f, 0.0f}, {200.0f, 120.0f}),
+    // A rewarded ad pays the bonus: the video mark says so before the word.
+    Icons::Add(bonus->transform(), "video", {96.0f, 96.0f}, WHITE, {-200.0f, 0.0f});
+    rotator->_textValue = AddText(Rect(bonus->transform(), "Multiplier", {0.5f, 0.5f}, {170.0f, 0.0f}, {160.0f, 120.0f}),
                                   "x2", 72, WHITE);
-    AddText(Rect(bonus->transform(), "Claim", {0.5f, 0.5f}, {-90.0f, 0.0f}, {320.0f, 120.0f}), "CLAIM", 60, WHITE);
+    AddText(Rect(bonus->transform(), "Claim", {0.5f, 0.5f}, {-20.0f, 0.0f}, {240.0f, 120.0f}), "CLAIM", 60, WHITE);
     view->_bonusRotator = rotator;
     view->_bonusButton = bonus;
     Ref<EndView> self(view);
@@ -159,8 +162,8 @@ void BuildEndView(GameObject& root) {
 
     GameObject* reward = Rect(p, "Reward", {0.5f, 0.5f}, {0.0f, 500.0f}, {600.0f, 150.0f});
     view->_listMoveY.push_back(RectOf(reward));
-    AddImage(Rect(reward->transform(), "Coin", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f}), GOLD, "circle")
-        ->raycastTarget = false;
+    Icons::Add(Rect(reward->transform(), "Coin", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f})->transform(), "coin",
+               {120.0f, 120.0f});
     view->_textReward = AddText(Rect(reward->transform(), "Amount", {0.5f, 0.5f}, {60.0f, 0.0f}, {420.0f, 140.0f}),
                                 "+0", 96, TITLE);
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ConnectionView.h"
+#include "game/screens/Icons.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
 #include "game/screens/RateView.h"
@@ -35,8 +36,9 @@ void BuildRateView(GameObject& root) {
         const float x = (static_cast<float>(i) - 2.0f) * 160.0f;
         GameObject* slot = Rect(panel->transform(), std::string("BtnStar").append(std::to_string(i)), {0.5f, 0.5f}, {x, -60.0f},
                                 {140.0f, 140.0f});
-        Engine::Button* button = AddButton(slot, GREY, "", 48, "circle");
-        GameObject* star = Picture(slot->transform(), "Star", {116.0f, 116.0f}, GOLD, "circle")->gameObject();
+        Engine::Button* button = AddButton(slot, GREY);
+        static_cast<Engine::Image*>(button->targetGraphic.Get())->sprite = Icons::Sprite("star_slot", {140.0f, 140.0f});
+        GameObject* star = Icons::Add(slot->transform(), "star", {140.0f, 140.0f})->gameObject();
         star->SetActive(false);
         view->_stars[i] = star;
         button->onClick.AddListener([self, i] {
@@ -57,11 +59,11 @@ void BuildRewardView(GameObject& root) {
     GameObject* panel = PopupTemplates::MakeFrame(root, view, {880.0f, 900.0f});
     Title(panel->transform(), "FREE GIFT");
     GameObject* coin = Rect(panel->transform(), "Coin", {0.5f, 0.5f}, {0.0f, 120.0f}, {240.0f, 240.0f});
-    AddImage(coin, GOLD, "circle")->raycastTarget = false;
+    Icons::Add(coin->transform(), "coin", {240.0f, 240.0f});
     AddText(Rect(panel->transform(), "Amount", {0.5f, 0.5f}, {0.0f, -60.0f}, {600.0f, 110.0f}),
             std::string("+").append(std::to_string(RewardView::REWARD_VALUE)), 80, TITLE);
     Ref<RewardView> self(view);
-    LabelButton(panel->transform(), "BtnClaim", {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 140.0f}, ORANGE, "CLAIM (AD)")
+    IconLabelButton(panel->transform(), "BtnClaim", {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 140.0f}, ORANGE, "video", "CLAIM")
         ->onClick.AddListener([self] {
             if (RewardView* v = self.Get()) v->OnClickClaim();
         });

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/pets/PetDataSO.h"
+#include "game/screens/Icons.h"
 #include "game/screens/ItemPetView.h"
 #include "game/screens/PetView.h"
 #include "game/screens/PopupStyle.h"
@@ -50,15 +51,15 @@ void BuildRow(GameObject& root) {
 
     GameObject* lock = Rect(root.transform(), "Lock", {1.0f, 0.5f}, {-130.0f, 0.0f}, {110.0f, 110.0f});
     AddImage(lock, GREY, "rounded(24)")->raycastTarget = false;
-    AddText(Stretch(lock->transform(), "Label"), "LOCK", 30, WHITE);
+    Icons::Add(lock->transform(), "lock", {72.0f, 72.0f});
     item->_icLock = lock;
 
     Engine::Button* free = LabelButton(root.transform(), "BtnUseFree", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
                                        GREEN, "FREE", 44);
     free->onClick.AddListener(click);
     item->_btnUseFree = free->gameObject();
-    Engine::Button* ad = LabelButton(root.transform(), "BtnUseAd", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
-                                     ORANGE, "USE (AD)", 40);
+    Engine::Button* ad = IconLabelButton(root.transform(), "BtnUseAd", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
+                                         ORANGE, "video", "USE", 44);
     ad->onClick.AddListener(click);
     item->_btnUseAd = ad->gameObject();
     item->_textTime = AddText(Rect(root.transform(), "Time", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 90.0f}), "00:00",

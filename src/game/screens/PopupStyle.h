@@ -31,6 +31,13 @@ inline constexpr glm::vec4 SHADOW = Rgb(0x000000, 0.35f);
 // A labelled button named `name` under `parent`, centred at `position` from `anchor`.
 Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 56);
+// A labelled button with an icon before the label (the video mark of a
+// rewarded ad, a coin), the two centred together.
+Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                glm::vec2 size, glm::vec4 color, const std::string& icon, const std::string& label,
+                                int fontSize = 56);
+// Puts `icon` before the label of a button made by LabelButton.
+void AddIconBeforeLabel(Engine::Button* button, const std::string& icon);
 // The round close button in the panel's top-right corner ("BtnClose").
 Engine::Button* CloseButton(Engine::Transform* panel);
 // Gives `image` a rounded box of corner `radius` pixels as a small nine-sliced

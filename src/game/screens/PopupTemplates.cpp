@@ -9,6 +9,7 @@
 #include "game/control/ChooseModeView.h"
 #include "game/pets/PetFollowers.h"
 #include "game/screens/AnimateButton.h"
+#include "game/screens/Icons.h"
 #include "game/screens/Popup.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/UIManager.h"
@@ -41,9 +42,33 @@ Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, 
     return button;
 }
 
+void AddIconBeforeLabel(Engine::Button* button, const std::string& icon) {
+    auto* rect = static_cast<Engine::RectTransform*>(button->transform());
+    const glm::vec2 size = rect->sizeDelta();
+    const float side = size.y * 0.55f;
+    // The label keeps the width right of the icon; the pair sits in the middle.
+    for (auto& child : button->gameObject()->children())
+        if (child->name() == "Label") {
+            auto* label = static_cast<Engine::RectTransform*>(child->transform());
+            label->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            label->SetSizeDelta({size.x - side * 1.6f, size.y});
+            label->SetAnchoredPosition({side * 0.6f, 0.0f});
+        }
+    Icons::Add(button->transform(), icon, glm::vec2(side), WHITE, {-size.x * 0.5f + side * 0.85f, 0.0f});
+}
+
+Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                glm::vec2 size, glm::vec4 color, const std::string& icon, const std::string& label,
+                                int fontSize) {
+    Engine::Button* button = LabelButton(parent, name, anchor, position, size, color, label, fontSize);
+    AddIconBeforeLabel(button, icon);
+    return button;
+}
+
 Engine::Button* CloseButton(Engine::Transform* panel) {
     GameObject* go = Rect(panel, "BtnClose", {1.0f, 1.0f}, {-30.0f, -30.0f}, {110.0f, 110.0f});
-    Engine::Button* button = AddButton(go, RED, "X", 56, "circle");
+    Engine::Button* button = AddButton(go, RED, "", 56, "circle");
+    Icons::Add(go->transform(), "close", {56.0f, 56.0f});
     AddPressAnimation(button);
     return button;
 }
