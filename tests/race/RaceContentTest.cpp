@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
+#include "game/control/PlayerInfoManager.h"
 #include "game/race/FormModelBuilder.h"
 #include "game/race/LevelTemplate.h"
 #include "game/race/ModelBallerina.h"
@@ -284,4 +285,25 @@ TEST_F(RaceContentTest, DefaultSurfaceLoopsCoverEverySurfaceWithASound) {
                          SPEED_TYPE::WOOD, SPEED_TYPE::CLIMB})
         EXPECT_TRUE(loops->GetAudio(s)) << Configs::ToString(s);
     EXPECT_EQ(loops->GetAudio(SPEED_TYPE::WATER)->name(), "surface_water");
+}
+
+TEST_F(RaceContentTest, EveryCountryHasItsFlagAndABrokenFlagNamesItsLine) {
+    BotDataSO::Register();
+    for (const char* code : PlayerInfoManager::COUNTRIES) {
+        auto data = Resources::LoadChecked<BotDataSO>(std::string("BotData/") + code);
+        ASSERT_TRUE(data) << code;
+        EXPECT_EQ(data->Flag()->recipe.rfind("shapes:", 0), 0u) << code << " is drawn from shapes";
+        EXPECT_FALSE(data->GetBotInfo().Name.empty()) << code;
+    }
+    try {
+        BotDataSO::Read(Engine::ContentDocument::Parse(R"json({
+  "flag": ["rect(0, 0, 1, 1, #ffffff)",
+           "circle(0.5, 0.5, #bc002d)"],
+  "bots": [{"name": "Yui"}]
+})json", "JPN.json")->Root());
+        ADD_FAILURE() << "a broken flag was accepted";
+    } catch (const Engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("JPN.json:2:"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("circle takes cx, cy, r and a colour"), std::string::npos) << e.what();
+    }
 }
