@@ -18,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/control/PlayerInput.h"
 #include "game/foundation/UserData.h"
 #include "game/shell/Autopilot.h"
 #include "game/screens/EndView.h"
@@ -127,9 +126,11 @@ void ShippedGame::Relaunch() {
     Launch();
 }
 
-bool ShippedGame::ReachStartScreen(double limit) {
+bool ShippedGame::ReachStartScreen(double limit) { return RunUntilPressable("StartGroup/BtnStart", limit); }
+
+bool ShippedGame::RunUntilPressable(const std::string& nameOrPath, double limit) {
     return RunUntil(
-        [this] {
+        [&] {
             if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
                 if (WhyNotPressable(consent->consentButton()).empty()) Tap(consent->consentButton());
                 return false;
@@ -138,10 +139,8 @@ bool ShippedGame::ReachStartScreen(double limit) {
                 if (WhyNotPressable(card->closeButton()).empty()) Tap(card->closeButton());
                 return false;
             }
-            PlayerInput* controls = PlayerInput::Instance();
-            if (!controls || !controls->_btnStart) return false;
-            Button* start = controls->_btnStart->GetComponent<Button>();
-            return start && WhyNotPressable(start).empty();
+            Button* button = FindButton(nameOrPath);
+            return button && WhyNotPressable(button).empty();
         },
         limit);
 }

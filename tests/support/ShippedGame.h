@@ -96,6 +96,9 @@ public:
     // START shown and pressable; a popup over it (the rating, a new pet) is
     // the test's to answer. False when that did not happen within `limit` seconds.
     bool ReachStartScreen(double limit = 60.0);
+    // Runs, answering the consent and ad cards as ReachStartScreen does,
+    // until the button is pressable (shown, interactable, uncovered).
+    bool RunUntilPressable(const std::string& nameOrPath, double limit = 60.0);
 
     // From the start screen: presses START and lets the game's autopilot play
     // the race through the real controls until the results are displayed,
