@@ -35,6 +35,14 @@ void SetUpPlatform(const AppOptions& options) {
     QuillmoorSDK::ServiceClients::InstallLocal(Engine::DataPaths::Resolve(options.dataDir).string());
 }
 
+// "720x1560" into its two sides; false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x') return false;
+    return width >= 180 && height >= 180 && width <= 8192 && height <= 8192;
+}
+
 }  // namespace
 
 void BootGame(Engine::World& world, const AppOptions& options) {
@@ -66,6 +74,12 @@ int Run(int argc, char** argv) {
         ->delimiter(',')
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Size of the window in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, each 180 to 8192";
+        });
     cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");
     cli.add_option("--levels", options.levels, "Headless: play this many levels and report each")
         ->check(CLI::PositiveNumber);
@@ -76,13 +90,17 @@ int Run(int argc, char** argv) {
         ->check(CLI::IsMember({"skilled", "novice"}));
     CLI11_PARSE(cli, argc, argv);
     if (quitAfter >= 0.0) options.quitAfter = quitAfter;
+    if (!windowSize.empty()) ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);
     if (options.levels > 0) options.headless = true;
     Engine::Log::SetVerbose(verbose);
     SetUpPlatform(options);
 
     if (!options.headless) {
         std::string error;
-        if (auto window = Engine::Window::Open({}, error)) return RunWindowed(std::move(window), options, BootGame);
+        Engine::WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        if (auto window = Engine::Window::Open(windowOptions, error)) return RunWindowed(std::move(window), options, BootGame);
         std::fprintf(stderr, "Form Dash: %s; playing headless in the terminal instead.\n", error.c_str());
         // Without a window the autopilot plays a few levels in the terminal view.
         if (options.levels == 0) options.levels = 3;

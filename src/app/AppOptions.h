@@ -18,6 +18,8 @@ struct AppOptions {
     // one time, each file's name carries its time: shot.png at 12.5 s is
     // shot-12.5s.png.
     std::vector<double> screenshotAt{0.0};
+    int windowWidth = 540;            // pixels of the window's drawing area
+    int windowHeight = 960;
     bool autoplay = false;            // the autopilot plays in the window
     int levels = 0;                   // headless: levels to play in a session (0: none)
     int startLevel = 0;               // headless session: level to start from (0: the saved one)

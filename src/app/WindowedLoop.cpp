@@ -85,7 +85,9 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         world.Tick();
         const double gameTime = world.time().unscaledTime;
         renderer->SetOverlayText(window->IsOverlayVisible() ? frameStats.OverlayText() : std::string());
-        renderer->Render(world, window->drawableSize());
+        const glm::ivec4 frame = window->gameFrame();
+        renderer->SetFrame({frame.x, frame.y}, window->drawableSize());
+        renderer->Render(world, {frame.z, frame.w});
         if (nextShot < shots.size() && gameTime >= shots[nextShot].at) {
             // Times that fell within one frame share its picture.
             Engine::PixelImage image;

@@ -1,5 +1,6 @@
 #include "engine/anim/CinemachineVirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -73,6 +75,13 @@ void CinemachineVirtualCamera::OnDisable() {
     _registered = false;
 }
 
+float CinemachineVirtualCamera::FitFieldOfView(float vertical, float minHorizontal, float aspect) {
+    if (minHorizontal <= 0.0f || aspect <= 0.0f) return vertical;
+    const float halfAcross = glm::radians(std::min(minHorizontal, 170.0f)) * 0.5f;
+    const float needed = glm::degrees(2.0f * std::atan(std::tan(halfAcross) / aspect));
+    return std::min(std::max(needed, vertical), 170.0f);
+}
+
 glm::quat CinemachineVirtualCamera::BindingRotation() const {
     Transform* target = follow.Get();
     if (!target || bindingMode == BindingMode::WorldSpace) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -117,7 +126,8 @@ void CinemachineVirtualCamera::UpdateCameraState(float dt) {
         aim = glm::dot(direction, direction) > 1e-10f ? LookRotation(direction) : _raw.rotation;
     }
     _raw.rotation = _valid ? glm::slerp(_raw.rotation, aim, DampFactor(aimDamping, dt)) : aim;
-    _raw.fieldOfView = fieldOfView;
+    const glm::vec2 screen = Screen::size();
+    _raw.fieldOfView = FitFieldOfView(fieldOfView, minHorizontalFieldOfView, screen.x / std::max(screen.y, 1.0f));
     _valid = true;
     if (target || lookAt) {
         self->SetPosition(_raw.position);

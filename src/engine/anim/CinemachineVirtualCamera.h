@@ -52,7 +52,10 @@ public:
     Ref<Transform> follow;
     Ref<Transform> lookAt;
     int priority = 10;
-    float fieldOfView = 60.0f;  // degrees
+    float fieldOfView = 60.0f;  // degrees, vertical
+    // Degrees the view spans at least across, whatever the screen's shape:
+    // on a narrow screen the vertical field of view widens to keep it. 0: off.
+    float minHorizontalFieldOfView = 0.0f;
     BindingMode bindingMode = BindingMode::LockToTargetWithWorldUp;
     glm::vec3 followOffset{0.0f, 4.0f, -8.0f};  // units, in the binding axes
     // Body damping per axis of the binding: roughly the seconds the camera
@@ -61,6 +64,10 @@ public:
     glm::vec3 trackedObjectOffset{0.0f};  // units added to the look-at target's position
     float aimDamping = 0.0f;              // seconds, like the body damping; 0 looks straight at it
     std::optional<CameraNoise> noise;
+
+    // The vertical field of view that spans `minHorizontal` degrees across a
+    // screen of `aspect` (width / height), and at least `vertical`.
+    static float FitFieldOfView(float vertical, float minHorizontal, float aspect);
 
     // Settable one axis at a time, as the game's tuning code does.
     void SetXDamping(float seconds) { damping.x = seconds; }

@@ -20,17 +20,31 @@ GlRenderer::~GlRenderer() {
     if (_atlasDepth) glDeleteRenderbuffers(1, &_atlasDepth);
 }
 
+void GlRenderer::SetFrame(glm::ivec2 origin, glm::ivec2 windowSize) {
+    _origin = origin;
+    _windowSize = windowSize;
+}
+
 void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats = {};
     _size = size;
     const double start = _clock.Now();
     SpriteAtlas::BeginFrame();
-    glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
+    const bool letterboxed = _origin != glm::ivec2(0) || glm::any(glm::greaterThan(_windowSize, size));
+    if (letterboxed) {
+        glViewport(0, 0, _windowSize.x, _windowSize.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_origin.x, _origin.y, size.x, size.y);
+    }
+    glViewport(_origin.x, _origin.y, size.x, size.y);
     Camera* camera = Camera::main();
     const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (letterboxed) glDisable(GL_SCISSOR_TEST);
     if (camera) {
         _queue.Build(world, *camera, static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
         _stats.culled = _queue.culledCount();
@@ -43,7 +57,7 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     _painter.Paint(world, size, camera, _ui);
     AddOverlay(size);
     _uiPass.UploadAtlases(Font::Default());
-    _uiPass.Draw(_ui, size, _stats);
+    _uiPass.Draw(_ui, size, _stats, _origin);
     _stats.uiMilliseconds = (_clock.Now() - sceneEnd) * 1000.0;
 }
 
@@ -77,7 +91,7 @@ bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, con
     RenderStats stats;
     _scene.Draw(queue, stats, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _size.x, _size.y);
+    glViewport(_origin.x, _origin.y, _size.x, _size.y);
     return true;
 }
 
@@ -104,9 +118,11 @@ void GlRenderer::AddOverlay(glm::ivec2 size) {
 }
 
 bool GlRenderer::ReadPixels(PixelImage& out) {
-    if (_size.x <= 0 || _size.y <= 0) return false;
-    out.width = _size.x;
-    out.height = _size.y;
+    // The whole window, letterbox included.
+    const glm::ivec2 area = glm::max(_size, _windowSize);
+    if (area.x <= 0 || area.y <= 0) return false;
+    out.width = area.x;
+    out.height = area.y;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(out.width) * out.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

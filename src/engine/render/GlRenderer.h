@@ -23,6 +23,10 @@ public:
     ~GlRenderer() override;
 
     void Render(World& world, glm::ivec2 size) override;
+    // Draws the game into a frame of the window that starts at `origin`
+    // (pixels from the lower left) and paints the rest of the window's
+    // `windowSize` black: the letterbox around a portrait game.
+    void SetFrame(glm::ivec2 origin, glm::ivec2 windowSize);
     bool ReadPixels(PixelImage& out) override;
     bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) override;
 
@@ -38,6 +42,8 @@ private:
     UiPainter _painter;
     GLuint _atlasFramebuffer = 0, _atlasDepth = 0;
     glm::ivec2 _size{0};
+    glm::ivec2 _origin{0};
+    glm::ivec2 _windowSize{0};
 };
 
 }  // namespace Engine

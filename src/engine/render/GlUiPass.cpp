@@ -170,7 +170,7 @@ void GlUiPass::UploadAtlases(Font* font) {
     }
 }
 
-void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats) {
+void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats, glm::ivec2 origin) {
     if (list.indices().empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -197,7 +197,7 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
         if (c.indexCount == 0) continue;
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clip->x, c.clip->y, std::max(c.clip->z, 0), std::max(c.clip->w, 0));
+            glScissor(origin.x + c.clip->x, origin.y + c.clip->y, std::max(c.clip->z, 0), std::max(c.clip->w, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

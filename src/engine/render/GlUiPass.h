@@ -23,7 +23,8 @@ public:
     bool Init(std::string& error);
     // Copies pictures and glyphs made since the last frame to the GPU.
     void UploadAtlases(Font* font);
-    void Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats);
+    // `origin`: where the game's frame starts in the window, for clip rectangles.
+    void Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats, glm::ivec2 origin = {0, 0});
     GLuint pictureTexture() const { return _pictures; }
 
 private:

@@ -1,6 +1,9 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,6 +33,30 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint) {
     glm::vec2 world;
     return ScreenPointToWorldPoint(rect, screenPoint, &world) && rect->ContainsWorldPoint(world);
+}
+
+bool RectTransformUtility::ScreenRect(const RectTransform* rect, Rect* screenRect) {
+    if (!rect) return false;
+    Canvas* canvas = rect->GetComponentInParent<Canvas>();
+    if (!canvas) return false;
+    Canvas* root = canvas->rootCanvas();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    if (root->renderMode == RenderMode::WorldSpace) {
+        const Camera* camera = Camera::main();
+        if (!camera) return false;
+        for (const glm::vec3& corner : rect->GetWorldCorners()) {
+            const glm::vec3 p = camera->WorldToScreenPoint(corner);
+            if (p.z <= camera->nearClipPlane) return false;
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+    } else {
+        const Rect world = rect->worldRect();
+        lo = root->CanvasToScreen(world.min());
+        hi = root->CanvasToScreen(world.max());
+    }
+    *screenRect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
 }
 
 }  // namespace Engine

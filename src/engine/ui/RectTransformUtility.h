@@ -5,6 +5,7 @@
 namespace Engine {
 
 class RectTransform;
+struct Rect;
 
 // Conversions between screen pixels and UI rectangles, through the scale of
 // the rectangle's root canvas.
@@ -18,6 +19,11 @@ public:
     // Screen pixels to the world (canvas) units of the rectangle's canvas.
     static bool ScreenPointToWorldPoint(const RectTransform* rect, glm::vec2 screenPoint,
                                         glm::vec2* worldPoint);
+    // The rectangle's bounds in screen pixels (origin at the bottom left):
+    // through its root canvas's scale on a screen canvas, through the main
+    // camera on a world-space one. False when it is on no canvas, or on a
+    // world-space one with no camera or a corner behind the camera.
+    static bool ScreenRect(const RectTransform* rect, Rect* screenRect);
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -83,8 +84,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     SDL_GL_SetSwapInterval(0);  // the frame limiter caps the rate, not vsync
     SDL_SetWindowMinimumSize(window->_window, 180, 320);
-    const glm::ivec2 size = window->drawableSize();
-    Screen::SetResolution(size.x, size.y);
+    const glm::ivec4 frame = window->gameFrame();
+    Screen::SetResolution(frame.z, frame.w);
     return window;
 }
 
@@ -100,13 +101,19 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+glm::ivec4 Window::PortraitFrame(glm::ivec2 drawable) {
+    const int widest = static_cast<int>(std::lround(drawable.y * kWidestAspect));
+    if (drawable.x <= widest) return {0, 0, drawable.x, drawable.y};
+    return {(drawable.x - widest) / 2, 0, widest, drawable.y};
+}
+
 glm::vec2 Window::ToScreen(int x, int y) const {
-    // SDL gives window points from the top left; Input wants drawable pixels
-    // from the bottom left.
+    // SDL gives window points from the top left; Input wants pixels of the
+    // game's frame from its bottom left.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(_window, &ww, &wh);
     const glm::vec2 scale = glm::vec2(drawableSize()) / glm::vec2(std::max(ww, 1), std::max(wh, 1));
-    return {x * scale.x, (wh - y) * scale.y};
+    return glm::vec2(x * scale.x, (wh - y) * scale.y) - glm::vec2(glm::ivec2(gameFrame()));
 }
 
 bool Window::PollEvents(World& world) {
@@ -162,8 +169,8 @@ bool Window::PollEvents(World& world) {
                         }
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        const glm::ivec2 size = drawableSize();
-                        Screen::SetResolution(size.x, size.y);
+                        const glm::ivec4 frame = gameFrame();
+                        Screen::SetResolution(frame.z, frame.w);
                         break;
                     }
                     default: break;

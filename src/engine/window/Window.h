@@ -39,6 +39,13 @@ public:
     bool IsMinimised() const { return _minimised; }
     bool IsOverlayVisible() const { return _overlay; }  // toggled by F3
     glm::ivec2 drawableSize() const;
+    // The part of the window the game draws in, (x, y, width, height) in
+    // drawable pixels from the lower left: all of it, unless it is wider
+    // than the squarest phone (3:4 portrait); then a centred portrait frame
+    // of that shape, with black bars beside it.
+    glm::ivec4 gameFrame() const { return PortraitFrame(drawableSize()); }
+    static glm::ivec4 PortraitFrame(glm::ivec2 drawable);
+    static constexpr float kWidestAspect = 3.0f / 4.0f;  // width / height
     void Present();
     // Blocks for at most `seconds` waiting for an event (while minimised).
     void WaitForEvent(double seconds);

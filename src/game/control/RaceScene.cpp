@@ -25,11 +25,13 @@
 #include "game/foundation/Configs.h"
 #include "game/race/CameraController.h"
 #include "game/race/EffectManager.h"
+#include "game/race/NameTagPlacer.h"
 #include "game/race/ParticipantTemplate.h"
 #include "game/race/PlayerController.h"
 #include "game/race/RaceContent.h"
 #include "game/screens/Icons.h"
 #include "game/screens/UIManager.h"
+#include "game/screens/UIScaler.h"
 #include "game/shell/SFXManager.h"
 
 using namespace Engine;
@@ -45,6 +47,22 @@ constexpr glm::vec4 kButtonOrange{1.0f, 0.62f, 0.12f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr glm::vec4 kMarkerColors[3] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.95f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};
 constexpr float kFormButtonSpacing = 300.0f;  // canvas units between form buttons
+// Heights of the bottom rows above the banner, canvas units: the form buttons
+// in a race and START before it share the lowest row, the pre-race boosts sit
+// above START, so nothing covers the racers, who stand higher.
+constexpr float kBottomRowY = 330.0f;
+constexpr float kBoostRowY = 545.0f;
+
+// The HUD the racers' name tags keep clear of: rows at the bottom they stay
+// above, bars at the top they stay below.
+struct HudBands {
+    std::vector<Ref<RectTransform>> floors;
+    std::vector<Ref<RectTransform>> ceilings;
+    std::vector<Ref<RectTransform>> sides;
+};
+
+RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+RectTransform* RectOf(Component* c) { return RectOf(c->gameObject()); }
 
 template <class Handler>
 void OnClick(Button* button, Handler handler) {
@@ -81,7 +99,7 @@ CameraController* BuildWorld() {
 
 BtnSelectAnimal* BuildFormButton(Transform* parent, int slot, PlayerInput* controls) {
     GameObject* go = UI::Rect(parent, "BtnAnimal" + std::to_string(slot), {0.5f, 0.0f},
-                              {(slot - 1) * kFormButtonSpacing, 330.0f}, {240.0f, 240.0f});
+                              {(slot - 1) * kFormButtonSpacing, kBottomRowY}, {240.0f, 240.0f});
     auto* form = go->AddComponent<BtnSelectAnimal>();
     form->_index = slot;
     form->_background = UI::AddImage(go, {0.95f, 0.95f, 1.0f, 1.0f}, "rounded(40)");
@@ -146,7 +164,7 @@ BtnBoost* BuildBoostButton(Transform* parent, int slot) {
     return boost;
 }
 
-ProgressBar* BuildProgressBar(Transform* parent) {
+ProgressBar* BuildProgressBar(Transform* parent, HudBands& bands) {
     GameObject* bar = UI::Rect(parent, "ProgressBar", {0.5f, 1.0f}, {0.0f, -190.0f}, {460.0f, 36.0f});
     UI::AddImage(bar, kPanel, "rounded(18)");
     auto* progress = bar->AddComponent<ProgressBar>();
@@ -154,6 +172,7 @@ ProgressBar* BuildProgressBar(Transform* parent) {
         GameObject* label = UI::Rect(bar->transform(), end == 0 ? "LevelNow" : "LevelNext",
                                      {end == 0 ? 0.0f : 1.0f, 0.5f}, {end == 0 ? -60.0f : 60.0f, 0.0f}, {90, 90});
         UI::AddImage(label, end == 0 ? kButtonBlue : kPanel, "circle");
+        bands.ceilings.emplace_back(RectOf(label));
         progress->_textLevel[static_cast<size_t>(end)] = UI::AddText(UI::Stretch(label->transform(), "Text"), "1", 40);
     }
     for (int racer = 2; racer >= 0; --racer) {  // the player's marker on top
@@ -174,26 +193,32 @@ Button* MenuButton(Transform* parent, const std::string& name, glm::vec2 anchor,
     return button;
 }
 
-void BuildControls(PlayerInput* controls, PlayerController* player) {
+void BuildControls(PlayerInput* controls, PlayerController* player, HudBands& bands) {
     controls->_controller = player;
     Canvas* canvas = UI::RootCanvas("ControlsCanvas", 10);
+    canvas->gameObject()->AddComponent<UIScaler>();
     Transform* root = canvas->transform();
 
     GameObject* levelLabel = UI::Rect(root, "TextLevel", {0.5f, 1.0f}, {0.0f, -110.0f}, {600, 90});
     RaceManager* race = RaceManager::Instance();
     if (race) race->_textLevel = UI::AddText(levelLabel, "Level 1", 64);
-    if (race) race->_currenProgressBar = BuildProgressBar(root);
+    if (race) race->_currenProgressBar = BuildProgressBar(root, bands);
+    bands.ceilings.emplace_back(RectOf(levelLabel));
 
     // In-race controls: form buttons, restart, the timed boost.
     GameObject* inGame = UI::Stretch(root, "InGameCV");
     controls->_inGameCV = inGame->AddComponent<CanvasGroup>();
-    for (int slot = 0; slot < 3; ++slot) controls->_listBtnAnimal.emplace_back(BuildFormButton(inGame->transform(), slot, controls));
+    for (int slot = 0; slot < 3; ++slot) {
+        controls->_listBtnAnimal.emplace_back(BuildFormButton(inGame->transform(), slot, controls));
+        bands.floors.emplace_back(RectOf(controls->_listBtnAnimal.back().Get()));
+    }
     Ref<PlayerInput> input(controls);
     Button* replay = MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "retry", kPanel);
     OnClick(replay, [input] {
         if (input) input->OnClickRestart();
     });
     controls->_btnReplay = replay->gameObject();
+    bands.sides.emplace_back(RectOf(replay));
     Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f}, "boost", kButtonOrange);
     // Its first child is the ad icon: the video mark of a rewarded ad, on a badge.
     GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-14.0f, -14.0f}, {72, 56});
@@ -207,6 +232,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input) input->OnClickBoost();
     });
     controls->_btnBoost = boost;
+    bands.sides.emplace_back(RectOf(boost));
     GameObject* tutBoost = UI::Rect(boost->transform(), "TutBoost", {0.5f, 1.0f}, {0.0f, 60.0f}, {220, 60});
     UI::AddText(tutBoost, "FREE!", 40, kGold);
     controls->_tutBoost = tutBoost;
@@ -223,7 +249,7 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
     GameObject* startGroup = UI::Stretch(root, "StartGroup");
     controls->_startGroup = startGroup;
     // The one word that is clearer than any icon.
-    Button* start = UI::AddButton(UI::Rect(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, 840.0f}, {560.0f, 170.0f}),
+    Button* start = UI::AddButton(UI::Rect(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, kBottomRowY}, {560.0f, 170.0f}),
                                   kButtonGreen, "START", 64, "rounded(36)");
     OnClick(start, [input] {
         if (!input) return;
@@ -231,14 +257,17 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input->_startGroup) input->_startGroup->SetActive(false);
     });
     controls->_btnStart = start->gameObject();
-    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, 590.0f}, {900, 160});
+    bands.floors.emplace_back(RectOf(start));
+    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, kBoostRowY + 80.0f}, {900, 160});  // the cards centre on its bottom edge
     for (int slot = 0; slot < 3; ++slot) controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
     controls->_boostGroup = boostGroup;
+    bands.floors.emplace_back(RectOf(boostGroup));
     Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "mode", kButtonBlue);
     OnClick(mode, [input] {
         if (input) input->OnClickChooseMode();
     });
     controls->_btnChooseMode = mode->gameObject();
+    bands.sides.emplace_back(RectOf(mode));
 
     // Menu buttons.
     Button* zoo = MenuButton(root, "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", kButtonGreen);
@@ -249,11 +278,14 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
         if (input) input->OnClickZoo();
     });
     controls->_btnZoo = zoo->gameObject();
+    bands.sides.emplace_back(RectOf(zoo));
     Button* pet = MenuButton(root, "BtnPet", {0.0f, 1.0f}, {100.0f, -660.0f}, "paw", kButtonOrange);
     OnClick(pet, [input] {
         if (input) input->OnClickPet();
     });
     Button* setting = MenuButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -480.0f}, "gear", kPanel);
+    bands.sides.emplace_back(RectOf(pet));
+    bands.sides.emplace_back(RectOf(setting));
     OnClick(setting, [input] {
         if (input) input->OnClickSetting();
     });
@@ -302,11 +334,13 @@ void BuildControls(PlayerInput* controls, PlayerController* player) {
 
 // The screen host: popups over the controls, toasts over the popups, the
 // coin counter and the version label.
-void BuildScreenHost() {
+void BuildScreenHost(HudBands& bands) {
     Canvas* canvas = UI::RootCanvas("PopupCanvas", 100);
+    canvas->gameObject()->AddComponent<UIScaler>();
     Transform* root = canvas->transform();
     GameObject* coins = UI::Rect(root, "CoinPanel", {1.0f, 1.0f}, {-190.0f, -80.0f}, {320, 90});
     UI::AddImage(coins, kPanel, "rounded(45)")->raycastTarget = false;
+    bands.ceilings.emplace_back(RectOf(coins));
     GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {80, 80});
     Icons::Add(coinIcon->transform(), "coin", {80.0f, 80.0f});
     GameObject* coinText = UI::Rect(coins->transform(), "TextCoin", {0.5f, 0.5f}, {30.0f, 0.0f}, {220, 80});
@@ -353,8 +387,15 @@ void BuildRaceScene(Scene&) {
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     auto* controls = GameObject::Create("PlayerInput")->AddComponent<PlayerInput>();
-    BuildControls(controls, player);
-    BuildScreenHost();
+    HudBands bands;
+    BuildControls(controls, player, bands);
+    BuildScreenHost(bands);
+    for (const auto& racer : race->_playerController)
+        if (auto* tag = racer->gameObject()->GetComponentInChildren<NameTagPlacer>(true)) {
+            tag->_floors = bands.floors;
+            tag->_ceilings = bands.ceilings;
+            tag->_sides = bands.sides;
+        }
     GameObject::Create("KeyboardControls")->AddComponent<KeyboardControls>();
 }
 

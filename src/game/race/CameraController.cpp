@@ -90,9 +90,14 @@ CameraController* CameraController::CreateRig(Engine::GameObject* camera) {
     auto* follow = Engine::GameObject::Create("FollowCamera", root->transform())
                        ->AddComponent<Engine::CinemachineVirtualCamera>();
     follow->followOffset = {0.0f, 3.2f, -5.5f};
-    follow->trackedObjectOffset = {0.0f, 0.6f, 4.0f};  // look ahead, where the next surface comes from
+    // Looks ahead, where the next surface comes from, and keeps the racers in
+    // the middle band of the screen, above the buttons at the bottom.
+    follow->trackedObjectOffset = {0.0f, 0.3f, 2.0f};
     follow->damping = {0.4f, 0.8f, 0.25f};             // seconds; height changes are smoothed most
     follow->fieldOfView = 55.0f;
+    // All three lanes stay on a tall phone: racers level with the player keep
+    // their bodies inside the screen (tags are kept in by NameTagPlacer).
+    follow->minHorizontalFieldOfView = 42.0f;
     follow->bindingMode = Engine::CinemachineVirtualCamera::BindingMode::WorldSpace;
     follow->AddNoise();
     controller->_followCam = follow;

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
+#include "game/race/NameTagPlacer.h"
 #include "game/race/PlayerController.h"
 
 using Engine::GameObject;
@@ -34,6 +35,7 @@ void AddNameTag(GameObject& root, PlayerController& controller) {
     tag->transform()->SetLocalScale(glm::vec3(1.0f / 140.0f));
     tag->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
     static_cast<Engine::RectTransform*>(tag->transform())->SetSizeDelta({220.0f, 44.0f});
+    tag->AddComponent<NameTagPlacer>();
 
     GameObject* flag = GameObject::Create("Flag", tag->transform(), true);
     auto* flagRect = static_cast<Engine::RectTransform*>(flag->transform());

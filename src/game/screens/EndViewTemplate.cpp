@@ -121,7 +121,8 @@ void BuildBonusGroup(EndView* view, Engine::Transform* panel, const std::vector<
         false;
     rotator->_pointer = needle->transform();
 
-    Engine::Button* bonus = LabelButton(group->transform(), "BtnBonus", {0.5f, 0.0f}, {0.0f, 20.0f}, {560.0f, 150.0f},
+    // CLAIM sits above the no-thanks button with a clear gap, never on it.
+    Engine::Button* bonus = LabelButton(group->transform(), "BtnBonus", {0.5f, 0.0f}, {0.0f, 100.0f}, {560.0f, 150.0f},
                                         ORANGE, "");
     // A rewarded ad pays the bonus: the video mark says so before the word.
     Icons::Add(bonus->transform(), "video", {96.0f, 96.0f}, WHITE, {-200.0f, 0.0f});

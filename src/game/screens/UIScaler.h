@@ -1,9 +1,13 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 
 // Fits the canvas to the screen's shape: tall phones match the reference
-// width, squarer screens (height / width up to 1.7) match its height.
+// width, squarer screens (height / width up to 1.7) match its height. A
+// phone's screen keeps its shape; a desktop window may change it, so the
+// choice is made again when the screen's size changes.
 class UIScaler : public Engine::Component {
 public:
     static constexpr float TALL_RATIO = 1.7f;
@@ -12,5 +16,10 @@ public:
     static float MatchFor(int width, int height);
 
     void Awake() override;
-    bool WantsFrameUpdates() const override { return false; }
+    void Update() override;
+    bool WantsFrameUpdates() const override { return true; }
+
+private:
+    void Apply();
+    glm::ivec2 _appliedFor{0, 0};  // the screen size the blend was chosen for
 };

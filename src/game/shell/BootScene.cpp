@@ -9,6 +9,7 @@
 #include "game/foundation/Configs.h"
 #include "game/pets/PetTimeController.h"
 #include "game/screens/LoadingText.h"
+#include "game/screens/UIScaler.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SplashScreen.h"
 #include "sdk/AppOpenAdManager.h"
@@ -34,6 +35,7 @@ constexpr int kSplashSortingOrder = 1000;  // above every popup and ad card
 
 SplashScreen* BuildSplash(GameObject* shell) {
     Canvas* canvas = UiFactory::RootCanvas("SplashCanvas", kSplashSortingOrder);
+    canvas->gameObject()->AddComponent<UIScaler>();
     canvas->transform()->SetParent(shell->transform(), false);
     auto* splash = canvas->gameObject()->AddComponent<SplashScreen>();
 

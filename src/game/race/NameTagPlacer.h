@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Rect.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+// Keeps a racer's name tag on the screen whatever its shape. Every frame,
+// after the camera has moved, the tag goes back to its place above the racer
+// and then slides along the camera's axes just far enough to lie inside the
+// screen, above the HUD's bottom buttons and below its top bar. A racer
+// close under the camera or behind it shows no tag.
+class NameTagPlacer : public Engine::Component {
+public:
+    // Screen pixels kept free at the screen's edges, as a fraction of its width.
+    static constexpr float EDGE_MARGIN = 0.02f;
+    // A tag wider than this fraction of the screen belongs to a racer
+    // falling behind under the camera (the player runs about 6 units ahead
+    // of it, its tag a third of the screen wide): it is hidden rather than
+    // left to cover the screen.
+    static constexpr float MAX_WIDTH = 0.45f;
+    // World units from the camera below which a racer shows no tag either.
+    static constexpr float MIN_DEPTH = 3.5f;
+
+    // HUD rectangles the tag stays above (the bottom rows of buttons),
+    // below (the top bar), and beside, towards the middle (the columns of
+    // menu buttons at the screen's sides). Hidden ones do not count.
+    std::vector<Engine::Ref<Engine::RectTransform>> _floors;
+    std::vector<Engine::Ref<Engine::RectTransform>> _ceilings;
+    std::vector<Engine::Ref<Engine::RectTransform>> _sides;
+
+    // Where the tag may lie on a screen of `screen` pixels with the HUD as it is now.
+    Engine::Rect SafeArea(glm::vec2 screen) const;
+    // The tag's drawn parts (its active children) in screen pixels; false
+    // when it is not in front of the camera.
+    bool ScreenBounds(Engine::Rect* bounds) const;
+
+    void Awake() override;
+    bool WantsFrameUpdates() const override { return true; }
+    void LateUpdate() override;
+
+private:
+    // Screen pixels the tag must move to lie where it may.
+    glm::vec2 NeededShift(const Engine::Rect& bounds, glm::vec2 screen) const;
+
+    glm::vec3 _home{0.0f};  // the authored local position above the racer
+};
