@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
@@ -40,7 +41,101 @@ private:
     std::optional<std::string> _old;
 };
 
+// A small file system of its own (tmpfs), to fill or make read-only; needs
+// the right to mount, which the tests skip without.
+class SmallDisk {
+public:
+    explicit SmallDisk(size_t bytes) {
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted = mount("tmpfs", dir.path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(dir.path.c_str(), MNT_DETACH);
+    }
+    bool SetReadOnly(bool readOnly) {
+        return mount(nullptr, dir.path.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+    // Writes a file until the disk is full.
+    void Fill() {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    void Free() { std::filesystem::remove(dir / "filler"); }
+    std::filesystem::path operator/(const std::string& name) const { return dir / name; }
+
+    TempDir dir;
+    bool mounted = false;
+};
+
 }  // namespace
+
+TEST(SqlitePreferenceStore, AFullDiskPlaysTheSaveAndSavesAgainWhenSpaceReturns) {
+    SmallDisk disk(256 * 1024);
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
+    const auto file = disk / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("CurrentLevel", 7);
+        store.SetInt("Coin", 500);
+    }
+    disk.Fill();
+    Log::Capture log;
+    {
+        SqlitePreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 7) << "the readable save is not ignored";
+        EXPECT_EQ(store.GetInt("Coin"), 500);
+        for (int i = 0; i < 20; ++i) store.SetInt("Coin", 500 + i);
+        store.SetInt("CurrentLevel", 8);
+        EXPECT_EQ(store.GetInt("Coin"), 519);
+        EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1) << "said once";
+        EXPECT_FALSE(store.saving());
+
+        disk.Free();
+        store.SetString("CurrentPet", "2");
+        EXPECT_TRUE(store.saving());
+        EXPECT_TRUE(log.Contains("saves again"));
+    }
+    SqlitePreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 8);
+    EXPECT_EQ(reopened.GetInt("Coin"), 519);
+    EXPECT_EQ(reopened.GetString("CurrentPet"), "2");
+}
+
+TEST(SqlitePreferenceStore, AReadOnlyFolderPlaysTheSaveInMemorySayingSoOnce) {
+    SmallDisk disk(1024 * 1024);
+    if (!disk.mounted) GTEST_SKIP() << "cannot mount a small file system here";
+    const auto file = disk / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("CurrentLevel", 12);
+    }
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    Log::Capture log;
+    SqlitePreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 12);
+    store.SetInt("CurrentLevel", 13);
+    store.SetInt("Coin", 40);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 13);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains("cannot be written"));
+
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    store.SetInt("Coin", 41);
+    EXPECT_TRUE(store.saving());
+    SqlitePreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("CurrentLevel"), 13);
+    EXPECT_EQ(reopened.GetInt("Coin"), 41);
+}
+
+TEST(SqlitePreferenceStore, TheJournalStaysSmallOverALongSession) {
+    TempDir dir;
+    SqlitePreferenceStore store(dir / "prefs.sqlite3");
+    for (int i = 0; i < 3000; ++i) store.SetInt("Key" + std::to_string(i % 40), i);
+    EXPECT_LE(std::filesystem::file_size(dir / "prefs.sqlite3-wal"), 128u * 1024u);
+}
 
 TEST(SqlitePreferenceStore, ValuesSurviveReopeningWithTypesKept) {
     TempDir dir;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TestPlatform.h"
@@ -56,6 +58,57 @@ TEST_F(FoundationTest, CoinAndPetSettersRaiseTheirEvents) {
     EXPECT_EQ(coins, 2);
     EXPECT_EQ(pets, 1);
     EXPECT_EQ(UserData::CurrentPet(), 3);
+}
+
+// A damaged save heals to the nearest sound value, says so once and keeps
+// the meanings the store's readers give: a zoo level of 5 reads as 2, a
+// boolean of 2 reads as false.
+TEST_F(FoundationTest, StoredValuesOutsideTheirRangeHealOnceWithOneWarning) {
+    struct Case {
+        const char* key;
+        std::function<void()> store;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
+        {"CurrentLevel", [] { PlayerPrefs::SetInt("CurrentLevel", 0); }, UserData::CurrentLevel, 1},
+        {"CurrentLevel", [] { PlayerPrefs::SetInt("CurrentLevel", INT32_MIN); }, UserData::CurrentLevel, 1},
+        {"CurrentLevel", [] { PlayerPrefs::SetString("CurrentLevel", "abc"); }, UserData::CurrentLevel, 1},
+        {"Coin", [] { PlayerPrefs::SetInt("Coin", -40); }, UserData::Coin, 0},
+        {"Coin", [] { PlayerPrefs::SetString("Coin", "0"); }, UserData::Coin, 0},
+        {"CachePetTime", [] { PlayerPrefs::SetInt("CachePetTime", -1); }, UserData::CachePetTime, 0},
+        {"CurrentPet", [] { PlayerPrefs::SetInt("CurrentPet", -2); }, UserData::CurrentPet, 0},
+        {"Level_FISH", [] { PlayerPrefs::SetInt("Level_FISH", -3); }, [] { return Utils::GetAnimalLevel(ANIMAL_TYPE::FISH); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PlayerPrefs::Store().DeleteAll();
+        c.store();
+        Log::Capture log;
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(std::string("saved \"") + c.key + "\""));
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, 99), c.expected) << "the healed value is written back";
+    }
+    // Values whose reading already has a meaning are kept as they are.
+    PlayerPrefs::SetInt("Level_HORSE", 5);
+    PlayerPrefs::SetInt(Configs::IS_MUSIC, 2);
+    Log::Capture log;
+    EXPECT_EQ(Utils::GetAnimalLevel(ANIMAL_TYPE::HORSE), 2);
+    EXPECT_FALSE(UserData::IsMusic());
+    EXPECT_EQ(PlayerPrefs::GetInt("Level_HORSE"), 5);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(FoundationTest, CoinAndLevelArithmeticSaturates) {
+    EXPECT_EQ(Utils::SaturatingAdd(INT32_MAX, 1), INT32_MAX);
+    EXPECT_EQ(Utils::SaturatingAdd(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(Utils::SaturatingAdd(5, -7), -2);
+    UserData::SetCoin(INT32_MAX - 10);
+    UserData::AddCoin(500);
+    EXPECT_EQ(UserData::Coin(), INT32_MAX);
+    UserData::AddCoin(INT32_MIN);
+    EXPECT_EQ(UserData::Coin(), 0) << "a balance never goes below 0";
 }
 
 TEST(UtilsTest, MapIds) {

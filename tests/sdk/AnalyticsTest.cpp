@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "SdkFixture.h"
 #include "engine/core/Time.h"
 
@@ -116,6 +119,21 @@ TEST_F(AnalyticsTest, EventLogKeepsItsRowsInAFileAndSurvivesAnUnusablePath) {
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
     EXPECT_TRUE(capture.Contains("no/such/folder/events.db"));
     EXPECT_EQ(broken.Names("analytics").size(), 1u);
+}
+
+TEST_F(AnalyticsTest, ADamagedEventLogIsMovedAsideOnceAndLoggingGoesOn) {
+    const auto file = dir / "events.db";
+    std::ofstream(file, std::ios::binary) << std::string(8192, '\x5a');  // not a database
+    Engine::Log::Capture capture;
+    {
+        EventLog log(file.string());
+        for (int i = 0; i < 30; ++i) log.Append("analytics", "win_level_" + std::to_string(i));
+        EXPECT_EQ(log.Read().size(), 30u);
+    }
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("moved it to"));
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1")) << "the damaged file is kept";
+    EXPECT_EQ(EventLog(file.string()).Read().size(), 30u);
 }
 
 TEST_F(AnalyticsTest, SettingsOverrideFromTheDataFolderAndReportBadValues) {

@@ -19,8 +19,15 @@ public:
     void DeleteKey(const std::string& key) override { _values.erase(key); }
     void DeleteAll() override { _values.clear(); }
 
+    using Value = std::variant<int32_t, std::string>;
+    const Value* Find(const std::string& key) const {
+        auto it = _values.find(key);
+        return it == _values.end() ? nullptr : &it->second;
+    }
+    const std::map<std::string, Value>& values() const { return _values; }
+
 private:
-    std::map<std::string, std::variant<int32_t, std::string>> _values;
+    std::map<std::string, Value> _values;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -15,18 +16,25 @@ namespace Engine {
 
 // The player's preferences in an SQLite database. Every Set is one committed
 // transaction in WAL mode with synchronous=NORMAL: once it returns the value
-// survives the process being killed (a power cut may lose the last commits).
+// survives the process being killed; a power cut may lose the commits since
+// the last checkpoint, never the database (docs/ARCHITECTURE.md). The WAL is
+// checkpointed every few pages and kept small.
 // Reads are served from a copy in memory loaded at open, so a Get never
 // touches the disk.
+//
+// A store that cannot be written (a read-only folder, a full disk) still plays
+// the saved progress: changes are kept in memory, said once, and saved as
+// soon as a later write works again.
 class SqlitePreferenceStore final : public IPreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
 
     // Opens or creates the database. A file that is not a readable database
     // is reported (one error line naming the file and SQLite's message),
-    // renamed to "<name>.corrupt-<n>" and replaced by an empty database.
-    // Throws std::runtime_error when no database can be opened there at all
-    // (for example an unwritable folder).
+    // renamed to "<name>.corrupt-<n>" and replaced by an empty database. A
+    // database that can be read but not written opens read-only (one
+    // warning). Throws std::runtime_error when no database can be read there
+    // at all (for example a missing one in an unwritable folder).
     explicit SqlitePreferenceStore(std::filesystem::path file);
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -47,20 +55,28 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& file() const { return _file; }
+    // False while changes are kept in memory only.
+    bool saving() const { return _db != nullptr && _unsaved.empty() && !_unsavedDeleteAll; }
 
 private:
     void Open();
+    void OpenReadOnly();
     void Close();
     void LoadCache();
     sqlite3_stmt* Prepare(const char* sql);
-    bool Step(sqlite3_stmt* statement, const char* action, const std::string& key);
+    // Writes every change not saved yet (after `key` changed in the cache).
+    void Save(const std::string& key);
+    bool WriteUnsaved(std::string& error);
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
-    sqlite3_stmt* _setValue = nullptr;
+    bool _writable = false;
+    sqlite3_stmt* _setInt = nullptr;
     sqlite3_stmt* _deleteKey = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
     MemoryPreferenceStore _cache;
+    std::set<std::string> _unsaved;  // keys changed in memory and not yet on disk
+    bool _unsavedDeleteAll = false;
+    bool _toldUnsaved = false;
 };
 
 }  // namespace Engine

@@ -63,7 +63,7 @@ void BtnBoost::OnDisable() {
 void BtnBoost::OnClickBoost() {
     if (_isPurchased) return;
     if (UserData::Coin() >= COST) {
-        UserData::SetCoin(UserData::Coin() - COST);
+        UserData::AddCoin(-COST);
         Purchase();
         return;
     }

@@ -290,7 +290,7 @@ void RaceManager::OnPlayerFinish(PlayerController* player) {
         sfx->PlaySound(Configs::SOUND_INDEX::WIN, 1.0f);
         sfx->PlaySound(Configs::SOUND_INDEX::CONFETI, 1.0f);
     }
-    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    UserData::SetCurrentLevel(Utils::SaturatingAdd(UserData::CurrentLevel(), 1));
     if (CameraController* camera = CameraController::Instance()) camera->ShowWinCamera();
     int rank = 0;
     for (size_t i = 0; i < _listFinished.size(); ++i)

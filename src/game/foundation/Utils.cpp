@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -74,10 +75,16 @@ std::string Utils::GetMapId(int index) {
 }
 
 int Utils::GetAnimalLevel(Configs::ANIMAL_TYPE type) {
-    const int stored = Engine::PlayerPrefs::GetInt(Format("Level_{0}", type), 0);
-    // A negative value can only come from a damaged store; it must never index
-    // the upgrade table.
-    return std::clamp(stored, 0, static_cast<int>(Configs::UPGRADE_STATS.size()) - 1);
+    // A negative value can only come from a damaged store and heals to 0; a
+    // level above the table's last reads as the last, as the zoo stores it.
+    const int stored = UserData::ReadStoredInt(Format("Level_{0}", type), 0, 0, std::numeric_limits<int>::max());
+    return std::min(stored, static_cast<int>(Configs::UPGRADE_STATS.size()) - 1);
+}
+
+int Utils::SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 std::string Utils::Format(const std::string& pattern, const std::string& value) {

@@ -30,6 +30,8 @@ public:
 
     // The stored zoo level of an animal, kept within the upgrade table.
     static int GetAnimalLevel(Configs::ANIMAL_TYPE type);
+    // a + b, held at the ends of int instead of wrapping (coins and levels).
+    static int SaturatingAdd(int a, int b);
 
     // Fills a key pattern's "{0}" with the animal's upper-case name or a number.
     static std::string Format(const std::string& pattern, const std::string& value);

@@ -244,7 +244,7 @@ void EndView::OnClickBonus() {
         if (auto* bonus = view->_bonusGroup.Get()) bonus->interactable = false;
         QuillmoorSDK::SDKManager::AddTrackingEvent("Reward_endgame");
         view->_reward *= multiplier;
-        UserData::SetCoin(UserData::Coin() + view->_reward);
+        UserData::AddCoin(view->_reward);
         if (view->_noThanksTimer) view->StopCoroutine(view->_noThanksTimer);
         view->_noThanksTimer = {};
         if (auto* noThanks = view->_btnNoThanks.Get()) {
@@ -287,7 +287,7 @@ void EndView::OnClickContinue() {
     if (auto* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::BUTTON, 1.0f);
     Utils::Vibrate();
     _isEnableClick = false;
-    UserData::SetCoin(UserData::Coin() + _reward);
+    UserData::AddCoin(_reward);
     OnClickHide(true);
     LeaveGameBanner();
     ShowMrec(false);

@@ -10,7 +10,7 @@ void RewardView::OnClickClaim() {
     mediation->ShowRewarded([self](bool isSuccess) {
         RewardView* view = self.Get();
         if (!isSuccess || !view) return;
-        UserData::SetCoin(UserData::Coin() + REWARD_VALUE);
+        UserData::AddCoin(REWARD_VALUE);
         view->OnClickHide(false);
     });
 }

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 
 namespace QuillmoorSDK {
 
@@ -19,29 +23,66 @@ constexpr const char* kSchema =
 }
 
 EventLog::EventLog(const std::string& path) {
-    if (!Open(path)) {
-        Close();
-        if (path != ":memory:") Open(":memory:");
-    }
+    if (Open(path)) return;
+    Close();
+    if (path != ":memory:" && IsDamage(_openCode) && Recover(path)) return;
+    Engine::Log::Error("EventLog: cannot use " + path + ": " + _openError + "; events are kept in memory for this run");
+    Close();
+    Open(":memory:");
 }
 
 EventLog::~EventLog() { Close(); }
 
+bool EventLog::IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 bool EventLog::Open(const std::string& path) {
     _path = path;
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(_db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(
-            _db, "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)", -1,
-            &_insert, nullptr) != SQLITE_OK) {
-        Engine::Log::Error("EventLog: cannot use " + path + ": " +
-                           (_db ? sqlite3_errmsg(_db) : "out of memory") +
-                           "; events are kept in memory for this run");
+    auto fail = [this](int code) {
+        _openCode = code;
+        _openError = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+        return false;
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(_db, 1);
+    // Several instances on one folder take turns instead of dropping events.
+    sqlite3_busy_timeout(_db, 2000);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=64",
+                            "PRAGMA journal_size_limit=262144", kSchema})
+        if ((rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // A damaged page is found here, once, rather than on every append.
+    sqlite3_stmt* check = nullptr;
+    if ((rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    const bool ok = rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) {
+        if (rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
+        return fail(rc);
+    }
+    rc = sqlite3_prepare_v2(
+        _db, "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)", -1, &_insert,
+        nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return true;
+}
+
+bool EventLog::Recover(const std::string& path) {
+    const std::string reason = _openError;
+    Close();
+    std::filesystem::path aside;
+    try {
+        aside = Engine::Files::MoveAside(path, {"-wal", "-shm"});
+    } catch (const std::exception& e) {
+        _openError = reason + ", and it could not be moved aside: " + e.what();
         return false;
     }
+    if (!Open(path)) return false;
+    Engine::Log::Error("EventLog: " + path + " is unreadable (" + reason + "); moved it to " + aside.string() +
+                       " and started a new log");
     return true;
 }
 
@@ -62,8 +103,29 @@ void EventLog::Append(const std::string& service, const std::string& name,
     sqlite3_bind_text(_insert, 3, parametersJson.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(_insert, 4, world ? world->time().frameCount : 0);
     sqlite3_bind_double(_insert, 5, world ? world->clock().Now() : 0.0);
-    if (sqlite3_step(_insert) != SQLITE_DONE)
-        Engine::Log::Error("EventLog: cannot append to " + _path + ": " + sqlite3_errmsg(_db));
+    const int rc = sqlite3_step(_insert);
+    sqlite3_reset(_insert);
+    if (rc == SQLITE_DONE) {
+        _appendFailing = false;
+        return;
+    }
+    // Damage found while running: the log is moved aside and started anew.
+    if (IsDamage(rc) && _path != ":memory:") {
+        _openError = sqlite3_errmsg(_db);
+        if (Recover(_path)) {
+            Append(service, name, parametersJson);
+            return;
+        }
+        Engine::Log::Error("EventLog: cannot use " + _path + ": " + _openError + "; events are kept in memory for this run");
+        Close();
+        Open(":memory:");
+        return;
+    }
+    // A full disk or a lock held too long: said once until an append works again.
+    if (_appendFailing) return;
+    _appendFailing = true;
+    Engine::Log::Error("EventLog: cannot append to " + _path + ": " + sqlite3_errmsg(_db) +
+                       "; events are dropped until writing works again");
 }
 
 std::vector<EventRecord> EventLog::Read(const std::string& service) const {

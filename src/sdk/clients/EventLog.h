@@ -26,9 +26,10 @@ struct EventRecord {
 // through prepared statements with bound values only.
 class EventLog {
 public:
-    // ":memory:" keeps the log in memory. A file that cannot be opened is
-    // reported (file and SQLite's message) and the log falls back to memory,
-    // leaving the file untouched.
+    // ":memory:" keeps the log in memory. A damaged file is moved aside to
+    // "<name>.corrupt-<n>" (one error line) and a new log started; a file that
+    // cannot be opened otherwise is reported (file and SQLite's message) and
+    // the log falls back to memory, leaving the file untouched.
     explicit EventLog(const std::string& path);
     ~EventLog();
     EventLog(const EventLog&) = delete;
@@ -42,12 +43,17 @@ public:
     const std::string& path() const { return _path; }
 
 private:
+    static bool IsDamage(int code);
     bool Open(const std::string& path);
+    bool Recover(const std::string& path);  // moves a damaged file aside and opens a new one
     void Close();
 
     std::string _path;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _insert = nullptr;
+    int _openCode = 0;
+    std::string _openError;
+    bool _appendFailing = false;
 };
 
 }  // namespace QuillmoorSDK
