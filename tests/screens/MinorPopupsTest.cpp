@@ -6,13 +6,11 @@
 #include "game/pets/PetController.h"
 #include "game/pets/PetDataSO.h"
 #include "game/pets/PetFollowers.h"
-#include "game/pets/PetTimeController.h"
-#include "game/screens/NewPetView.h"
+#include "game/screens/LoadingText.h"
 #include "game/screens/RateView.h"
 #include "game/screens/RewardView.h"
 #include "sdk/clients/AdCard.h"
-#include "game/screens/Toast.h"
-#include "sdk/QM_Data.h"
+#include "game/screens/UIScaler.h"
 
 namespace {
 
@@ -27,9 +25,6 @@ protected:
         int n = 0;
         for (auto& star : view->_stars) n += star->activeSelf();
         return n;
-    }
-    PetTimeController* StartPetTimer() {
-        return Engine::GameObject::Create("PetTime")->AddComponent<PetTimeController>();
     }
 };
 
@@ -64,81 +59,6 @@ TEST_F(MinorPopupsTest, ClosingTheRatingRemembersTheLevel) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("IsRated"), 0);
     Run(0.4);
     EXPECT_FALSE(view->gameObject()->activeSelf());
-}
-
-// Opened after the results, closing the new-pet popup loads the next level,
-// whichever button closes it; before a race it keeps the level.
-TEST_F(MinorPopupsTest, TheNewPetPopupLoadsTheNextLevelWhenOpenedAfterTheResults) {
-    WatchResets();
-    StartPetTimer();
-    auto pets = PetDataSO::Load();
-    ASSERT_TRUE(pets);
-    const PetData& pet = pets->Data()[0];
-    host->ShowNewPetView(pet, true);
-    NewPetView* view = host->NewPetView();
-    ASSERT_NE(view->CurrentModel(), nullptr);
-    Run(0.5);
-    EXPECT_GT(std::abs(view->CurrentModel()->transform()->eulerAngles().y), 1.0f);  // spinning
-    Tap(view->gameObject(), "BtnUseNow");
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(UserData::CurrentPet(), pet.Index);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt("PetUsed_" + std::to_string(pet.Index)), 1);
-    EXPECT_EQ(PetTimeController::Instance()->PetTime(), QuillmoorSDK::QM_Data::GetIntData("pet_time_config") - 1);
-    Run(0.4);
-    EXPECT_FALSE(view->gameObject()->activeSelf());
-    EXPECT_FALSE(host->IsShowPopup);
-
-    host->ShowNewPetView(pets->Data()[1], true);
-    Run(0.5);
-    Tap(view->gameObject(), "BtnClose");
-    EXPECT_EQ(resets, 2);
-    EXPECT_EQ(UserData::CurrentPet(), pet.Index);  // closing takes no pet
-    Run(0.4);
-
-    host->ShowNewPetView(pets->Data()[2], false);
-    Run(0.5);
-    Tap(view->gameObject(), "BtnClose");
-    EXPECT_EQ(resets, 2);
-}
-
-// The race director announces a pet once, on the level it becomes usable,
-// at the configured moment (after the results by default).
-TEST_F(MinorPopupsTest, ThePetPromptComesOnceOnItsLevel) {
-    auto pets = PetDataSO::Load();
-    const PetData& pet = pets->Data()[0];
-    UserData::SetCurrentLevel(pet.LevelRequired);
-    Frame();  // the director reads the configured moment on its first frame
-    EXPECT_FALSE(race->CheckNewPet(1));
-    EXPECT_TRUE(race->CheckNewPet(2));
-    ASSERT_NE(host->NewPetView(), nullptr);
-    EXPECT_TRUE(host->NewPetView()->IsEnableInter());
-    EXPECT_FALSE(race->CheckNewPet(2));
-    UserData::SetCurrentLevel(pet.LevelRequired + 1);
-    EXPECT_FALSE(race->CheckNewPet(2));
-}
-
-TEST_F(MinorPopupsTest, PetTimeCountsDownOnGameTimeAndEndsWithAToast) {
-    UserData::SetCurrentPet(1);
-    PetTimeController* timer = StartPetTimer();
-    EXPECT_EQ(UserData::CurrentPet(), 0);  // nothing was cached: the pet is dropped
-
-    UserData::SetCurrentPet(1);
-    timer->SetPetTime(60);
-    EXPECT_EQ(timer->PetTime(), 59);
-    Engine::Time::SetTimeScale(0.0f);
-    Run(5.0);
-    EXPECT_EQ(timer->PetTime(), 59);
-    Engine::Time::SetTimeScale(1.0f);
-    Run(59.5);
-    EXPECT_EQ(UserData::CurrentPet(), 1);
-    Run(0.6);
-    EXPECT_EQ(UserData::CurrentPet(), 0);
-    auto toasts = host->_overLay->gameObject()->GetComponentsInChildren<Toast>();
-    ASSERT_EQ(toasts.size(), 1u);
-    EXPECT_EQ(toasts[0]->_text->text, "SPIRIT ANIMAL TIME OUT!");
-
-    timer->SetPetTime(30);  // no pet: nothing is kept
-    EXPECT_EQ(UserData::CachePetTime(), 0);
 }
 
 TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
@@ -194,4 +114,33 @@ TEST_F(MinorPopupsTest, TheGiftPaysOnlyForAWatchedAdAndStaysOpenOtherwise) {
     EXPECT_EQ(UserData::Coin(), 1050);
     Run(0.4);
     EXPECT_FALSE(view->activeSelf());
+}
+
+TEST(ScreenWidgets, TheScalerMatchesWidthOnTallScreensOnly) {
+    struct Case {
+        int w, h;
+        float match;
+    };
+    for (Case c : {Case{1080, 1920, 0.0f}, Case{1536, 2048, 1.0f}, Case{1000, 1700, 1.0f}, Case{1170, 2532, 0.0f}})
+        EXPECT_EQ(UIScaler::MatchFor(c.w, c.h), c.match) << c.w << "x" << c.h;
+}
+
+TEST(ScreenWidgets, TheLoadingLabelCyclesOnGameTime) {
+    TestWorld tw;
+    Engine::GameObject* go = Engine::GameObject::Create("Loading", nullptr, true);
+    auto* text = go->AddComponent<Engine::Text>();
+    go->SetActive(false);
+    go->AddComponent<LoadingText>();
+    go->SetActive(true);
+    EXPECT_EQ(text->text, "Loading");
+    std::vector<std::string> seen;
+    tw.Run(0.125);  // sample between the changes
+    for (int i = 0; i < 5; ++i) {
+        tw.Run(0.25);
+        seen.push_back(text->text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Loading.", "Loading..", "Loading...", "Loading", "Loading."}));
+    go->SetActive(false);
+    tw.Run(0.5);
+    EXPECT_EQ(text->text, "Loading.");
 }

@@ -30,7 +30,6 @@
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/ConsentCard.h"
 #include "sdk/mediation/MediationManager.h"
-#include "game/screens/Popup.h"
 
 namespace {
 
@@ -234,14 +233,7 @@ Engine::Button* FindAgain(ShippedGame& game, const Reachable& wanted) {
 // press before).
 ::testing::AssertionResult Settle(const Screen& screen, ShippedGame& game) {
     if (auto reached = screen.reach(game); !reached) return reached;
-    const bool settled = game.RunUntil(
-        [&] {
-            for (Popup* popup : game.OpenPopups())
-                if (!popup->IsAllowClick) return false;
-            return true;
-        },
-        2.0);
-    return Reached(settled, screen.name + " with its popups settled");
+    return Reached(game.RunUntilPopupsSettle(), screen.name + " with its popups settled");
 }
 
 class ButtonSweep : public ::testing::TestWithParam<Screen> {};

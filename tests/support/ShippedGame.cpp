@@ -145,6 +145,16 @@ bool ShippedGame::RunUntilPressable(const std::string& nameOrPath, double limit)
         limit);
 }
 
+bool ShippedGame::RunUntilPopupsSettle(double limit) {
+    return RunUntil(
+        [&] {
+            for (Popup* popup : OpenPopups())
+                if (!popup->IsAllowClick) return false;
+            return true;
+        },
+        limit);
+}
+
 bool ShippedGame::PlayToResults(double limit) {
     GameObject* pilot = GameObject::Create("Autopilot");
     DontDestroyOnLoad(pilot);

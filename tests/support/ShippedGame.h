@@ -99,6 +99,9 @@ public:
     // Runs, answering the consent and ad cards as ReachStartScreen does,
     // until the button is pressable (shown, interactable, uncovered).
     bool RunUntilPressable(const std::string& nameOrPath, double limit = 60.0);
+    // Runs until every open popup takes presses (its entry animation is
+    // over: a popup ignores its buttons before).
+    bool RunUntilPopupsSettle(double limit = 2.0);
 
     // From the start screen: presses START and lets the game's autopilot play
     // the race through the real controls until the results are displayed,

@@ -54,7 +54,10 @@ void NewPetView::SetInfo(const PetData& data, bool isEnableInter) {
     OnShow();
 }
 
+// Both buttons wait for the entry animation, as the close does: a pet taken
+// or a level loaded by an early tap would leave the popup on screen.
 void NewPetView::OnClickUseNow() {
+    if (!IsAllowClick) return;
     UserData::SetCurrentPet(_data.Index);
     Engine::PlayerPrefs::SetInt(Utils::Format("PetUsed_{0}", _data.Index), 1);
     QuillmoorSDK::SDKManager::AddTrackingEvent(Utils::Format("Use_spirit_now_{0}", _data.Index));
@@ -63,6 +66,7 @@ void NewPetView::OnClickUseNow() {
 }
 
 void NewPetView::OnClose() {
+    if (!IsAllowClick) return;
     if (_isEnableInter)
         if (auto* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::RESET);
     OnClickHide(true);
