@@ -187,3 +187,22 @@ TEST_F(UiPainterTest, AHeldButtonSinksWithItsLabelAndSpringsBack) {
     for (int i = 0; i < 30; ++i) released = Paint();
     EXPECT_NEAR(width(released, 0), 400.0f, 0.01f);
 }
+
+TEST_F(UiPainterTest, AWorldSpaceCanvasDrawsInItsHierarchysOrderWhateverEachPartsDistance) {
+    auto* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 0, -10});
+    Camera* camera = cam->AddComponent<Camera>();
+    auto* tagRoot = GameObject::Create("NameTag", nullptr, true);
+    tagRoot->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    dynamic_cast<RectTransform*>(tagRoot->transform())->SetSizeDelta({2, 0.5f});
+    tagRoot->AddComponent<Image>()->color = {0, 0, 0, 0.5f};  // the backing
+    Image* flag = Make(tagRoot->GetComponent<Canvas>(), {-0.75f, 0}, {0.5f, 0.5f});
+    for (float x : {-3.0f, 3.0f}) {  // the flag farther from the camera than the tag's centre, then nearer
+        tagRoot->transform()->SetPosition({x, 0, 5});
+        tw.Frame();
+        UiDrawList list;
+        painter.Paint(tw.world, {1080, 1920}, camera, list);
+        ASSERT_EQ(list.quadCount(), 2);
+        EXPECT_FLOAT_EQ(list.vertices()[4].color.r, flag->color.r) << "the flag over the backing, at x " << x;
+    }
+}

@@ -227,6 +227,11 @@ TEST(Participant, NameTagShowsTheNameAndFlagItWasGiven) {
     EXPECT_EQ(kit.Racer(1).PlayerName(), "Camille");
     EXPECT_EQ(kit.Racer(1).PlayerFlag(), flag);
     EXPECT_EQ(kit.Racer(0).PlayerName(), "");
+    auto tagShown = [&](int racer) { return kit.Racer(racer).transform()->Find("NameTag")->gameObject()->activeSelf(); };
+    EXPECT_FALSE(tagShown(0)) << "the player's own racer shows no empty tag";
+    EXPECT_TRUE(tagShown(1));
+    kit.Racer(1).SetPlayerInfo("", nullptr);
+    EXPECT_FALSE(tagShown(1));
 }
 
 // ---------------------------------------------------------------- forms

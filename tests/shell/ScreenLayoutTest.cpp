@@ -172,6 +172,10 @@ protected:
             ++tagChecks;
             const std::string owner = tag->transform()->parent()->gameObject()->name();
             if (!Inside(bounds, screen)) Fault(owner + "'s name tag leaves the screen", Describe(bounds), moment);
+            // Readable however far its racer runs ahead.
+            if (bounds.height < NameTagPlacer::MIN_HEIGHT * screen.y - 0.5f)
+                Fault(owner + "'s name tag is too small to read", Describe(bounds), moment);
+            if (tag->transform()->localScale().y > 1.01f / 140.0f) ++farTagChecks;
             if (popupUp) continue;
             for (const Seen& b : buttons)
                 if (b.hud && Overlap(b.rect, bounds)) Fault(owner + "'s name tag lies over " + b.name, Describe(bounds), moment);
@@ -181,6 +185,7 @@ protected:
     std::set<std::string> faults;
     int playerChecks = 0;
     int tagChecks = 0;
+    int farTagChecks = 0;  // tags grown to their least size
 };
 
 }  // namespace
@@ -214,6 +219,7 @@ TEST_P(ScreenLayoutTest, ButtonsAndNameTagsStayOnScreenAndApart) {
     EXPECT_TRUE(sawStart);
     EXPECT_GT(playerChecks, 100);
     EXPECT_GT(tagChecks, 100);
+    EXPECT_GT(farTagChecks, 10) << "no tag was seen far enough away to grow";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -138,7 +138,9 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         Canvas* root = canvas->rootCanvas();
         const bool worldSpace = root->renderMode == RenderMode::WorldSpace;
         if (worldSpace && !camera) continue;
-        const float distance = worldSpace ? glm::distance(camera->transform()->position(), g->transform()->position()) : 0.0f;
+        // A world-space canvas is ordered by its own distance, so its graphics
+        // keep their hierarchy's order (a tag's label over its backing).
+        const float distance = worldSpace ? glm::distance(camera->transform()->position(), root->transform()->position()) : 0.0f;
         items.push_back({g, root, worldSpace ? INT32_MIN : canvas->sortingCanvas()->sortingOrder, distance, DrawPath(g->gameObject())});
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

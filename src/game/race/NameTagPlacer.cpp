@@ -32,7 +32,10 @@ float Shift(float lo, float hi, float min, float max) {
 
 }  // namespace
 
-void NameTagPlacer::Awake() { _home = transform()->localPosition(); }
+void NameTagPlacer::Awake() {
+    _home = transform()->localPosition();
+    _homeScale = transform()->localScale();
+}
 
 Rect NameTagPlacer::SafeArea(glm::vec2 screen) const {
     const float margin = screen.x * EDGE_MARGIN;
@@ -92,6 +95,7 @@ glm::vec2 NameTagPlacer::NeededShift(const Rect& bounds, glm::vec2 screen) const
 
 void NameTagPlacer::LateUpdate() {
     transform()->SetLocalPosition(_home);
+    transform()->SetLocalScale(_homeScale);
     Engine::Camera* camera = Engine::Camera::main();
     auto* canvas = GetComponent<Engine::Canvas>();
     if (!camera || !canvas) return;
@@ -101,6 +105,10 @@ void NameTagPlacer::LateUpdate() {
                          bounds.width <= MAX_WIDTH * screen.x;
     canvas->SetEnabled(visible);
     if (!visible) return;
+    if (const float least = MIN_HEIGHT * screen.y; bounds.height > 0.0f && bounds.height < least) {
+        transform()->SetLocalScale(_homeScale * (least / bounds.height));
+        if (!ScreenBounds(&bounds)) return;
+    }
 
     // A tag seen at a slant does not move on screen exactly as its centre
     // does: a second pass takes up what the first left.

@@ -16,7 +16,8 @@ class RectTransform;
 // after the camera has moved, the tag goes back to its place above the racer
 // and then slides along the camera's axes just far enough to lie inside the
 // screen, above the HUD's bottom buttons and below its top bar. A racer
-// close under the camera or behind it shows no tag.
+// close under the camera or behind it shows no tag; a far one's tag grows
+// to stay readable.
 class NameTagPlacer : public Engine::Component {
 public:
     // Screen pixels kept free at the screen's edges, as a fraction of its width.
@@ -28,6 +29,10 @@ public:
     static constexpr float MAX_WIDTH = 0.45f;
     // World units from the camera below which a racer shows no tag either.
     static constexpr float MIN_DEPTH = 3.5f;
+    // However far its racer, a tag is drawn at least this tall, as a
+    // fraction of the screen's height (about 29 px on a 960 px screen, its
+    // name's letters about 18 px): it grows about its centre.
+    static constexpr float MIN_HEIGHT = 0.03f;
 
     // HUD rectangles the tag stays above (the bottom rows of buttons),
     // below (the top bar), and beside, towards the middle (the columns of
@@ -51,4 +56,5 @@ private:
     glm::vec2 NeededShift(const Engine::Rect& bounds, glm::vec2 screen) const;
 
     glm::vec3 _home{0.0f};  // the authored local position above the racer
+    glm::vec3 _homeScale{1.0f};
 };

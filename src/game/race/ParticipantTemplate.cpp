@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
 #include "game/race/NameTagPlacer.h"
@@ -28,14 +29,19 @@ constexpr glm::vec4 TRAIL_COLOR{1.0f, 0.95f, 0.6f, 0.6f};
 // The name and flag above the racer: a small world-space canvas, one world
 // unit per 140 canvas units, facing the camera behind the racers. The name
 // starts right after the flag, so a flag always sits beside its own name and
-// never drifts over the next lane.
+// never drifts over the next lane. A dark backing keeps the white name
+// readable over snow and sky, and far away the tag keeps a least size.
 void AddNameTag(GameObject& root, PlayerController& controller) {
     GameObject* tag = GameObject::Create("NameTag", root.transform(), true);
     tag->transform()->SetLocalPosition({0.0f, ParticipantTemplate::NAME_TAG_HEIGHT, 0.0f});
     tag->transform()->SetLocalScale(glm::vec3(1.0f / 140.0f));
-    tag->AddComponent<Engine::Canvas>()->renderMode = Engine::RenderMode::WorldSpace;
+    auto* canvas = tag->AddComponent<Engine::Canvas>();
+    canvas->renderMode = Engine::RenderMode::WorldSpace;
     static_cast<Engine::RectTransform*>(tag->transform())->SetSizeDelta({220.0f, 44.0f});
     tag->AddComponent<NameTagPlacer>();
+    Engine::Image* backing = Engine::UiFactory::AddImage(Engine::UiFactory::Stretch(tag->transform(), "Backing"),
+                                                         {0.0f, 0.0f, 0.0f, 0.45f}, "rounded(20)");
+    backing->raycastTarget = false;
 
     GameObject* flag = GameObject::Create("Flag", tag->transform(), true);
     auto* flagRect = static_cast<Engine::RectTransform*>(flag->transform());
@@ -50,8 +56,10 @@ void AddNameTag(GameObject& root, PlayerController& controller) {
     labelRect->SetSizeDelta({154.0f, 44.0f});
     auto* text = label->AddComponent<Engine::Text>();
     text->fontSize = 28;
+    text->fontStyle = Engine::Text::FontStyle::Bold;
     text->alignment = Engine::TextAnchor::MiddleLeft;
     controller._playerName = text;
+    tag->SetActive(false);  // until a name is given: the player's own racer has none
 }
 
 std::string NameFor(int index) { return index == ParticipantTemplate::PLAYER_INDEX ? "Player" : "Bot" + std::to_string(index); }

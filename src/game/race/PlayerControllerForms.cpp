@@ -282,7 +282,12 @@ void PlayerController::OnDestroy() {
 // --------------------------------------------------------------- name tag
 
 void PlayerController::SetPlayerInfo(const std::string& playerName, Engine::SpritePtr flag) {
-    if (_playerName) _playerName->text = playerName;
+    if (_playerName) {
+        _playerName->text = playerName;
+        // A tag with neither name nor flag (the player's own): no empty backing.
+        if (Engine::Transform* tag = _playerName->transform()->parent())
+            tag->gameObject()->SetActive(!playerName.empty() || flag != nullptr);
+    }
     if (!_playerFlag) return;
     // No flag (the player's own tag): no empty white box either.
     _playerFlag->gameObject()->SetActive(flag != nullptr);
