@@ -35,25 +35,30 @@ MeshRenderer* MakeCube(const std::string& name, glm::vec3 position, glm::vec4 co
     return r;
 }
 
+// Every triangle faces outwards (counter-clockwise seen from outside) or
+// back-face culling eats the visible side.
+void ExpectFacingOutwards(const Mesh& mesh) {
+    ASSERT_GT(mesh.triangleCount(), 0);
+    ASSERT_EQ(mesh.positions.size(), mesh.normals.size());
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                        c = mesh.positions[mesh.indices[i + 2]];
+        const glm::vec3 faceNormal = glm::cross(b - a, c - a);
+        if (glm::length(faceNormal) < 1e-7f) continue;  // a pole's degenerate sliver
+        const glm::vec3 vertexNormal =
+            mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+        ASSERT_GT(glm::dot(faceNormal, vertexNormal), 0.0f) << "triangle " << i / 3;
+    }
+}
+
 }  // namespace
 
-// Every triangle must face outwards (counter-clockwise seen from outside) or
-// back-face culling eats the visible side; and each shape fits the unit cube.
+// Each shape faces outwards and fits the unit cube.
 TEST(Primitives, FaceOutwardsAndFitTheUnitCube) {
     for (PrimitiveType type : kAllPrimitives) {
         const Mesh& mesh = *Mesh::Primitive(type);
         SCOPED_TRACE(mesh.name);
-        ASSERT_GT(mesh.triangleCount(), 0);
-        ASSERT_EQ(mesh.positions.size(), mesh.normals.size());
-        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-            const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
-                            c = mesh.positions[mesh.indices[i + 2]];
-            const glm::vec3 faceNormal = glm::cross(b - a, c - a);
-            if (glm::length(faceNormal) < 1e-7f) continue;  // a pole's degenerate sliver
-            const glm::vec3 vertexNormal =
-                mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
-            ASSERT_GT(glm::dot(faceNormal, vertexNormal), 0.0f) << "triangle " << i / 3;
-        }
+        ExpectFacingOutwards(mesh);
         EXPECT_LE(glm::length(glm::max(glm::abs(mesh.boundsMin()), glm::abs(mesh.boundsMax())) - glm::vec3(0.5f)), 0.87f);
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(mesh.boundsMin()[axis], -0.5001f);
@@ -71,6 +76,24 @@ TEST(Primitives, MorphTargetReachesItsShapeAtFullWeight) {
     EXPECT_NEAR(top, 0.25f, 1e-4f);
     EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Sphere)->HasMorph());
     EXPECT_GE(squash.boundsRadius, Mesh::Primitive(PrimitiveType::Sphere)->boundsRadius) << "bounds cover the target";
+}
+
+// A limb bent at a knee, thick at the top and thin at the foot: a closed,
+// outward tube whose surface keeps each point's radius and whose round ends
+// reach one radius past the end points.
+TEST(Primitives, LoftIsAClosedTaperedTubeThroughItsPoints) {
+    const std::vector<glm::vec4> points = {{0, 0, 0, 0.1f}, {0, -0.3f, 0.1f, 0.06f}, {0, -0.6f, 0, 0.03f}};
+    const Mesh mesh = Mesh::Loft(points);
+    ExpectFacingOutwards(mesh);
+    for (const glm::vec4& p : points) {
+        float nearest = 1e9f;
+        for (const glm::vec3& v : mesh.positions) nearest = std::min(nearest, glm::distance(v, glm::vec3(p)));
+        EXPECT_NEAR(nearest, p.w, p.w * 0.1f) << "the surface around (" << p.x << ", " << p.y << ", " << p.z << ")";
+    }
+    EXPECT_NEAR(mesh.boundsMax().y, 0.1f, 0.01f);
+    EXPECT_NEAR(mesh.boundsMin().y, -0.63f, 0.01f);
+    for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
+    EXPECT_EQ(Mesh::Loft({{0, 0, 0, 0.1f}}).triangleCount(), 0) << "one point is no tube";
 }
 
 TEST(Camera, ProjectsForwardToTheScreenCentreAndBack) {
@@ -128,6 +151,27 @@ TEST(RenderQueue, BatchesSolidsPerMeshSortsSeeThroughAndCulls) {
     EXPECT_FLOAT_EQ(queue.transparent()[0].instances[0].model[3].z, 5.0f) << "far one first";
     EXPECT_EQ(queue.culledCount(), 1);
     EXPECT_EQ(queue.instanceCount(), 8);
+}
+
+// The cel look: shaded in two tones, and drawn a second time, per mesh, as
+// its ink outline of the material's width.
+TEST(RenderQueue, CelMeshesAreShadedInTonesAndOutlinedPerMesh) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, -10});
+    auto ink = std::make_shared<Material>("Ink");
+    ink->SetCelLook(0.02f);
+    for (int i = 0; i < 3; ++i) MakeCube("Inked", {i - 1.0f, 0, 0})->sharedMaterial = ink;
+    MakeCube("Plain", {0, 1, 0});
+
+    RenderQueue queue;
+    queue.Build(tw.world, *camera, 540.0f / 960.0f);
+    ASSERT_EQ(queue.opaque().size(), 1u);
+    ASSERT_EQ(queue.opaque()[0].instances.size(), 4u);
+    ASSERT_EQ(queue.outlines().size(), 1u);
+    ASSERT_EQ(queue.outlines()[0].instances.size(), 3u) << "the plain cube has no outline";
+    EXPECT_FLOAT_EQ(queue.outlines()[0].instances[0].params.x, 0.02f);
+    EXPECT_FLOAT_EQ(queue.opaque()[0].instances[0].params.z, 2.0f) << "cel-shaded";
+    EXPECT_FLOAT_EQ(queue.opaque()[0].instances[3].params.z, 0.0f) << "lit";
 }
 
 TEST(MeshRenderer, MaterialCopiesOnFirstUseAndBlendWeightClamps) {

@@ -257,6 +257,21 @@ TEST_F(RaceContentTest, BrokenModelFilesNameTheirPosition) {
         {R"({"variant": "base", "stats": "ModelData/HORSE", "animation": "run", "bodyColor": "#ffffff",
              "parts": [{"name": "B", "shape": "cube", "position": [0, 0, 0], "scale": [1, 1, 1], "color": "#123456"}]})",
          "at least one part coloured \"body\""},
+        {R"({"variant": "base", "stats": "ModelData/HORSE", "animation": "run", "bodyColor": "#ffffff",
+             "parts": [{"name": "B", "shape": "loft", "position": [0, 0, 0], "points": [[0, 0, 0, 0.1]], "color": "body"}]})",
+         "a loft runs through 2 to 32 points"},
+        {R"({"variant": "base", "stats": "ModelData/HORSE", "animation": "run", "bodyColor": "#ffffff",
+             "parts": [{"name": "B", "shape": "loft", "position": [0, 0, 0], "points": [[0, 0, 0, 0.1], [0, 1, 0, 0]],
+             "color": "body"}]})",
+         "a radius above 0"},
+        {R"({"variant": "base", "stats": "ModelData/HORSE", "animation": "run", "bodyColor": "#ffffff",
+             "parts": [{"name": "B", "shape": "sphere", "position": [0, 0, 0], "points": [[0, 0, 0, 0.1], [0, 1, 0, 0.1]],
+             "color": "body"}]})",
+         "only a loft has points"},
+        {R"({"variant": "squirrel", "stats": "ModelData/SQUIRREL", "animation": "run", "sensor": [0, 0, 0], "bodyColor": "#ffffff",
+             "parts": [{"name": "B", "shape": "loft", "position": [0, 0, 0], "points": [[0, 0, 0, 0.1], [0, 1, 0, 0.1]],
+             "color": "body", "motion": "shape"}]})",
+         "needs a primitive, not a loft"},
     };
     for (const Case& c : cases) {
         try {
@@ -276,6 +291,37 @@ TEST_F(RaceContentTest, BrokenModelFilesNameTheirPosition) {
     } catch (const Engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("stats.json:1:"), std::string::npos) << e.what();
     }
+}
+
+// A mirrored part gives the other side: the other ear at -x, turned the
+// other way, the other leg stepping in the other phase, its tube still
+// facing outwards.
+TEST(ModelParts, AMirroredPartIsTheOtherSide) {
+    auto doc = Engine::ContentDocument::Parse(R"([
+        {"name": "Leg", "shape": "loft", "position": [-0.1, 0.5, 0.2], "points": [[0, 0, 0, 0.05], [-0.02, -0.4, 0.03, 0.03]],
+         "color": "body", "motion": "legA", "rotation": [0, 10, 5], "mirror": true},
+        {"name": "Nose", "shape": "sphere", "position": [0, 0.6, 0.4], "scale": [0.03, 0.03, 0.03], "color": "#1E1A1A"}])",
+                                              "parts.json");
+    const std::vector<ModelPart> parts = ReadModelParts(doc->Root());
+    ASSERT_EQ(parts.size(), 3u);
+    const ModelPart& left = parts[0];
+    const ModelPart& right = parts[1];
+    EXPECT_EQ(right.name, "LegMirror");
+    EXPECT_EQ(right.position, glm::vec3(0.1f, 0.5f, 0.2f));
+    EXPECT_EQ(right.rotation, glm::vec3(0, -10, -5));
+    EXPECT_EQ(left.motion, "legA");
+    EXPECT_EQ(right.motion, "legB");
+    ASSERT_TRUE(left.loft && right.loft);
+    EXPECT_NEAR(right.loft->boundsMax().x, -left.loft->boundsMin().x, 1e-5f);
+    const Engine::Mesh& mesh = *right.loft;
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                        c = mesh.positions[mesh.indices[i + 2]];
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-7f) continue;
+        ASSERT_GT(glm::dot(face, mesh.normals[mesh.indices[i]]), 0.0f) << "triangle " << i / 3;
+    }
+    EXPECT_EQ(parts[2].name, "Nose");
 }
 
 TEST_F(RaceContentTest, DefaultSurfaceLoopsCoverEverySurfaceWithASound) {

@@ -2,6 +2,7 @@
 
 #include "screens/ScreensFixture.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/ContentError.h"
 #include "game/pets/PetController.h"
 #include "game/pets/PetDataSO.h"
@@ -73,16 +74,23 @@ TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
         EXPECT_TRUE(pets->Data()[i].Preview);
     }
 
-    // Each pet has its follower model, which hovers beside the racer.
+    // Each pet has its follower model, built from its own model's parts in
+    // the cel look, which hovers beside the racer.
     TestWorld tw;
     PetFollowers::Register();
-    const Engine::Prefab* follower = Engine::Resources::LoadPrefab("Prefabs/Pets/Pet_8");
-    ASSERT_NE(follower, nullptr);
-    EXPECT_NE(Engine::Instantiate(*follower)->GetComponent<PetController>(), nullptr);
+    for (const PetData& pet : pets->Data()) {
+        const Engine::Prefab* follower = Engine::Resources::LoadPrefab("Prefabs/Pets/Pet_" + std::to_string(pet.Index));
+        ASSERT_NE(follower, nullptr) << pet.Name;
+        Engine::GameObject* go = Engine::Instantiate(*follower);
+        EXPECT_NE(go->GetComponent<PetController>(), nullptr) << pet.Name;
+        const auto parts = go->GetComponentsInChildren<Engine::MeshRenderer>();
+        EXPECT_GE(parts.size(), 8u) << pet.Name << ": " << pet.ModelPath;
+        for (const Engine::MeshRenderer* part : parts) EXPECT_GT(part->sharedMaterial->GetFloat("_Outline"), 0.0f) << pet.Name;
+    }
 
     auto doc = Engine::ContentDocument::Parse(R"({"pets": [
-        {"index": 1, "name": "A", "levelRequired": 4, "colors": ["#ffffff", "#000000"]},
-        {"index": 1, "name": "B", "levelRequired": 8, "colors": ["#ffffff", "#000000"]}]})",
+        {"index": 1, "name": "A", "levelRequired": 4, "colors": ["#ffffff", "#000000"], "model": "Pets/Models/FOX"},
+        {"index": 1, "name": "B", "levelRequired": 8, "colors": ["#ffffff", "#000000"], "model": "Pets/Models/FOX"}]})",
                                               "PetData.json");
     try {
         PetDataSO::FromContent(doc->Root());

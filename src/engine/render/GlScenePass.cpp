@@ -13,6 +13,7 @@ namespace {
 constexpr int kModeLit = 0;
 constexpr int kModeShadow = 1;
 constexpr int kModeParticle = 2;
+constexpr int kModeOutline = 3;
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -53,6 +54,9 @@ void main() {
         vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
         vNormal = m * (n / max(s2, vec3(1e-8)));
         vLocal = p.xz;
+        // The ink line of a cel-shaded mesh: its back faces pushed out along
+        // the normals by the outline width (params.x), drawn behind the mesh.
+        if (uMode == 3) world.xyz += normalize(vNormal) * aParams.x;
     }
     vWorld = world.xyz;
     vColor = aColor;
@@ -176,6 +180,22 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     vec3 c = vColor.rgb;
+    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uMode == 3) {
+        fragColor = vec4(mix(c * 0.22, uFogColor, fog), 1.0);
+        return;
+    }
+    if (vParams.z > 1.5) {
+        // Cel shading: a lit and a shaded tone with a soft step between,
+        // and a pale rim against the background.
+        float diffuse = dot(n, -uLightDirection);
+        float band = smoothstep(0.05, 0.16, diffuse);
+        vec3 toon = c * (uAmbient * 0.9 + uLightColor * mix(0.32, 0.92, band));
+        vec3 view = normalize(uCameraPosition - vWorld);
+        float rim = smoothstep(0.72, 0.9, 1.0 - max(dot(n, view), 0.0)) * 0.18;
+        fragColor = vec4(mix(toon + vec3(rim), uFogColor, fog), vColor.a);
+        return;
+    }
     if (vParams.w > 0.5) c = SurfacePattern(int(vParams.w + 0.5), c, vWorld, n);
     if (vParams.x > 0.0) {
         // Moving water: drifting swells shade the surface.
@@ -187,8 +207,7 @@ void main() {
     if (vParams.z < 0.5) {
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         c = c * (uAmbient + uLightColor * diffuse);
-        float f = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
+        c = mix(c, uFogColor, fog);
     }
     fragColor = vec4(c, vColor.a);
 }
@@ -307,6 +326,16 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
     for (const DrawBatch& b : queue.opaque()) {
         Upload(b.mesh);
         DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
+    }
+    if (!queue.outlines().empty()) {
+        _shader.Set("uMode", kModeOutline);
+        glCullFace(GL_FRONT);
+        for (const DrawBatch& b : queue.outlines()) {
+            Upload(b.mesh);
+            DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
+        }
+        glCullFace(GL_BACK);
+        _shader.Set("uMode", kModeLit);
     }
 
     glEnable(GL_BLEND);

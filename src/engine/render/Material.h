@@ -11,7 +11,10 @@ namespace Engine {
 // The lit shader reads "_Color" and these floats:
 //   "_Wave"   height of the moving-water swell, in metres (0: still);
 //   "_Unlit"  1 draws the plain colour, without light or fog (signs, tags);
-//   "_Pattern" a SurfacePattern drawn over the colour, in world units.
+//   "_Pattern" a SurfacePattern drawn over the colour, in world units;
+//   "_Cel"    1 draws the characters' cel look: two tones and a pale rim;
+//   "_Outline" the width, in metres, of the dark ink line drawn around the
+//             mesh (solid meshes only; smooth normals give a closed line).
 // A colour alpha below 1 draws the surface see-through, after the solid ones.
 // UI shaders read their own properties (the splash wipe's "_Percent" and
 // "_IsInverse", the button flash's "_Percent").
@@ -33,6 +36,11 @@ public:
         return it == _floats.end() ? 0.0f : it->second;
     }
     void SetPattern(SurfacePattern pattern) { SetFloat("_Pattern", static_cast<float>(pattern)); }
+    // The characters' look: cel-shaded with an ink outline of `outline` metres.
+    void SetCelLook(float outline) {
+        SetFloat("_Cel", 1.0f);
+        SetFloat("_Outline", outline);
+    }
     void SetInt(const std::string& property, int value) { _ints[property] = value; }
     int GetInt(const std::string& property) const {
         auto it = _ints.find(property);

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -221,6 +222,75 @@ void Mesh::AddMorph(Mesh& mesh, MorphTarget target) {
         mesh.morphNormalDeltas.push_back(MorphNormal(target, mesh.normals[i]) - mesh.normals[i]);
     }
     mesh.RecalculateBounds();
+}
+
+Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
+    Mesh mesh;
+    mesh.name = "Loft";
+    if (points.size() < 2) return mesh;
+    // The path: a Catmull-Rom curve through the points, radii blended along it.
+    constexpr int kSteps = 6;  // samples per span
+    std::vector<glm::vec4> path;
+    const auto at = [&](int i) { return points[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(points.size()) - 1))]; };
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i)
+        for (int k = 0; k < kSteps; ++k) {
+            const float t = static_cast<float>(k) / kSteps;
+            const glm::vec4 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+            const glm::vec3 c = 0.5f * (2.0f * glm::vec3(p1) + (glm::vec3(p2) - glm::vec3(p0)) * t +
+                                        (2.0f * glm::vec3(p0) - 5.0f * glm::vec3(p1) + 4.0f * glm::vec3(p2) - glm::vec3(p3)) * t * t +
+                                        (3.0f * glm::vec3(p1) - glm::vec3(p0) - 3.0f * glm::vec3(p2) + glm::vec3(p3)) * t * t * t);
+            path.emplace_back(c, glm::mix(p1.w, p2.w, t));
+        }
+    path.push_back(points.back());
+
+    struct Ring {
+        glm::vec3 centre;
+        float radius;
+        glm::vec3 tangent;
+        float slope;  // how much the normal leans back along the tangent
+    };
+    std::vector<Ring> rings;
+    const int n = static_cast<int>(path.size());
+    for (int i = 0; i < n; ++i) {
+        const glm::vec4 a = path[static_cast<size_t>(std::max(i - 1, 0))], b = path[static_cast<size_t>(std::min(i + 1, n - 1))];
+        glm::vec3 d = glm::vec3(b) - glm::vec3(a);
+        const float length = glm::length(d);
+        d = length > 1e-6f ? d / length : glm::vec3(0, 1, 0);
+        rings.push_back({glm::vec3(path[static_cast<size_t>(i)]), path[static_cast<size_t>(i)].w, d,
+                         length > 1e-6f ? (a.w - b.w) / length : 0.0f});
+    }
+    // Rounded ends: quarter circles of rings closing each end.
+    constexpr int kCap = 4;
+    std::vector<Ring> all;
+    const auto cap = [&](const Ring& end, float direction, bool leading) {
+        for (int k = 0; k < kCap; ++k) {
+            const int step = leading ? kCap - k : k + 1;
+            const float angle = glm::half_pi<float>() * static_cast<float>(step) / kCap;
+            all.push_back({end.centre + end.tangent * direction * end.radius * std::sin(angle), end.radius * std::cos(angle),
+                           end.tangent, direction * std::tan(std::min(angle, 1.5f))});
+        }
+    };
+    cap(rings.front(), -1.0f, true);
+    all.insert(all.end(), rings.begin(), rings.end());
+    cap(rings.back(), 1.0f, false);
+
+    // Frames carried along the path without twisting; cross(u, v) = tangent.
+    Builder builder{mesh};
+    glm::vec3 u = std::abs(all.front().tangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    for (size_t r = 0; r < all.size(); ++r) {
+        const Ring& ring = all[r];
+        u = glm::normalize(u - ring.tangent * glm::dot(u, ring.tangent));
+        const glm::vec3 v = glm::cross(ring.tangent, u);
+        for (int s = 0; s <= sides; ++s) {
+            const float theta = 2.0f * kPi * s / sides;
+            const glm::vec3 radial = u * std::cos(theta) + v * std::sin(theta);
+            builder.Vertex(ring.centre + radial * ring.radius, glm::normalize(radial + ring.tangent * ring.slope));
+        }
+        if (r > 0)
+            builder.Strip(static_cast<uint32_t>((r - 1) * (sides + 1)), static_cast<uint32_t>(r * (sides + 1)), sides);
+    }
+    mesh.RecalculateBounds();
+    return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) { return Primitive(type, MorphTarget::None); }

@@ -55,6 +55,10 @@ public:
     static Mesh Build(PrimitiveType type);
     // Fills the morph deltas of `mesh` so weight 100 reaches `target`.
     static void AddMorph(Mesh& mesh, MorphTarget target);
+    // A smooth tube through `points` (x, y, z, radius), curved between them
+    // and rounded off at both ends: a tapered or lofted limb, a trunk, a
+    // neck, a tail. At least two points with radii above 0.
+    static Mesh Loft(const std::vector<glm::vec4>& points, int sides = 14);
 };
 
 const char* PrimitiveName(PrimitiveType type);

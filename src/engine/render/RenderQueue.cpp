@@ -41,6 +41,8 @@ int RenderQueue::instanceCount() const {
 void RenderQueue::Begin(const Camera& camera, float aspect) {
     _opaque.clear();
     _opaqueIndex.clear();
+    _outlines.clear();
+    _outlineIndex.clear();
     _transparent.clear();
     _shadows.clear();
     _particles.clear();
@@ -103,7 +105,8 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         const Material& material = r->drawMaterial();
         instance.color = material.color;
         instance.params = {material.GetFloat("_Wave"), mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
-                           material.GetFloat("_Unlit"), material.GetFloat("_Pattern")};
+                           material.GetFloat("_Unlit") > 0.5f ? 1.0f : material.GetFloat("_Cel") > 0.5f ? 2.0f : 0.0f,
+                           material.GetFloat("_Pattern")};
         if (material.IsTransparent()) {
             const glm::vec3 position(instance.model[3]);
             _sorted.push_back({glm::distance(position, _view.cameraPosition), r->mesh, instance});
@@ -112,6 +115,13 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         auto [it, added] = _opaqueIndex.try_emplace(mesh, _opaque.size());
         if (added) _opaque.push_back({r->mesh, {}});
         _opaque[it->second].instances.push_back(instance);
+        if (const float width = material.GetFloat("_Outline"); width > 0.0f) {
+            auto [line, isNew] = _outlineIndex.try_emplace(mesh, _outlines.size());
+            if (isNew) _outlines.push_back({r->mesh, {}});
+            DrawInstance ink = instance;
+            ink.params.x = width;
+            _outlines[line->second].instances.push_back(ink);
+        }
     }
 }
 

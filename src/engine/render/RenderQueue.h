@@ -18,7 +18,9 @@ class World;
 struct DrawInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    glm::vec4 params{0.0f};  // x: wave height (m), y: morph weight 0..1, z: unlit flag, w: surface pattern
+    // x: wave height (m; the outline width in the outline pass), y: morph
+    // weight 0..1, z: 0 lit, 1 unlit, 2 cel-shaded, w: surface pattern
+    glm::vec4 params{0.0f};
 };
 
 // Instances of the same mesh drawn with one call.
@@ -70,6 +72,8 @@ public:
     const SceneView& view() const { return _view; }
     const std::vector<DrawBatch>& opaque() const { return _opaque; }
     const std::vector<DrawBatch>& transparent() const { return _transparent; }
+    // The solid meshes drawn with an ink outline ("_Outline"), per mesh.
+    const std::vector<DrawBatch>& outlines() const { return _outlines; }
     const std::vector<ShadowDecal>& shadows() const { return _shadows; }
     const std::vector<ParticleSprite>& particles() const { return _particles; }
     int culledCount() const { return _culled; }
@@ -90,10 +94,12 @@ private:
     float _fogCullDistance = 0.0f;  // beyond it a mesh is all fog on a fog-coloured sky
     std::vector<DrawBatch> _opaque;
     std::vector<DrawBatch> _transparent;
+    std::vector<DrawBatch> _outlines;
     std::vector<ShadowDecal> _shadows;
     std::vector<ParticleSprite> _particles;
     std::vector<SortedInstance> _sorted;
     std::unordered_map<const Mesh*, size_t> _opaqueIndex;
+    std::unordered_map<const Mesh*, size_t> _outlineIndex;
     int _culled = 0;
 };
 

@@ -20,4 +20,7 @@ struct PetData {
     int Index = 0;
     // The pet's two colours (body, then head and markings), for its picture and its model.
     std::array<glm::vec4, 2> Colors{glm::vec4(1.0f), glm::vec4(1.0f)};
+    // Resource path of the pet's model ("Pets/Models/FOX": parts as in the
+    // form models, "body" parts in the first colour).
+    std::string ModelPath;
 };

@@ -32,6 +32,8 @@ std::shared_ptr<PetDataSO> PetDataSO::FromContent(const Engine::ContentNode& nod
         const auto colors = entry.Get<std::vector<std::string>>("colors");
         if (colors.size() != 2) entry["colors"].Fail("expected two colours (top, bottom)");
         for (size_t c = 0; c < 2; ++c) pet.Colors[c] = RaceContent::ReadColor(entry["colors"][c]);
+        pet.ModelPath = entry.Get<std::string>("model");
+        if (pet.ModelPath.empty()) entry["model"].Fail("a pet needs a model of its own");
         const std::string recipe = "gradient(" + colors[0] + ", " + colors[1] + ", r=48)";
         pet.Preview = std::make_shared<Engine::Sprite>("Pet_" + std::to_string(pet.Index), glm::vec2(PREVIEW_SIZE));
         pet.Preview->recipe = recipe;

@@ -1,37 +1,42 @@
 #include "game/pets/PetFollowers.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/resources/ContentNode.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Sprite.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetController.h"
 #include "game/pets/PetDataSO.h"
+#include "game/race/ContentReaders.h"
+#include "game/race/FormModelBuilder.h"
 #include "game/race/FormPictures.h"
 
 using Engine::GameObject;
-using Engine::PrimitiveType;
 
 namespace {
 
-GameObject* Part(GameObject& root, const char* name, PrimitiveType type, glm::vec3 position, glm::vec3 scale,
-                 const glm::vec4& color) {
-    GameObject* go = GameObject::Create(name, root.transform());
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalScale(scale);
-    go->AddComponent<Engine::MeshRenderer>()->Setup(type, color);
-    return go;
+// A pet's own model ("Pets/Models/FOX"): parts as in the form models, the
+// "body" parts in the pet's first colour.
+struct PetModel {
+    std::vector<ModelPart> parts;
+};
+
+std::shared_ptr<PetModel> ReadPetModel(const Engine::ContentNode& root) {
+    RaceContent::ExpectOnly(root, {"parts"});
+    auto model = std::make_shared<PetModel>();
+    model->parts = ReadModelParts(root["parts"]);
+    return model;
 }
 
-// A round body, a head with two ears and a tail, about 0.5 units tall.
+// Read when the pet is first built, then cached; a missing or broken model
+// is logged (naming the file and place) and builds nothing.
 void BuildModel(GameObject& root, const PetData& pet) {
-    const glm::vec4 body = pet.Colors[0];
-    const glm::vec4 marks = pet.Colors[1];
-    Part(root, "Body", PrimitiveType::Sphere, {0.0f, 0.18f, 0.0f}, {0.32f, 0.28f, 0.38f}, body);
-    Part(root, "Head", PrimitiveType::Sphere, {0.0f, 0.38f, 0.16f}, {0.22f, 0.22f, 0.22f}, marks);
-    Part(root, "EarL", PrimitiveType::Cone, {-0.07f, 0.52f, 0.16f}, {0.07f, 0.1f, 0.07f}, body);
-    Part(root, "EarR", PrimitiveType::Cone, {0.07f, 0.52f, 0.16f}, {0.07f, 0.1f, 0.07f}, body);
-    Part(root, "Tail", PrimitiveType::Capsule, {0.0f, 0.22f, -0.22f}, {0.06f, 0.12f, 0.06f}, marks);
+    const std::shared_ptr<PetModel> model = Engine::Resources::Load<PetModel>(pet.ModelPath);
+    if (!model) return;
+    auto body = std::make_shared<Engine::Material>(pet.Name);
+    body->SetColor("_Color", pet.Colors[0]);
+    body->SetCelLook(FormModelBuilder::OUTLINE);
+    FormModelBuilder::BuildParts(root, model->parts, body);
 }
 
 }  // namespace
@@ -39,15 +44,18 @@ void BuildModel(GameObject& root, const PetData& pet) {
 namespace PetFollowers {
 
 Engine::Prefab ModelPrefab(const PetData& pet) {
-    return Engine::Prefab{"PetModel_" + std::to_string(pet.Index), [pet](GameObject& root) { BuildModel(root, pet); }};
+    return Engine::Prefab{"PetModel_" + std::to_string(pet.Index),
+                          [pet](GameObject& root) { BuildModel(root, pet); }};
 }
 
 void Register() {
+    Engine::Resources::RegisterLoader<PetModel>(ReadPetModel);
     auto pets = PetDataSO::Load();
     if (!pets) return;
     for (const PetData& pet : pets->Data()) {
         Engine::Resources::RegisterPrefab(Utils::Format("Prefabs/Pets/Pet_{0}", pet.Index),
-                                          Engine::Prefab{"Pet_" + std::to_string(pet.Index), [pet](GameObject& root) {
+                                          Engine::Prefab{"Pet_" + std::to_string(pet.Index),
+                                                         [pet](GameObject& root) {
                                                              BuildModel(root, pet);
                                                              root.AddComponent<PetController>();
                                                          }});

@@ -8,8 +8,8 @@ struct PetData;
 // small animal of its own per pet of the list, with its hovering motion.
 namespace PetFollowers {
 
-// Registers one template per pet of "Pets/PetData" (again after
-// Resources::Reset()) and gives each pet's list picture its draw function:
+// Registers the reader of the pets' own models, one template per pet of
+// "Pets/PetData" (again after Resources::Reset()) and gives each pet's list picture its draw function:
 // the pet's model, rendered the first time the picture is drawn.
 void Register();
 

@@ -69,16 +69,30 @@ ModelBase* AddVariant(GameObject& root, const std::string& variant) {
 }
 
 ModelPart ReadPart(const Engine::ContentNode& node) {
-    RaceContent::ExpectOnly(node, {"name", "shape", "position", "scale", "rotation", "color", "motion"});
+    RaceContent::ExpectOnly(node, {"name", "shape", "position", "scale", "rotation", "color", "motion", "points", "mirror"});
     ModelPart part;
     part.name = node.Get<std::string>("name");
     const Engine::ContentNode shape = node["shape"];
     const std::string& shapeName = shape.ExpectString();
-    auto found = std::find_if(Shapes().begin(), Shapes().end(), [&](const auto& s) { return s.first == shapeName; });
-    if (found == Shapes().end()) shape.Fail("unknown shape \"" + shapeName + "\"");
-    part.shape = found->second;
+    if (shapeName == "loft") {
+        const Engine::ContentNode points = node["points"];
+        points.ExpectArray();
+        if (points.size() < 2 || points.size() > 32) points.Fail("a loft runs through 2 to 32 points");
+        std::vector<glm::vec4> path;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const glm::vec4 p = points[i].As<glm::vec4>();
+            if (!(p.w > 0.0f && p.w < 10.0f)) points[i].Fail("a loft point is x, y, z and a radius above 0");
+            path.push_back(p);
+        }
+        part.loft = std::make_shared<const Engine::Mesh>(Engine::Mesh::Loft(path));
+    } else {
+        auto found = std::find_if(Shapes().begin(), Shapes().end(), [&](const auto& s) { return s.first == shapeName; });
+        if (found == Shapes().end()) shape.Fail("unknown shape \"" + shapeName + "\"");
+        part.shape = found->second;
+        if (node.Has("points")) node["points"].Fail("only a loft has points");
+    }
     part.position = node.Get<glm::vec3>("position");
-    part.scale = node.Get<glm::vec3>("scale");
+    part.scale = node.Optional<glm::vec3>("scale", glm::vec3(1.0f));
     part.rotation = node.Optional<glm::vec3>("rotation", glm::vec3(0.0f));
     const Engine::ContentNode color = node["color"];
     if (color.ExpectString() == "body")
@@ -89,11 +103,44 @@ ModelPart ReadPart(const Engine::ContentNode& node) {
         part.motion = motion->ExpectString();
         if (std::find(Motions().begin(), Motions().end(), part.motion) == Motions().end())
             motion->Fail("unknown motion \"" + part.motion + "\"");
+        if (part.motion == "shape" && part.loft) motion->Fail("the glide blend shape needs a primitive, not a loft");
     }
     return part;
 }
 
+// The part seen in a mirror across x: the other ear, the other pair of legs
+// (which step in the other phase).
+ModelPart Mirrored(const ModelPart& part) {
+    ModelPart m = part;
+    m.name = part.name + "Mirror";
+    m.position.x = -part.position.x;
+    m.rotation.y = -part.rotation.y;
+    m.rotation.z = -part.rotation.z;
+    if (part.loft) {
+        Engine::Mesh mesh = *part.loft;
+        for (glm::vec3& p : mesh.positions) p.x = -p.x;
+        for (glm::vec3& n : mesh.normals) n.x = -n.x;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        mesh.RecalculateBounds();
+        m.loft = std::make_shared<const Engine::Mesh>(std::move(mesh));
+    }
+    if (part.motion == "legA") m.motion = "legB";
+    if (part.motion == "legB") m.motion = "legA";
+    return m;
+}
+
 }  // namespace
+
+std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts) {
+    parts.ExpectArray();
+    if (parts.size() > 96) parts.Fail("a model has at most 96 parts");
+    std::vector<ModelPart> read;
+    for (const auto& p : parts.Elements()) {
+        read.push_back(ReadPart(p));
+        if (p.Optional<bool>("mirror", false)) read.push_back(Mirrored(read.back()));
+    }
+    return read;
+}
 
 const std::vector<std::string>& ModelDescription::Variants() {
     static const std::vector<std::string> variants = {"base",     "fish",    "tralalelo", "eagle",
@@ -120,8 +167,7 @@ ModelDescription ModelDescription::Read(const Engine::ContentNode& root) {
         root.Fail("the flier steers itself: \"ignoreCollision\" must be true");
     d.bodyColor = RaceContent::ReadColor(root["bodyColor"]);
     const Engine::ContentNode parts = root["parts"];
-    parts.ExpectArray();
-    for (const auto& p : parts.Elements()) d.parts.push_back(ReadPart(p));
+    d.parts = ReadModelParts(parts);
     if (std::none_of(d.parts.begin(), d.parts.end(), [](const ModelPart& p) { return p.isBody; }))
         parts.Fail("a model needs at least one part coloured \"body\" for the skin's material");
     if (d.variant == "squirrel" &&
@@ -163,34 +209,52 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
     GameObject* visual = GameObject::Create("Visual", root.transform());
     auto bodyMaterial = std::make_shared<Engine::Material>(root.name() + " body");
     bodyMaterial->SetColor("_Color", description.bodyColor);
+    bodyMaterial->SetCelLook(OUTLINE);
     auto* link = root.AddComponent<BodyMaterialLink>();
     auto* motion = root.AddComponent<FormAnimation>();
     motion->_animator = animator;
     motion->_body = visual->transform();
     motion->_style = description.animation;
-    for (const ModelPart& part : description.parts) {
-        GameObject* go = GameObject::Create(part.name, visual->transform());
-        go->transform()->SetLocalPosition(part.position);
-        go->transform()->SetLocalEulerAngles(part.rotation);
-        go->transform()->SetLocalScale(part.scale);
+    const std::vector<Engine::MeshRenderer*> renderers = BuildParts(*visual, description.parts, bodyMaterial);
+    for (size_t i = 0; i < description.parts.size(); ++i) {
+        const ModelPart& part = description.parts[i];
+        Engine::MeshRenderer* renderer = renderers[i];
         if (!part.motion.empty() && part.motion != "shape")
-            motion->_parts.push_back({go->transform(), part.motion, part.position, go->transform()->localRotation()});
-        auto* renderer = go->AddComponent<Engine::MeshRenderer>();
-        const bool isShape = part.motion == "shape";
-        renderer->SetPrimitive(part.shape, isShape ? Engine::MorphTarget::Flatten : Engine::MorphTarget::None);
+            motion->_parts.push_back({renderer->transform(), part.motion, part.position, renderer->transform()->localRotation()});
         if (part.isBody) {
-            renderer->sharedMaterial = bodyMaterial;
             if (!model->_mesh)
                 model->_mesh = renderer;
             else
                 link->_targets.push_back(renderer);
-        } else {
-            renderer->sharedMaterial = std::make_shared<Engine::Material>(part.name);
-            renderer->sharedMaterial->SetColor("_Color", part.color);
         }
-        if (isShape)
+        if (part.motion == "shape")
             if (auto* squirrel = dynamic_cast<ModelSquirrel*>(model); squirrel && !squirrel->_skinMesh)
                 squirrel->_skinMesh = renderer;
     }
     link->_source = model->_mesh;
+}
+
+std::vector<Engine::MeshRenderer*> FormModelBuilder::BuildParts(GameObject& parent, const std::vector<ModelPart>& parts,
+                                                                const Engine::MaterialPtr& body) {
+    std::vector<Engine::MeshRenderer*> renderers;
+    for (const ModelPart& part : parts) {
+        GameObject* go = GameObject::Create(part.name, parent.transform());
+        go->transform()->SetLocalPosition(part.position);
+        go->transform()->SetLocalEulerAngles(part.rotation);
+        go->transform()->SetLocalScale(part.scale);
+        auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+        if (part.loft)
+            renderer->mesh = part.loft;
+        else
+            renderer->SetPrimitive(part.shape, part.motion == "shape" ? Engine::MorphTarget::Flatten : Engine::MorphTarget::None);
+        if (part.isBody) {
+            renderer->sharedMaterial = body;
+        } else {
+            renderer->sharedMaterial = std::make_shared<Engine::Material>(part.name);
+            renderer->sharedMaterial->SetColor("_Color", part.color);
+            renderer->sharedMaterial->SetCelLook(OUTLINE);
+        }
+        renderers.push_back(renderer);
+    }
+    return renderers;
 }

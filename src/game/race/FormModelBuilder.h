@@ -6,18 +6,21 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "game/race/ModelDataSO.h"
 
 namespace Engine {
 class ContentNode;
-}
+class MeshRenderer;
+}  // namespace Engine
 
 // One primitive of a form model, in the model's local space (the model's
 // origin is the base of the racer's capsule, +Z its forward).
 struct ModelPart {
     std::string name;
     Engine::PrimitiveType shape = Engine::PrimitiveType::Cube;
+    std::shared_ptr<const Engine::Mesh> loft;  // the part's own tube ("loft"), shared by every copy; else null
     glm::vec3 position{0.0f};
     glm::vec3 scale{1.0f};     // the primitive's local scale; primitives are unit sized
     glm::vec3 rotation{0.0f};  // Euler degrees
@@ -25,6 +28,10 @@ struct ModelPart {
     glm::vec4 color{1.0f};     // fixed colour of the other parts
     std::string motion;        // what the part does in the animation style: legA, legB, wing, tail, head, shape
 };
+
+// Reads a model's "parts" array: primitives and lofts, a part with
+// "mirror" also giving its mirror image across x.
+std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts);
 
 // How one form looks and behaves as a model: which variant drives it, its
 // statistics, its parts and its animation style. Read from "Models/<NAME>".
@@ -48,6 +55,13 @@ struct ModelDescription {
 // same objects and simply never draws them.
 class FormModelBuilder {
 public:
+    // Ink line width of the characters' cel look, in metres.
+    static constexpr float OUTLINE = 0.011f;
+
     static Engine::Prefab MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats);
     static void Fill(Engine::GameObject& root, const ModelDescription& description, const ModelDataPtr& stats);
+    // One object per part under `parent`, drawn in the cel look; body parts
+    // take `body`. Returns each part's renderer, in order.
+    static std::vector<Engine::MeshRenderer*> BuildParts(Engine::GameObject& parent, const std::vector<ModelPart>& parts,
+                                                         const Engine::MaterialPtr& body);
 };

@@ -7,6 +7,7 @@
 
 #include "engine/resources/ContentNode.h"
 #include "game/race/ContentReaders.h"
+#include "game/race/FormModelBuilder.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
                                                                Configs::ToString(skin->_animalType) + "/" +
                                                                std::to_string(level));
             material->SetColor("_Color", RaceContent::ReadColor(materials[level]));
+            material->SetCelLook(FormModelBuilder::OUTLINE);
             skin->_previews.push_back(Card(material->name, material->color));
             skin->_materials.push_back(std::move(material));
         }
