@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,8 +62,8 @@ TEST(AudioDevice, WithoutADeviceStaysOnRecordingWithOneLogLine) {
     EXPECT_EQ(audio.recording()->CountPlays("tone"), 1) << "sounds are still recorded";
 }
 
-// SDL's dummy driver opens like a sound card without one, so the mixer path
-// runs for real: voices start, pause, seek, change pitch and stop on channels.
+// SDL's dummy driver opens like a sound card without one, so the device path
+// runs for real: voices start, pause, seek, change pitch and stop in the mix.
 TEST(AudioDevice, DummyDriverPlaysThroughTheMixerAndHandsVoicesOver) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     TestWorld tw;
@@ -95,7 +96,8 @@ TEST(AudioDevice, DummyDriverPlaysThroughTheMixerAndHandsVoicesOver) {
 }
 
 // SDL's disk driver writes the mixed output to a file: what the player would
-// hear. A half-volume 440 Hz tone must come out at that pitch and level.
+// hear. A half-volume 440 Hz tone must come out at that pitch and at that
+// level through the mix bus, below the limiter's ceiling.
 TEST(AudioDevice, DiskDriverCarriesTheToneAtItsPitchAndVolume) {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("formdash-mix-" + std::to_string(::getpid()) + ".raw")).string();
@@ -136,7 +138,7 @@ TEST(AudioDevice, DiskDriverCarriesTheToneAtItsPitchAndVolume) {
         crossings += (sound[i - 1] < 0) != (sound[i] < 0);
     }
     const double rms = std::sqrt(sum / sound.size()) / 32768.0;
-    EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05) << "half volume of a full-scale sine";
+    EXPECT_NEAR(rms, 0.5 * Mixer::BUS_GAIN / std::sqrt(2.0), 0.03) << "half volume of a full-scale sine";
     const double hz = crossings / 2.0 / (sound.size() / 44100.0);
     EXPECT_NEAR(hz, 440.0, 10.0);
 }

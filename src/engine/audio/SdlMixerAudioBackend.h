@@ -1,19 +1,19 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/audio/IAudioBackend.h"
-
-struct Mix_Chunk;
+#include "engine/audio/Mixer.h"
 
 namespace Engine {
 
-// Plays voices on the sound card through SDL2_mixer: each voice takes a
-// mixer channel. Clips are converted once to the device's format (and once
-// more per pitch) and kept while the backend lives.
+// Plays the game's mix on the sound card. SDL2_mixer opens the device and
+// calls back from its audio thread for each buffer; the buffer is filled by
+// the game's own Mixer (every voice summed in floating point, then limited),
+// so the card never receives a clipped sum.
 class SdlMixerAudioBackend final : public IAudioBackend {
 public:
     // Opens the device; on failure returns null and says why in `why`.
@@ -29,33 +29,15 @@ public:
     void UpdateVoice(const VoiceInfo& voice) override;
     void SeekVoice(VoiceId id, float seconds) override;
 
-    static constexpr int kChannels = 32;
-
 private:
-    struct Converted {
-        AudioClipPtr clip;  // keeps the source alive while its chunk may play
-        std::vector<uint8_t> bytes;
-    };
-    struct Playing {
-        VoiceInfo info;
-        int channel = -1;
-        Mix_Chunk* chunk = nullptr;  // ours: points into a Converted buffer or `rotated`
-        std::vector<uint8_t> rotated;  // a loop started mid-clip: its rest, then its start
-        bool paused = false;
-    };
-
     SdlMixerAudioBackend(int frequency, uint16_t format, int channels);
-    const Converted* Convert(const AudioClipPtr& clip, float pitch);
-    void Launch(Playing& playing, float startTime);
-    void Halt(Playing& playing);
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
-    int _frequency;
     uint16_t _format;
     int _deviceChannels;
-    std::map<std::pair<const AudioClip*, int>, Converted> _converted;  // by clip and pitch in 1/1000
-    std::map<VoiceId, Playing> _playing;
-    int _channelOwner[kChannels] = {};
-    bool _warnedFull = false;
+    std::mutex _lock;  // the game's thread changes voices while the audio thread mixes
+    Mixer _mixer;
+    std::vector<float> _buffer;  // stereo frames of one callback
 };
 
 }  // namespace Engine
