@@ -6,6 +6,8 @@
 // FORMDASH_TEST_SHOTS=DIR keeps the sheets of every form and pet picture.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -168,6 +170,63 @@ TEST_F(AnimalPictures, EveryPetIsASmallAnimalOfItsOwn) {
     for (size_t a = 0; a < masks.size(); ++a)
         for (size_t b = a + 1; b < masks.size(); ++b)
             EXPECT_LE(IntersectionOverUnion(masks[a], masks[b]), 0.85) << pets->Data()[a].Name << " and " << pets->Data()[b].Name;
+}
+
+// At race distance, from the race camera behind and above, each form (both
+// groups' models) still stands out: it covers a fair patch of the screen and
+// is no bare block. FORMDASH_TEST_SHOTS keeps one sheet of the crops.
+TEST_F(AnimalPictures, AtRaceDistanceEveryFormStandsOutFromBehind) {
+    for (auto& child : canvas->children()) child->SetActive(false);
+    Camera* camera = Camera::main();
+    camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1.0f};
+    // The race camera keeps 42 degrees across on a tall phone.
+    const glm::vec2 size(window->drawableSize());
+    camera->fieldOfView = std::max(55.0f, glm::degrees(2.0f * std::atan(std::tan(glm::radians(21.0f)) * size.y / size.x)));
+    const glm::vec3 eye(0.0f, 3.2f, -5.5f), target(0.0f, 0.3f, 2.0f);
+    camera->transform()->SetPosition(eye);
+    camera->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
+
+    std::vector<std::string> models;
+    for (int group = 1; group <= 2; ++group)
+        for (const SkinDataPtr& skin : Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(group))->_skins)
+            if (std::find(models.begin(), models.end(), skin->ModelPath()) == models.end()) models.push_back(skin->ModelPath());
+    constexpr int CROP = 120, ACROSS = 5;
+    PixelImage sheet;
+    sheet.width = CROP * ACROSS;
+    sheet.height = CROP * static_cast<int>((models.size() + ACROSS - 1) / ACROSS);
+    sheet.rgba.assign(static_cast<size_t>(sheet.width * sheet.height * 4), 255);
+    for (size_t m = 0; m < models.size(); ++m) {
+        GameObject* form = Instantiate(*Resources::LoadPrefab(models[m]));
+        tw->Frame();
+        renderer->Render(tw->world, window->drawableSize());
+        PixelImage frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        Destroy(form);
+        tw->Frame();
+
+        int count = 0, x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const glm::vec3 c(frame.At(x, y));
+                if (glm::distance(c, glm::vec3(140, 199, 242)) < 40.0f) continue;
+                ++count;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        EXPECT_GT(count, 500) << models[m] << ": big enough to read";
+        if (count) {
+            EXPECT_LT(count, 0.85 * (x1 - x0 + 1) * (y1 - y0 + 1)) << models[m] << ": no bare block";
+        }
+        const int cx = (x0 + x1) / 2 - CROP / 2, cy = (y0 + y1) / 2 - CROP / 2;
+        const int sx = static_cast<int>(m % ACROSS) * CROP, sy = static_cast<int>(m / ACROSS) * CROP;
+        for (int y = 0; y < CROP; ++y)
+            for (int x = 0; x < CROP; ++x) {
+                const int fx = std::clamp(cx + x, 0, frame.width - 1), fy = std::clamp(cy + y, 0, frame.height - 1);
+                const glm::u8vec4 c = frame.At(fx, fy);
+                const size_t at = static_cast<size_t>(((sy + y) * sheet.width + sx + x) * 4);
+                for (int k = 0; k < 4; ++k) sheet.rgba[at + static_cast<size_t>(k)] = c[k];
+            }
+    }
+    if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(sheet, std::string(dir) + "/RaceDistance.png");
 }
 
 TEST(AnimalPicturesUnderXvfb, RunsTheWindowedSuite) {

@@ -293,17 +293,21 @@ TEST_F(RaceContentTest, BrokenModelFilesNameTheirPosition) {
     }
 }
 
-// A mirrored part gives the other side: the other ear at -x, turned the
-// other way, the other leg stepping in the other phase, its tube still
-// facing outwards.
-TEST(ModelParts, AMirroredPartIsTheOtherSide) {
+// A mirrored part gives the other side: the other leg at -x, turned the
+// other way, stepping in the other phase, its tube still facing outwards;
+// a part riding on another follows it (the eye as the head nods, each hoof
+// with its own leg), and may only ride on a part before it.
+TEST(ModelParts, MirroredPartsAreTheOtherSideAndRidingPartsFollow) {
     auto doc = Engine::ContentDocument::Parse(R"([
         {"name": "Leg", "shape": "loft", "position": [-0.1, 0.5, 0.2], "points": [[0, 0, 0, 0.05], [-0.02, -0.4, 0.03, 0.03]],
          "color": "body", "motion": "legA", "rotation": [0, 10, 5], "mirror": true},
-        {"name": "Nose", "shape": "sphere", "position": [0, 0.6, 0.4], "scale": [0.03, 0.03, 0.03], "color": "#1E1A1A"}])",
+        {"name": "Hoof", "shape": "sphere", "position": [-0.1, 0.1, 0.2], "scale": [0.06, 0.03, 0.06], "color": "#202020",
+         "on": "Leg", "mirror": true},
+        {"name": "Head", "shape": "sphere", "position": [0, 0.6, 0.4], "scale": [0.2, 0.2, 0.2], "color": "body", "motion": "head"},
+        {"name": "Eye", "shape": "sphere", "position": [0.05, 0.65, 0.48], "scale": [0.03, 0.03, 0.03], "color": "#1E1A1A", "on": "Head"}])",
                                               "parts.json");
     const std::vector<ModelPart> parts = ReadModelParts(doc->Root());
-    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts.size(), 6u);
     const ModelPart& left = parts[0];
     const ModelPart& right = parts[1];
     EXPECT_EQ(right.name, "LegMirror");
@@ -321,7 +325,34 @@ TEST(ModelParts, AMirroredPartIsTheOtherSide) {
         if (glm::length(face) < 1e-7f) continue;
         ASSERT_GT(glm::dot(face, mesh.normals[mesh.indices[i]]), 0.0f) << "triangle " << i / 3;
     }
-    EXPECT_EQ(parts[2].name, "Nose");
+    EXPECT_EQ(parts[2].on, 0) << "the hoof on its leg";
+    EXPECT_EQ(parts[3].on, 1) << "the other hoof on the other leg";
+    EXPECT_EQ(parts[5].on, 4) << "the eye on the head";
+
+    // Built, every part stands where the content puts it; a nod of the head
+    // carries the eye around the head's centre.
+    TestWorld tw;
+    Engine::GameObject* root = Engine::GameObject::Create("Model");
+    const auto built = FormModelBuilder::BuildParts(*root, parts, std::make_shared<Engine::Material>("Body"));
+    ASSERT_EQ(built.size(), parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_LT(glm::distance(built[i].renderer->transform()->position(), parts[i].position), 1e-5f) << parts[i].name;
+    EXPECT_EQ(built[4].joint->localScale(), glm::vec3(1.0f)) << "a joint carries no scale";
+    built[4].joint->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    const glm::vec3 eye = built[5].renderer->transform()->position() - parts[4].position;
+    EXPECT_LT(glm::distance(eye, glm::vec3(0.05f, -0.08f, 0.05f)), 1e-4f);
+    EXPECT_LT(glm::distance(built[5].renderer->transform()->lossyScale(), glm::vec3(0.03f)), 1e-5f) << "the eye keeps its own shape";
+
+    auto broken = Engine::ContentDocument::Parse(R"([
+        {"name": "Eye", "shape": "sphere", "position": [0, 0, 0], "color": "#1E1A1A", "on": "Head"}])",
+                                                 "parts.json");
+    try {
+        ReadModelParts(broken->Root());
+        ADD_FAILURE() << "a part rode on a part that is not there";
+    } catch (const Engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("parts.json:2:"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no \"Head\" before"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(RaceContentTest, DefaultSurfaceLoopsCoverEverySurfaceWithASound) {

@@ -69,7 +69,8 @@ ModelBase* AddVariant(GameObject& root, const std::string& variant) {
 }
 
 ModelPart ReadPart(const Engine::ContentNode& node) {
-    RaceContent::ExpectOnly(node, {"name", "shape", "position", "scale", "rotation", "color", "motion", "points", "mirror"});
+    RaceContent::ExpectOnly(node,
+                            {"name", "shape", "position", "scale", "rotation", "color", "motion", "points", "mirror", "on"});
     ModelPart part;
     part.name = node.Get<std::string>("name");
     const Engine::ContentNode shape = node["shape"];
@@ -133,12 +134,28 @@ ModelPart Mirrored(const ModelPart& part) {
 
 std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts) {
     parts.ExpectArray();
-    if (parts.size() > 96) parts.Fail("a model has at most 96 parts");
     std::vector<ModelPart> read;
+    std::vector<int> mirrorOf;  // per part read, the index of its mirror image or -1
     for (const auto& p : parts.Elements()) {
-        read.push_back(ReadPart(p));
-        if (p.Optional<bool>("mirror", false)) read.push_back(Mirrored(read.back()));
+        ModelPart part = ReadPart(p);
+        if (auto on = p.Find("on")) {
+            const std::string& name = on->ExpectString();
+            for (int i = static_cast<int>(read.size()) - 1; i >= 0 && part.on < 0; --i)
+                if (read[static_cast<size_t>(i)].name == name) part.on = i;
+            if (part.on < 0) on->Fail("a part rides on a part before it; there is no \"" + name + "\" before");
+        }
+        read.push_back(part);
+        mirrorOf.push_back(-1);
+        if (p.Optional<bool>("mirror", false)) {
+            ModelPart mirror = Mirrored(part);
+            // The other ear rides on the head; the other hoof on the other leg.
+            if (part.on >= 0 && mirrorOf[static_cast<size_t>(part.on)] >= 0) mirror.on = mirrorOf[static_cast<size_t>(part.on)];
+            mirrorOf.back() = static_cast<int>(read.size());
+            read.push_back(std::move(mirror));
+            mirrorOf.push_back(-1);
+        }
     }
+    if (read.size() > 96) parts.Fail("a model has at most 96 parts, mirror images included");
     return read;
 }
 
@@ -215,12 +232,12 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
     motion->_animator = animator;
     motion->_body = visual->transform();
     motion->_style = description.animation;
-    const std::vector<Engine::MeshRenderer*> renderers = BuildParts(*visual, description.parts, bodyMaterial);
+    const std::vector<BuiltPart> built = BuildParts(*visual, description.parts, bodyMaterial);
     for (size_t i = 0; i < description.parts.size(); ++i) {
         const ModelPart& part = description.parts[i];
-        Engine::MeshRenderer* renderer = renderers[i];
+        Engine::MeshRenderer* renderer = built[i].renderer;
         if (!part.motion.empty() && part.motion != "shape")
-            motion->_parts.push_back({renderer->transform(), part.motion, part.position, renderer->transform()->localRotation()});
+            motion->_parts.push_back({built[i].joint, part.motion, part.position, built[i].joint->localRotation()});
         if (part.isBody) {
             if (!model->_mesh)
                 model->_mesh = renderer;
@@ -234,15 +251,33 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
     link->_source = model->_mesh;
 }
 
-std::vector<Engine::MeshRenderer*> FormModelBuilder::BuildParts(GameObject& parent, const std::vector<ModelPart>& parts,
-                                                                const Engine::MaterialPtr& body) {
-    std::vector<Engine::MeshRenderer*> renderers;
-    for (const ModelPart& part : parts) {
-        GameObject* go = GameObject::Create(part.name, parent.transform());
-        go->transform()->SetLocalPosition(part.position);
-        go->transform()->SetLocalEulerAngles(part.rotation);
-        go->transform()->SetLocalScale(part.scale);
-        auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject& parent, const std::vector<ModelPart>& parts,
+                                                                      const Engine::MaterialPtr& body) {
+    std::vector<bool> carries(parts.size(), false);
+    for (const ModelPart& part : parts)
+        if (part.on >= 0) carries[static_cast<size_t>(part.on)] = true;
+    std::vector<BuiltPart> built;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const ModelPart& part = parts[i];
+        // Placed in the space of the part it rides on (its joint carries no
+        // scale, so a child keeps its own shape when the parent turns).
+        Engine::Transform* holder = parent.transform();
+        glm::vec3 position = part.position;
+        glm::quat rotation = Engine::EulerToQuat(part.rotation);
+        if (part.on >= 0) {
+            const ModelPart& base = parts[static_cast<size_t>(part.on)];
+            const glm::quat inverse = glm::inverse(Engine::EulerToQuat(base.rotation));
+            holder = built[static_cast<size_t>(part.on)].joint;
+            position = inverse * (part.position - base.position);
+            rotation = inverse * rotation;
+        }
+        GameObject* go = GameObject::Create(part.name, holder);
+        go->transform()->SetLocalPosition(position);
+        go->transform()->SetLocalRotation(rotation);
+        GameObject* shape = go;
+        if (carries[i]) shape = GameObject::Create(part.name + "Shape", go->transform());
+        shape->transform()->SetLocalScale(part.scale);
+        auto* renderer = shape->AddComponent<Engine::MeshRenderer>();
         if (part.loft)
             renderer->mesh = part.loft;
         else
@@ -254,7 +289,7 @@ std::vector<Engine::MeshRenderer*> FormModelBuilder::BuildParts(GameObject& pare
             renderer->sharedMaterial->SetColor("_Color", part.color);
             renderer->sharedMaterial->SetCelLook(OUTLINE);
         }
-        renderers.push_back(renderer);
+        built.push_back({go->transform(), renderer});
     }
-    return renderers;
+    return built;
 }

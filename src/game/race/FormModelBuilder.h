@@ -13,6 +13,7 @@
 namespace Engine {
 class ContentNode;
 class MeshRenderer;
+class Transform;
 }  // namespace Engine
 
 // One primitive of a form model, in the model's local space (the model's
@@ -27,10 +28,12 @@ struct ModelPart {
     bool isBody = false;       // coloured by the skin's material for the zoo level
     glm::vec4 color{1.0f};     // fixed colour of the other parts
     std::string motion;        // what the part does in the animation style: legA, legB, wing, tail, head, shape
+    int on = -1;               // the earlier part it rides on ("on": eyes on the head, a tail tip on the tail); -1: none
 };
 
 // Reads a model's "parts" array: primitives and lofts, a part with
-// "mirror" also giving its mirror image across x.
+// "mirror" also giving its mirror image across x, a part with "on" riding
+// on an earlier part (following its motion).
 std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts);
 
 // How one form looks and behaves as a model: which variant drives it, its
@@ -60,8 +63,13 @@ public:
 
     static Engine::Prefab MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats);
     static void Fill(Engine::GameObject& root, const ModelDescription& description, const ModelDataPtr& stats);
-    // One object per part under `parent`, drawn in the cel look; body parts
-    // take `body`. Returns each part's renderer, in order.
-    static std::vector<Engine::MeshRenderer*> BuildParts(Engine::GameObject& parent, const std::vector<ModelPart>& parts,
-                                                         const Engine::MaterialPtr& body);
+    struct BuiltPart {
+        Engine::Transform* joint;  // what the part's motion turns; the parts riding on it follow
+        Engine::MeshRenderer* renderer;
+    };
+    // One object per part under `parent` (or under the part it rides on),
+    // drawn in the cel look; body parts take `body`. Returns each part's
+    // joint and renderer, in order.
+    static std::vector<BuiltPart> BuildParts(Engine::GameObject& parent, const std::vector<ModelPart>& parts,
+                                             const Engine::MaterialPtr& body);
 };
