@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "LevelCheck.h"
 #include "LevelDesign.h"
@@ -48,6 +55,33 @@ TEST_F(LevelMaps, EveryMapPassesTheChecker) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("60 maps checked in %.1f s\n", seconds);
+}
+
+// The skilled autopilot of a headless session (the real binary, pressing the
+// real buttons after a human reaction delay) races every map within 5% of
+// the checker's ideal time.
+TEST_F(LevelMaps, TheSkilledAutopilotComesWithinFivePercentOfTheIdealTimeOnEveryMap) {
+    const char* binary = std::getenv("FORMDASH_BINARY");
+    if (!binary) GTEST_SKIP() << "FORMDASH_BINARY is not set";
+    const std::string command = std::string(binary) + " --levels 60 --seed 5 --report json 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::map<int, double> raced;
+    std::array<char, 4096> line{};
+    while (fgets(line.data(), line.size(), pipe.get())) {
+        const auto entry = nlohmann::json::parse(line.data());
+        if (entry.contains("level")) raced[std::stoi(entry["map"].get<std::string>())] = entry["time"].get<double>();
+    }
+    ASSERT_EQ(raced.size(), 60u);
+    double worst = 0.0;
+    int worstMap = 0;
+    for (const auto& [map, time] : raced) {
+        const LevelCheckResult ideal = CheckLevel(LoadLevelMap(map));
+        ASSERT_TRUE(ideal.idealFinished) << ideal.Line();
+        EXPECT_LE(time, 1.05 * ideal.idealTime) << "map " << map << ": " << time << " s, ideal " << ideal.idealTime << " s";
+        if (time / ideal.idealTime > worst) worst = time / ideal.idealTime, worstMap = map;
+    }
+    std::printf("worst time / ideal: %.3f on map %02d\n", worst, worstMap);
 }
 
 TEST_F(LevelMaps, TheGeneratorWritesTheCheckedInMaps) {

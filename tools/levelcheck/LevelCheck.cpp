@@ -8,11 +8,9 @@
 
 #include "RaceKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/ContentError.h"
-#include "engine/resources/ContentNode.h"
-#include "engine/resources/Resources.h"
 #include "game/control/BotInputController.h"
 #include "game/control/RaceManager.h"
+#include "game/race/FormSchedule.h"
 #include "game/race/LevelData.h"
 #include "game/race/ModelBase.h"
 #include "game/race/PlayerController.h"
@@ -24,57 +22,6 @@ using Configs::SPEED_TYPE;
 
 namespace {
 
-// The ideal pilot switches this far ahead of a boundary when the new form can
-// use the ground before it, and this far past it when it cannot (out of the
-// flier over a cliff, off wood); world units.
-constexpr float SWITCH_LEAD = 1.0f;
-constexpr float SWITCH_LAG = 1.0f;
-// Ahead of an obstacle it takes the breaker or the flier, and behind it the
-// stretch's own form again; world units from the obstacle's face.
-constexpr float OBSTACLE_LEAD = 2.0f;
-constexpr float OBSTACLE_CLEAR = 1.5f;
-// On a wall it switches once this close to the wall's teleport mark, inside
-// the reach of the switch teleport, so it is carried over the edge.
-constexpr float WALL_TOP_REACH = 0.9f;
-
-struct Form {
-    ANIMAL_TYPE type;
-    ModelDataPtr stats;
-    bool flies = false;   // steers itself over everything
-    bool glides = false;  // keeps moving forward on ground it cannot use
-    bool breaks = false;
-};
-
-// What a form makes of a surface: its ground speed, or its forward glide where
-// it has none (not on wood, where every form without wood speed stops dead).
-float Headway(const Form& form, SPEED_TYPE surface) {
-    const float speed = form.stats->GetGroundSpeed(surface);
-    if (speed > 0.0f) return speed;
-    if (form.glides && surface != SPEED_TYPE::WOOD) return form.stats->Mass();
-    return 0.0f;
-}
-
-int BestSlot(const std::vector<Form>& forms, SPEED_TYPE surface) {
-    int best = -1;
-    float bestHeadway = 0.0f;
-    for (size_t i = 0; i < forms.size(); ++i) {
-        const float h = Headway(forms[i], surface);
-        if (h > bestHeadway) {
-            bestHeadway = h;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
-}
-
-// The first listed animal among the forms that gets past an obstacle.
-int PassSlot(const std::vector<Form>& forms, const ObstacleTemplate& obstacle) {
-    for (ANIMAL_TYPE type : obstacle.suitable)
-        for (size_t i = 0; i < forms.size(); ++i)
-            if (forms[i].type == type && (forms[i].breaks || forms[i].flies)) return static_cast<int>(i);
-    return -1;
-}
-
 std::string Describe(const LevelTemplate& level, size_t index) {
     const SegmentTemplate& s = level.segments[index];
     char buf[96];
@@ -82,12 +29,12 @@ std::string Describe(const LevelTemplate& level, size_t index) {
     return s.where.empty() ? buf : std::string(buf) + " (" + s.where + ")";
 }
 
-std::vector<std::string> CheckRules(const LevelTemplate& level, const std::vector<Form>& forms) {
+std::vector<std::string> CheckRules(const LevelTemplate& level, const std::vector<ScheduleForm>& forms) {
     std::vector<std::string> problems;
     for (size_t i = 0; i < level.segments.size(); ++i) {
         const SegmentTemplate& s = level.segments[i];
         bool anySpeed = false;
-        for (const Form& f : forms) anySpeed = anySpeed || f.stats->GetGroundSpeed(s.surface) > 0.0f;
+        for (const ScheduleForm& f : forms) anySpeed = anySpeed || f.stats->GetGroundSpeed(s.surface) > 0.0f;
         // With no form faster than 0 the bots keep slot 0: it has to be a glider.
         if (!anySpeed && !(forms[0].glides && s.surface != SPEED_TYPE::WOOD))
             problems.push_back(Describe(level, i) + ": no offered form can move on it");
@@ -97,68 +44,6 @@ std::vector<std::string> CheckRules(const LevelTemplate& level, const std::vecto
                                    " lists no offered form that breaks or flies over it");
     }
     return problems;
-}
-
-// The ideal form schedule: from each Z on, the slot to be in.
-struct Schedule {
-    std::vector<std::pair<float, int>> points;
-    // Walls: while climbing within reach of the mark, the slot for the land behind.
-    struct Wall {
-        glm::vec3 mark;
-        int after;
-    };
-    std::vector<Wall> walls;
-
-    int SlotAt(float z) const {
-        int slot = points.empty() ? 0 : points.front().second;
-        for (const auto& [from, s] : points)
-            if (z >= from) slot = s;
-        return slot;
-    }
-};
-
-Schedule MakeSchedule(const LevelTemplate& level, const std::vector<Form>& forms) {
-    Schedule schedule;
-    struct Stretch {
-        float z0, z1;
-        SPEED_TYPE surface;
-        int slot;
-    };
-    std::vector<Stretch> stretches;
-    float z = level.start;
-    for (const SegmentTemplate& s : level.segments) {
-        stretches.push_back({z, z + s.length, s.surface, std::max(0, BestSlot(forms, s.surface))});
-        z += s.length;
-    }
-    stretches.push_back({z, z + level.finish, SPEED_TYPE::LAND, std::max(0, BestSlot(forms, SPEED_TYPE::LAND))});
-
-    schedule.points.push_back({-std::numeric_limits<float>::infinity(), stretches.front().slot});
-    for (size_t i = 1; i < stretches.size(); ++i) {
-        const Stretch& before = stretches[i - 1];
-        const Stretch& next = stretches[i];
-        if (next.surface == SPEED_TYPE::CLIMB) {
-            // The stretch after the wall is its raised land.
-            const int after = i + 1 < stretches.size() ? stretches[i + 1].slot : next.slot;
-            const glm::vec3 mark{0.0f, level.segments[i].height, next.z0 + LevelTemplate::TELEPORT_MARK_INSET};
-            schedule.walls.push_back({mark, after});
-        }
-        const bool usesGroundBefore = Headway(forms[static_cast<size_t>(next.slot)], before.surface) > 0.0f;
-        schedule.points.push_back({usesGroundBefore ? next.z0 - SWITCH_LEAD : next.z0 + SWITCH_LAG, next.slot});
-    }
-    z = level.start;
-    for (const SegmentTemplate& s : level.segments) {
-        const int own = std::max(0, BestSlot(forms, s.surface));
-        for (const ObstacleTemplate& o : s.obstacles) {
-            const int pass = PassSlot(forms, o);
-            if (pass < 0 || pass == own) continue;
-            schedule.points.push_back({z + o.at - OBSTACLE_LEAD, pass});
-            schedule.points.push_back({z + o.at + OBSTACLE_CLEAR, own});
-        }
-        z += s.length;
-    }
-    std::stable_sort(schedule.points.begin(), schedule.points.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return schedule;
 }
 
 float Z(const PlayerController& p) { return p.transform()->position().z; }
@@ -257,18 +142,11 @@ LevelCheckResult CheckLevel(const LevelTemplate& level, const LevelCheckOptions&
     result.surfaceChanges = CountSurfaceChanges(kit.levelRoot);
     const float finishZ = level.FinishZ();
 
-    std::vector<Form> forms;
-    for (int i = 0; i < formCount; ++i) {
-        ModelBase* model = kit.Form(0, i);
-        Form f{offered[static_cast<size_t>(i)], model->ModelStats()};
-        f.flies = model->IsIgnoreCollisionBehavior();
-        f.glides = !f.flies && model->GetFallVelocityVector().z > 0.0f;
-        f.breaks = f.stats->TriggerObstacle();
-        forms.push_back(f);
-    }
+    std::vector<ScheduleForm> forms;
+    for (int i = 0; i < formCount; ++i) forms.push_back(ScheduleForm::Of(offered[static_cast<size_t>(i)], *kit.Form(0, i)));
     result.failures = CheckRules(level, forms);
     if (!result.failures.empty()) return result;
-    const Schedule schedule = MakeSchedule(level, forms);
+    FormSchedule schedule(level, forms);
 
     // ---- The ideal schedule in the player's lane, the bots in theirs.
     for (int b = 1; b <= 2; ++b)
@@ -278,19 +156,9 @@ LevelCheckResult CheckLevel(const LevelTemplate& level, const LevelCheckOptions&
     kit.Start();
     Watch watch[3];
     int lastSlot = pilot.CurrentModelIndex();
-    // Carried over a wall top, it keeps the form for the land behind until the
-    // schedule wants it there too (a switch back would cancel the move).
-    int heldSlot = -1;
-    float holdUntil = 0.0f;
     auto steer = [&] {
-        int slot = schedule.SlotAt(Z(pilot));
-        if (heldSlot >= 0 && Z(pilot) < holdUntil) slot = heldSlot;
-        if (pilot.IsClimbing())
-            for (const Schedule::Wall& w : schedule.walls)
-                if (glm::distance(pilot.transform()->position(), w.mark) <= WALL_TOP_REACH) {
-                    slot = heldSlot = w.after;
-                    holdUntil = w.mark.z + SWITCH_LAG;
-                }
+        const glm::vec3 at = pilot.transform()->position();
+        const int slot = schedule.Steer(at, at, pilot.IsClimbing());
         if (slot != pilot.CurrentModelIndex()) pilot.UpdateModelIndex(slot, false);
         if (pilot.CurrentModelIndex() != lastSlot) {
             ++result.idealSwitches;
@@ -357,9 +225,4 @@ std::string MapId(int number) {
     return buf;
 }
 
-LevelTemplate LoadLevelMap(int number) {
-    const std::string path = RaceContent::LevelPath(MapId(number));
-    const std::optional<Engine::ContentNode> root = Engine::Resources::ReadContent(path);
-    if (!root) throw Engine::ContentError(Engine::Resources::FileFor(path).string(), 0, 0, "no such level map");
-    return LevelTemplate::Read(*root, "Level" + MapId(number));
-}
+LevelTemplate LoadLevelMap(int number) { return RaceContent::ReadLevel(MapId(number)); }

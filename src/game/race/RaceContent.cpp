@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/resources/ContentError.h"
+#include "engine/resources/ContentNode.h"
 #include "engine/resources/Resources.h"
 #include "game/race/ContentReaders.h"
 #include "game/race/FormModelBuilder.h"
@@ -70,6 +72,13 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
 }
 
 std::string LevelPath(const std::string& mapId) { return std::string(LEVEL_FOLDER) + "/Level" + mapId; }
+
+LevelTemplate ReadLevel(const std::string& mapId) {
+    const std::string path = LevelPath(mapId);
+    const std::optional<Engine::ContentNode> root = Engine::Resources::ReadContent(path);
+    if (!root) throw Engine::ContentError(Engine::Resources::FileFor(path).string(), 0, 0, "no such level map");
+    return LevelTemplate::Read(*root, "Level" + mapId);
+}
 
 void Register() {
     using Engine::Resources;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/race/LevelTemplate.h"
 #include "game/race/ModelDataSO.h"
 
 namespace Engine {
@@ -34,5 +35,8 @@ std::optional<AudioData> DefaultAudio();
 
 // The resource path of a level's map: "05" -> "Prefabs/Levels/Level05".
 std::string LevelPath(const std::string& mapId);
+// The template of a level's map, read and validated. Throws ContentError for a
+// broken or missing file.
+LevelTemplate ReadLevel(const std::string& mapId);
 
 }  // namespace RaceContent

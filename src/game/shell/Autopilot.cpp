@@ -1,10 +1,13 @@
 #include "game/shell/Autopilot.h"
 
 #include <algorithm>
+#include <deque>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/ContentError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +25,7 @@
 #include "game/race/Obstacle.h"
 #include "game/race/ObstacleDebris.h"
 #include "game/race/PlayerController.h"
+#include "game/race/RaceContent.h"
 #include "game/race/SkinDataSO.h"
 #include "game/race/TerrainInfo.h"
 #include "game/screens/ConnectionView.h"
@@ -38,6 +42,9 @@ using Configs::SPEED_TYPE;
 
 namespace {
 constexpr float kLaneHalfWidth = 0.75f;
+constexpr double kTapGap = 0.05;  // seconds between two taps of the same finger
+constexpr float kTapLatency = 1.0f / 60.0f;  // a tap reaches its button on the next frame
+constexpr float kWallTopMargin = 0.08f;  // world units inside the wall top's switch reach that a tap aims for
 
 bool Visible(const GameObject* go) { return go && go->activeInHierarchy(); }
 }  // namespace
@@ -135,16 +142,29 @@ PlayerController* Autopilot::Player() const {
     return race->_playerController[0].Get();
 }
 
+// The obstacles and track segments of the level, in the order the level holds
+// them; the level does not change its pieces during a race.
+void Autopilot::ScanLevel(LevelData& level) {
+    _scannedLevel = &level;
+    _obstacles.clear();
+    _segments.clear();
+    for (Obstacle* obstacle : level.gameObject()->GetComponentsInChildren<Obstacle>(true)) _obstacles.emplace_back(obstacle);
+    for (TerrainInfo* segment : level.gameObject()->GetComponentsInChildren<TerrainInfo>(true)) _segments.emplace_back(segment);
+}
+
 // The best form for what lies `lookahead` ahead in the player's lane: an
 // obstacle's first listed form we carry, or the fastest form on the surface.
-int Autopilot::WantedSlot(PlayerController& player, float lookahead) const {
+int Autopilot::WantedSlot(PlayerController& player, float lookahead) {
     RaceManager* race = RaceManager::Instance();
     LevelData* level = race ? race->CurrentLevel() : nullptr;
     if (!level) return -1;
+    if (_scannedLevel.Get() != level) ScanLevel(*level);
     const auto& skins = race->SkinData();
     const glm::vec3 at = player.transform()->position();
 
-    for (Obstacle* obstacle : level->gameObject()->GetComponentsInChildren<Obstacle>()) {
+    for (const Engine::Ref<Obstacle>& ref : _obstacles) {
+        Obstacle* obstacle = ref.Get();
+        if (!obstacle || !obstacle->gameObject()->activeInHierarchy()) continue;
         const glm::vec3 p = obstacle->transform()->position();
         auto* debris = obstacle->GetComponent<ObstacleDebris>();
         if ((debris && debris->IsBroken()) || std::abs(p.x - at.x) > kLaneHalfWidth) continue;
@@ -161,7 +181,9 @@ int Autopilot::WantedSlot(PlayerController& player, float lookahead) const {
     float nearestGround = 1e9f;
     const float z = at.z + lookahead;
     TerrainInfo* ground = nullptr;
-    for (TerrainInfo* segment : level->gameObject()->GetComponentsInChildren<TerrainInfo>()) {
+    for (const Engine::Ref<TerrainInfo>& ref : _segments) {
+        TerrainInfo* segment = ref.Get();
+        if (!segment || !segment->gameObject()->activeInHierarchy()) continue;
         auto* box = segment->GetComponent<BoxCollider>();
         if (!box) continue;
         const glm::vec3 lo = box->boundsMin(), hi = box->boundsMax();
@@ -208,8 +230,99 @@ int Autopilot::BestSlotFor(PlayerController& player, SPEED_TYPE surface) {
     return best;
 }
 
-void Autopilot::Drive(PlayerController& player) {
+// The schedule of the level just started, from its map and the racer's forms.
+void Autopilot::PlanRace(PlayerController& player) {
+    _schedule.reset();
+    _presses.clear();
+    _furthestAhead = -1e9f;
+    _wallReadyAt.reset();
+    _lastPressAt = -1.0;
+    if (skill != Skill::Skilled) return;
+    RaceManager* race = RaceManager::Instance();
+    if (!race) return;
+    std::vector<ScheduleForm> forms;
+    const auto& skins = race->SkinData();
+    for (int slot = 0; slot < player.ModelCount(); ++slot) {
+        GameObject* model = player.ModelObject(slot);
+        auto* form = model ? model->GetComponent<IAnimal>() : nullptr;
+        const size_t index = static_cast<size_t>(slot);
+        if (!form || index >= skins.size() || !skins[index]) return;
+        forms.push_back(ScheduleForm::Of(skins[index]->AnimalType(), *form));
+    }
+    try {
+        _schedule.emplace(RaceContent::ReadLevel(Utils::GetMapId(race->LoadedLevel())), forms);
+    } catch (const ContentError& error) {
+        Log::Warning(std::string("Autopilot: no schedule for this level (") + error.what() + "); looking ahead instead");
+    }
+    _nextDelay = ReactionDelay();
+}
+
+// A form button pressed now, unless the buttons are still locked.
+bool Autopilot::PressForm(int slot) {
     PlayerInput* controls = PlayerInput::Instance();
+    if (!controls || !controls->IsEnableTouch()) return false;
+    const size_t index = static_cast<size_t>(slot);
+    if (index >= controls->_listBtnAnimal.size() || !controls->_listBtnAnimal[index]) return false;
+    _answering = controls->_listBtnAnimal[index]->_button.Get();  // form presses need no extra pause
+    _nextTapAt = Now();
+    if (!Tap(controls->_listBtnAnimal[index]->_button.Get())) return false;
+    _lastPressAt = Now();
+    _lastPressSlot = slot;
+    return true;
+}
+
+// Skilled: follows the ideal schedule at the place the racer will be when a
+// press decided now lands, so presses land where the schedule switches; a
+// second change seen before the first press landed is queued behind it.
+void Autopilot::FollowSchedule(PlayerController& player) {
+    const glm::vec3 at = player.transform()->position();
+    const bool tapInFlight = Now() < _lastPressAt + kTapGap;  // the last tap has not reached its button yet
+    if (player.IsClimbing())
+        if (const FormSchedule::Wall* wall = _schedule->ClimbingWall(at)) {
+            TimeWallTop(player, *wall, tapInFlight);
+            return;
+        }
+    _wallReadyAt.reset();
+    // Where the racer will be when a press decided now lands. It only ever
+    // moves on: a racer slowing for a switch does not undo what was decided.
+    const float lead = _nextDelay + kTapLatency;
+    glm::vec3 ahead = at + player.Body()->velocity() * lead;
+    ahead.z = _furthestAhead = std::max(_furthestAhead, ahead.z);
+    const int wanted = _schedule->Steer(at, ahead, false);
+    const int planned = !_presses.empty() ? _presses.back().slot : tapInFlight ? _lastPressSlot : player.CurrentModelIndex();
+    if (wanted != planned) {
+        _presses.push_back({wanted, Now() + _nextDelay});
+        _nextDelay = ReactionDelay();
+    }
+    // One tap at a time: the next waits until the last has reached the button.
+    if (_presses.empty() || Now() < _presses.front().at || tapInFlight) return;
+    const int slot = _presses.front().slot;
+    if (slot == player.CurrentModelIndex() || PressForm(slot)) _presses.pop_front();
+}
+
+// A wall's top is met by timing rather than by reaction: the climb is seen
+// coming, so once the reaction delay has passed the press for the land behind
+// goes out on the frame whose tap lands inside the switch's reach of the top,
+// where the switch carries the racer over the edge. Pressed too late, the
+// racer has left the wall and the new form is thrown up past it.
+void Autopilot::TimeWallTop(PlayerController& player, const FormSchedule::Wall& wall, bool tapInFlight) {
+    _presses.clear();  // what was planned before the climb is the climb's to decide now
+    if (!_wallReadyAt) _wallReadyAt = Now() + ReactionDelay();
+    if (player.CurrentModelIndex() == wall.after || tapInFlight || Now() < *_wallReadyAt) return;
+    const glm::vec3 at = player.transform()->position();
+    // The lowest height from which the switch still reaches the top's mark.
+    const float across = std::abs(wall.mark.z - at.z);
+    const float reach = Configs::TELEPORT_THRESHOLD;
+    const float lowest = across < reach ? wall.mark.y - std::sqrt(reach * reach - across * across) : wall.mark.y;
+    if (at.y < std::min(lowest + kWallTopMargin, wall.mark.y - kWallTopMargin)) return;
+    if (PressForm(wall.after)) _schedule->HoldOver(wall);
+}
+
+void Autopilot::Drive(PlayerController& player) {
+    if (_schedule) {
+        FollowSchedule(player);
+        return;
+    }
     const float lookahead = skill == Skill::Skilled ? 3.0f : 1.2f;
     int wanted = WantedSlot(player, lookahead);
     // What the racer touches now comes first: a form that cannot use it would
@@ -233,12 +346,7 @@ void Autopilot::Drive(PlayerController& player) {
         _pending.slot = -1;
         return;
     }
-    if (!controls->IsEnableTouch()) return;  // the buttons are still locked
-    const size_t slot = static_cast<size_t>(_pending.slot);
-    if (slot >= controls->_listBtnAnimal.size() || !controls->_listBtnAnimal[slot]) return;
-    _answering = controls->_listBtnAnimal[slot]->_button.Get();  // form presses need no extra pause
-    _nextTapAt = Now();
-    if (Tap(controls->_listBtnAnimal[slot]->_button.Get())) _pending.slot = -1;
+    if (PressForm(_pending.slot)) _pending.slot = -1;
 }
 
 // Watches the director: a race starts, the player finishes, the next level
@@ -256,6 +364,7 @@ void Autopilot::TrackLevel() {
         _record.mapId = Utils::GetMapId(_record.level);
         _record.coinsBefore = UserData::Coin();
         _watchedLevel = race->LoadedLevel();
+        PlanRace(*player);
         return;
     }
     if (_inRace) {

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/foundation/Configs.h"
+#include "game/race/FormSchedule.h"
 
 namespace Engine {
 class Button;
 }
+class LevelData;
+class Obstacle;
 class PlayerController;
+class TerrainInfo;
 
 // What one level of an autopiloted session produced.
 struct RaceRecord {
@@ -55,7 +62,12 @@ private:
 
     bool AnswerScreens();
     void Drive(PlayerController& player);
-    int WantedSlot(PlayerController& player, float lookahead) const;
+    void FollowSchedule(PlayerController& player);
+    void TimeWallTop(PlayerController& player, const FormSchedule::Wall& wall, bool tapInFlight);
+    bool PressForm(int slot);
+    int WantedSlot(PlayerController& player, float lookahead);
+    void ScanLevel(LevelData& level);
+    void PlanRace(PlayerController& player);
     static float Speed(PlayerController& player, int slot, Configs::SPEED_TYPE surface);
     static int BestSlotFor(PlayerController& player, Configs::SPEED_TYPE surface);
     void TrackLevel();
@@ -65,6 +77,20 @@ private:
     float ReactionDelay();
 
     Engine::RandomStream _random{1};
+    // Skilled: the level's ideal form schedule, followed a reaction delay
+    // ahead (the delay of the next press is drawn in advance, so the racer
+    // decides that much early); none when the level's map cannot be read.
+    std::optional<FormSchedule> _schedule;
+    float _nextDelay = 0.0f;
+    std::deque<Pending> _presses;
+    float _furthestAhead = 0.0f;
+    double _lastPressAt = 0.0;
+    int _lastPressSlot = -1;
+    std::optional<double> _wallReadyAt;  // while climbing: when the press for the wall's top may go out
+    // The look-ahead's view of the level being raced, gathered once per level.
+    Engine::Ref<LevelData> _scannedLevel;
+    std::vector<Engine::Ref<Obstacle>> _obstacles;
+    std::vector<Engine::Ref<TerrainInfo>> _segments;
     Pending _pending;
     int _decided = -1;
     double _nextTapAt = 0.0;

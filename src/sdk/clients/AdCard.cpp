@@ -11,11 +11,18 @@
 
 namespace QuillmoorSDK {
 
+std::vector<Engine::Ref<AdCard>>& AdCard::Live() {
+    static std::vector<Engine::Ref<AdCard>> cards;
+    return cards;
+}
+
+void AdCard::Awake() { Live().emplace_back(this); }
+
 AdCard* AdCard::Current() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world) return nullptr;
-    for (AdCard* card : world->FindObjectsOfType<AdCard>())
-        if (!card->_isClosed) return card;
+    auto& cards = Live();
+    std::erase_if(cards, [](const Engine::Ref<AdCard>& card) { return !card; });
+    for (const Engine::Ref<AdCard>& card : cards)
+        if (!card->_isClosed && card->gameObject()->activeInHierarchy()) return card.Get();
     return nullptr;
 }
 

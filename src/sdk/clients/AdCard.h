@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -51,7 +52,13 @@ public:
 
     void Update() override;
 
+    void Awake() override;
+
 private:
+    // The cards of this kind alive in any world, so finding the one that is up
+    // does not search the world (the autopilot asks every frame).
+    static std::vector<Engine::Ref<AdCard>>& Live();
+
     void Complete();
     void RefreshStatus();
 

@@ -7,11 +7,18 @@
 
 namespace QuillmoorSDK {
 
+std::vector<Engine::Ref<ConsentCard>>& ConsentCard::Live() {
+    static std::vector<Engine::Ref<ConsentCard>> cards;
+    return cards;
+}
+
+void ConsentCard::Awake() { Live().emplace_back(this); }
+
 ConsentCard* ConsentCard::Current() {
-    Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world) return nullptr;
-    for (ConsentCard* card : world->FindObjectsOfType<ConsentCard>())
-        if (!card->_answered) return card;
+    auto& cards = Live();
+    std::erase_if(cards, [](const Engine::Ref<ConsentCard>& card) { return !card; });
+    for (const Engine::Ref<ConsentCard>& card : cards)
+        if (!card->_answered && card->gameObject()->activeInHierarchy()) return card.Get();
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -34,7 +35,13 @@ public:
     void Setup(std::function<void(Answer)> onAnswer);
     bool WantsFrameUpdates() const override { return false; }
 
+    void Awake() override;
+
 private:
+    // The cards of this kind alive in any world, so finding the one that is up
+    // does not search the world (the autopilot asks every frame).
+    static std::vector<Engine::Ref<ConsentCard>>& Live();
+
     void Finish(Answer answer);
 
     std::function<void(Answer)> _onAnswer;
