@@ -74,6 +74,11 @@ int Run(int argc, char** argv) {
         ->delimiter(',')
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
+    cli.add_flag("--screenshot-moments", options.screenshotMoments,
+                 "Screenshots at the session's key moments instead (splash, consent, popups, race start, surfaces, "
+                 "a switch, the finish...), numbered and named after them; quits after the last")
+        ->needs(shot)
+        ->excludes("--screenshot-at");
     std::string windowSize;
     cli.add_option("--window-size", windowSize, "Size of the window in pixels, WIDTHxHEIGHT (default 540x960)")
         ->check([](const std::string& text) {

@@ -18,6 +18,10 @@ struct AppOptions {
     // one time, each file's name carries its time: shot.png at 12.5 s is
     // shot-12.5s.png.
     std::vector<double> screenshotAt{0.0};
+    // Instead of at times, a screenshot at each key moment of the session
+    // (shot-01-splash.png, shot-02-consent.png...); the game quits once it
+    // has them all.
+    bool screenshotMoments = false;
     int windowWidth = 540;            // pixels of the window's drawing area
     int windowHeight = 960;
     bool autoplay = false;            // the autopilot plays in the window

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -6,6 +7,7 @@
 
 #include "app/Boot.h"
 #include "app/Loops.h"
+#include "app/SessionMoments.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -29,7 +31,7 @@ struct PendingShot {
 // the file as named; several carry their times in their names.
 std::vector<PendingShot> PlannedShots(const AppOptions& options) {
     std::vector<PendingShot> shots;
-    if (options.screenshotFile.empty()) return shots;
+    if (options.screenshotFile.empty() || options.screenshotMoments) return shots;
     std::vector<double> times = options.screenshotAt;
     if (times.empty()) times.push_back(0.0);
     std::sort(times.begin(), times.end());
@@ -45,6 +47,26 @@ std::vector<PendingShot> PlannedShots(const AppOptions& options) {
         shots.push_back({at, (file.parent_path() / name.str()).string()});
     }
     return shots;
+}
+
+// shot.png's picture of the n-th moment: shot-03-race-start.png.
+std::string MomentFile(const std::string& file, int number, const std::string& label) {
+    const std::filesystem::path path(file);
+    std::ostringstream name;
+    name << path.stem().string() << '-' << (number < 10 ? "0" : "") << number << '-';
+    for (char c : label) name << (std::isalnum(static_cast<unsigned char>(c)) ? c : '-');
+    name << path.extension().string();
+    return (path.parent_path() / name.str()).string();
+}
+
+bool WriteShot(Engine::GlRenderer& renderer, const std::string& file) {
+    Engine::PixelImage image;
+    if (renderer.ReadPixels(image) && Engine::WritePng(image, file)) {
+        Engine::Log::Info("Screenshot written to " + file);
+        return true;
+    }
+    Engine::Log::Error("Screenshot '" + file + "' could not be written");
+    return false;
 }
 
 }  // namespace
@@ -73,6 +95,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
     Engine::FrameStats frameStats;
     const std::vector<PendingShot> shots = PlannedShots(options);
     size_t nextShot = 0;
+    SessionMoments moments;
     double lastFrame = clock->Now();
     int exitCode = 0;
     while (window->PollEvents(world)) {
@@ -101,6 +124,12 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
                     exitCode = 1;
                 }
             }
+        }
+        if (options.screenshotMoments) {
+            const std::string moment = moments.Next(gameTime);
+            if (!moment.empty() && !WriteShot(*renderer, MomentFile(options.screenshotFile, moments.count(), moment)))
+                exitCode = 1;
+            if (moments.count() >= SessionMoments::MAX_MOMENTS) break;
         }
         window->Present();
         const int target = Engine::Platform::Get().targetFrameRate();
