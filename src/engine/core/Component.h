@@ -74,6 +74,7 @@ private:
     bool _started = false;
     bool _destroyPending = false;
     bool _tornDown = false;
+    uint64_t _serial = 0;  // the world's attach order
 };
 
 }  // namespace Engine

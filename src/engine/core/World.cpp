@@ -62,7 +62,15 @@ void World::CallHook(Component* c, void (Component::*hook)(), const char* hookNa
 }
 
 void World::OnComponentAttached(Component* c) {
+    c->_serial = _nextSerial++;
     _registry.push_back(c);
+    _registrySerials.push_back(c->_serial);
+    auto& bucket = _buckets[typeid(*c)];
+    if (!bucket) {
+        bucket = std::make_unique<TypeBucket>();
+        _bucketOrder.push_back(bucket.get());
+    }
+    bucket->members.push_back(c);
     if (_constructionDepth > 0) {
         _pendingAwake.push_back(c);
         return;
@@ -147,16 +155,29 @@ World::ConstructionBatch::~ConstructionBatch() {
         if (Component* c = ref.Get()) _world.Activate(c);
 }
 
+const std::vector<const World::TypeBucket*>& World::BucketsOf(std::type_index type, IsAFunction isA) const {
+    TypeQuery& query = _queries[type];
+    auto sort = [&](const TypeBucket* bucket) {
+        if (bucket->members.empty()) query.unknown.push_back(bucket);
+        else if (isA(bucket->members.front())) query.matched.push_back(bucket);
+    };
+    if (!query.unknown.empty()) {
+        std::vector<const TypeBucket*> unknown;
+        unknown.swap(query.unknown);
+        for (const TypeBucket* bucket : unknown) sort(bucket);
+    }
+    for (; query.seenBuckets < _bucketOrder.size(); ++query.seenBuckets) sort(_bucketOrder[query.seenBuckets]);
+    return query.matched;
+}
+
 bool World::IsFindable(const Component* c, bool includeInactive) {
     if (!c || c->_tornDown) return false;
     return includeInactive || c->_gameObject->activeInHierarchy();
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (Component* c : _registry)
-        if (auto* t = dynamic_cast<Transform*>(c); t && !t->_tornDown && t->gameObject()->activeInHierarchy() &&
-                                                    t->gameObject()->name() == name)
-            return t->gameObject();
+    for (Transform* t : FindObjectsOfType<Transform>())
+        if (t->gameObject()->name() == name) return t->gameObject();
     return nullptr;
 }
 
@@ -380,10 +401,20 @@ void World::TearDownComponent(Component* c) {
     if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
     c->_tornDown = true;
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
-    auto it = std::find(_registry.begin(), _registry.end(), c);
-    if (it != _registry.end()) {
-        *it = nullptr;
-        _registryDirty = true;
+    // Both lists are in attach order, so the component is found by its serial.
+    const auto at = std::lower_bound(_registrySerials.begin(), _registrySerials.end(), c->_serial);
+    if (at != _registrySerials.end() && *at == c->_serial) {
+        Component*& entry = _registry[static_cast<size_t>(at - _registrySerials.begin())];
+        if (entry == c) {
+            entry = nullptr;
+            _registryDirty = true;
+        }
+    }
+    if (auto bucket = _buckets.find(typeid(*c)); bucket != _buckets.end()) {
+        auto& members = bucket->second->members;
+        const auto it = std::lower_bound(members.begin(), members.end(), c,
+                                         [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
+        if (it != members.end() && *it == c) members.erase(it);
     }
 }
 
@@ -411,7 +442,15 @@ std::unique_ptr<GameObject> World::Detach(GameObject* go) {
 
 void World::CompactRegistry() {
     if (!_registryDirty) return;
-    _registry.erase(std::remove(_registry.begin(), _registry.end(), nullptr), _registry.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < _registry.size(); ++i)
+        if (_registry[i]) {
+            _registry[kept] = _registry[i];
+            _registrySerials[kept] = _registrySerials[i];
+            ++kept;
+        }
+    _registry.resize(kept);
+    _registrySerials.resize(kept);
     _registryDirty = false;
 }
 

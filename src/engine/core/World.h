@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,17 +74,32 @@ public:
         World& _world;
     };
 
+    // The components of type T (or derived from it), in the order they were
+    // added. Only the lists of the matching types are walked, so a search is
+    // cheap however many other components live.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : _registry)
-            if (auto* t = dynamic_cast<T*>(c); t && IsFindable(c, includeInactive)) return t;
-        return nullptr;
+        Component* first = nullptr;
+        for (const TypeBucket* bucket : BucketsOf(typeid(T), &IsA<T>))
+            for (Component* c : bucket->members)
+                if (IsFindable(c, includeInactive)) {
+                    if (!first || c->_serial < first->_serial) first = c;
+                    break;
+                }
+        return first ? dynamic_cast<T*>(first) : nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<const TypeBucket*>& buckets = BucketsOf(typeid(T), &IsA<T>);
+        std::vector<Component*> found;
+        for (const TypeBucket* bucket : buckets)
+            for (Component* c : bucket->members)
+                if (IsFindable(c, includeInactive)) found.push_back(c);
+        if (buckets.size() > 1)
+            std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
         std::vector<T*> out;
-        for (Component* c : _registry)
-            if (auto* t = dynamic_cast<T*>(c); t && IsFindable(c, includeInactive)) out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     GameObject* Find(const std::string& name) const;
@@ -134,6 +150,23 @@ private:
         bool cancelled = false;
     };
 
+    // The live components of one concrete type, in attach order.
+    struct TypeBucket {
+        std::vector<Component*> members;
+    };
+    // The buckets whose type is (or derives from) a searched-for type.
+    struct TypeQuery {
+        std::vector<const TypeBucket*> matched;
+        std::vector<const TypeBucket*> unknown;  // empty when last looked at
+        size_t seenBuckets = 0;
+    };
+    using IsAFunction = bool (*)(const Component*);
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    const std::vector<const TypeBucket*>& BucketsOf(std::type_index type, IsAFunction isA) const;
+
     static bool IsFindable(const Component* c, bool includeInactive);
     void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
     void Activate(Component* c);
@@ -166,8 +199,13 @@ private:
     std::shared_ptr<AsyncOperation> _pendingSceneLoad;
     int64_t _pendingSceneRequestFrame = 0;
 
-    std::vector<Component*> _registry;  // creation order; null = removed
+    std::vector<Component*> _registry;  // attach order; null = removed
+    std::vector<uint64_t> _registrySerials;  // the serial of each entry, kept when it is removed
+    uint64_t _nextSerial = 1;
     bool _registryDirty = false;
+    std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type
+    std::vector<const TypeBucket*> _bucketOrder;  // in the order the types first appeared
+    mutable std::unordered_map<std::type_index, TypeQuery> _queries;
     std::vector<Component*> _pendingAwake;
     int _constructionDepth = 0;
     std::vector<GameObject*> _destroyObjects;
