@@ -2,7 +2,10 @@
 #include "app/Boot.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/Loops.h"
 #include "engine/core/Log.h"
@@ -20,6 +23,9 @@
 namespace App {
 
 namespace {
+
+// A headless session plays at most this many levels (weeks of game time).
+constexpr long long kMaxSessionLevels = 1000000;
 
 // The device and the saved progress the game runs on.
 void SetUpPlatform(const AppOptions& options) {
@@ -43,6 +49,50 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return width >= 180 && height >= 180 && width <= 8192 && height <= 8192;
 }
 
+// Checks of the command line's numbers, on the text as typed (so junk and
+// values past the type's range are caught before CLI11 converts them). Their
+// messages complete the option's name: "--levels must be 1 or more".
+CLI::Validator WholeNumber(long long min, long long max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [last, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc::invalid_argument || last != end) return "must be a whole number";
+            if (error == std::errc::result_out_of_range) return value < 0 ? "must be " + std::to_string(min) + " or more"
+                                                                         : "must be " + std::to_string(max) + " or less";
+            if (value < min) return "must be " + std::to_string(min) + " or more";
+            if (value > max) return "must be " + std::to_string(max) + " or less";
+            return {};
+        },
+        "");
+}
+
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [last, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || last != end)
+                return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+            return {};
+        },
+        "");
+}
+
+CLI::Validator Seconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            char* last = nullptr;
+            const double value = std::strtod(text.c_str(), &last);
+            if (text.empty() || *last != '\0' || !std::isfinite(value) || value < 0.0)
+                return "must be a number of seconds, 0 or more";
+            return {};
+        },
+        "");
+}
+
 }  // namespace
 
 void BootGame(Engine::World& world, const AppOptions& options) {
@@ -64,15 +114,15 @@ int Run(int argc, char** argv) {
     double quitAfter = -1.0;
     cli.add_flag("--headless", options.headless, "Run without a window, on the stepped clock");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and settings");
-    cli.add_option("--seed", options.seed, "Seed of every random choice, for repeatable runs");
+    cli.add_option("--seed", options.seed, "Seed of every random choice, for repeatable runs")->check(Seed());
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "Print the game's development log lines");
-    cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(Seconds());
     auto* shot = cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
     cli.add_option("--screenshot-at", options.screenshotAt,
                    "Game seconds at which the screenshot is taken (several: 4,20,40, one file each)")
         ->delimiter(',')
-        ->check(CLI::NonNegativeNumber)
+        ->check(Seconds())
         ->needs(shot);
     cli.add_flag("--screenshot-moments", options.screenshotMoments,
                  "Screenshots at the session's key moments instead (splash, consent, popups, race start, surfaces, "
@@ -87,12 +137,18 @@ int Run(int argc, char** argv) {
         });
     cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");
     cli.add_option("--levels", options.levels, "Headless: play this many levels and report each")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, kMaxSessionLevels));
     cli.add_option("--start-level", options.startLevel, "Headless session: the level to start from")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
     cli.add_option("--report", options.report, "Headless session output")->check(CLI::IsMember({"text", "json"}));
     cli.add_option("--autopilot", options.autopilot, "How well the autopilot plays")
         ->check(CLI::IsMember({"skilled", "novice"}));
+    // "--levels must be 1 or more" reads better than CLI11's "--levels: must ...".
+    cli.failure_message([](const CLI::App* app, const CLI::Error& e) {
+        std::string text = CLI::FailureMessage::simple(app, e);
+        if (const size_t colon = text.find(": must "); colon != std::string::npos) text.erase(colon, 1);
+        return text;
+    });
     CLI11_PARSE(cli, argc, argv);
     if (quitAfter >= 0.0) options.quitAfter = quitAfter;
     if (!windowSize.empty()) ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);

@@ -24,6 +24,13 @@ std::string FormatNumber(double value) {
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
     return buffer;
 }
+
+// A fetched number as its sender wrote it: 2.5, -30, 1e+30.
+std::string FormatValue(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
 }  // namespace
 
 void FirebaseManager::Awake() {
@@ -164,10 +171,21 @@ void FirebaseManager::StoreValue(const RemoteConfigData& entry) {
     };
     switch (entry.Type) {
         case RemoteConfigData::DATA_TYPE::NUMBER: {
+            if (value.kind != ConfigValue::Kind::Number) return mistyped("a number");
+            // Numbers are stored whole, truncated towards zero.
             const double truncated = std::trunc(value.number);
-            if (value.kind != ConfigValue::Kind::Number || truncated < std::numeric_limits<int32_t>::min() ||
-                truncated > std::numeric_limits<int32_t>::max())
-                return mistyped("a 32-bit integer number");
+            if (!(truncated >= entry.Min && truncated <= entry.Max)) {
+                QM_Utils::Log("Remote values " + client.SourceName() + ": key " + name + " holds " +
+                                  FormatValue(value.number) + ", outside " + std::to_string(entry.Min) + " to " +
+                                  std::to_string(entry.Max) + "; the stored value stays",
+                              LogType::Warning);
+                return;
+            }
+            if (truncated != value.number && _toldTruncated.insert(name).second)
+                QM_Utils::Log("Remote values " + client.SourceName() + ": key " + name + " holds " +
+                                  FormatValue(value.number) + ", stored as the whole number " +
+                                  FormatValue(truncated + 0.0),  // no "-0"
+                              LogType::Warning);
             PlayerPrefs::SetInt(name, static_cast<int32_t>(truncated));
             QM_Utils::Log("Remote Config fetch success! variable: " + name +
                               ", value: " + std::to_string(QM_Data::GetIntData(name)) + ", type Number",

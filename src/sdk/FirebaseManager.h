@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // The first entry whose name equals `key` exactly; nothing without a key list.
     const RemoteConfigData* GetRemoteConfigData(const std::string& key) const;
     const QM_RemoteConfig* RemoteConfig() const { return _remoteConfigData.get(); }
+    // True the first time a key's stored value is found out of its range, so
+    // that it is reported once a run, not at every read.
+    bool FirstOutOfRange(const std::string& key) { return _toldOutOfRange.insert(key).second; }
 
     void LogEvent(const std::string& name);
     // Sent at once when ready; dropped with a warning otherwise (callers that
@@ -67,6 +71,8 @@ private:
 
     static inline bool _isReady = false;
     std::vector<std::string> _listTempEventFirebase;
+    std::set<std::string> _toldTruncated;   // keys whose fraction was reported
+    std::set<std::string> _toldOutOfRange;  // keys whose stored value was reported
     std::shared_ptr<QM_RemoteConfig> _remoteConfigData;
     STATUS _fetchStatus = STATUS::NONE;
     bool _hasApp = false;

@@ -1,5 +1,6 @@
 #include "sdk/QM_Data.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -28,7 +29,17 @@ int ParseDefault(const std::string& text) {
 
 int QM_Data::GetIntData(const std::string& key) {
     const RemoteConfigData* entry = Entry(key);
-    return entry ? PlayerPrefs::GetInt(entry->VariableName, ParseDefault(entry->DefaultValue)) : 0;
+    if (!entry) return 0;
+    const int stored = PlayerPrefs::GetInt(entry->VariableName, ParseDefault(entry->DefaultValue));
+    if (stored >= entry->Min && stored <= entry->Max) return stored;
+    // Only a damaged store (or one written before the range) holds such a value.
+    const int nearest = std::clamp(stored, entry->Min, entry->Max);
+    if (FirebaseManager::Instance()->FirstOutOfRange(key))
+        QM_Utils::Log("Stored remote value " + key + " is " + std::to_string(stored) + ", outside " +
+                          std::to_string(entry->Min) + " to " + std::to_string(entry->Max) + "; " +
+                          std::to_string(nearest) + " is used",
+                      LogType::Warning);
+    return nearest;
 }
 
 bool QM_Data::GetBoolData(const std::string& key) {

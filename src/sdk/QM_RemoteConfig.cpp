@@ -9,8 +9,7 @@
 namespace QuillmoorSDK {
 
 namespace {
-bool IsDecimalInt(const std::string& s) {
-    int32_t v = 0;
+bool IsDecimalInt(const std::string& s, int32_t& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
@@ -27,9 +26,17 @@ RemoteConfigData ReadEntry(const Engine::ContentNode& node) {
             return std::nullopt;
         });
     data.DefaultValue = node.Get<std::string>("DefaultValue");
-    if (data.Type == RemoteConfigData::DATA_TYPE::NUMBER && !IsDecimalInt(data.DefaultValue))
+    if (data.Type != RemoteConfigData::DATA_TYPE::NUMBER) return data;
+    int32_t fallback = 0;
+    if (!IsDecimalInt(data.DefaultValue, fallback))
         node["DefaultValue"].Fail("the default of the NUMBER key " + data.VariableName +
                                   " must be a decimal integer");
+    data.Min = node.Optional<int32_t>("Min", data.Min);
+    data.Max = node.Optional<int32_t>("Max", data.Max);
+    if (data.Min > data.Max) node["Max"].Fail("the range of " + data.VariableName + " is empty");
+    if (fallback < data.Min || fallback > data.Max)
+        node["DefaultValue"].Fail("the default of " + data.VariableName + " lies outside its range " +
+                                  std::to_string(data.Min) + " to " + std::to_string(data.Max));
     return data;
 }
 }  // namespace

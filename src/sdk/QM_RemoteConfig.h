@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct RemoteConfigData {
     DATA_TYPE Type = DATA_TYPE::NUMBER;
     // Decimal integer text for NUMBER, "true"/"false" for BOOLEAN, the text for STRING.
     std::string DefaultValue;
+    // NUMBER keys: the values the game can use. A fetched value outside is
+    // refused and one stored outside (a damaged store) reads as the nearest.
+    int32_t Min = INT32_MIN;
+    int32_t Max = INT32_MAX;
 };
 
 // The list of every remote key the game reads, loaded from the resource
@@ -26,8 +31,9 @@ public:
 
     // Loads the resource (a JSON file under the content root, or an asset
     // registered under the path); nothing, with a warning, when there is none.
-    // An entry with a missing name, an unknown type or a default that does not
-    // fit its type is reported (file:line:col) and left out; the rest loads.
+    // An entry with a missing name, an unknown type, a default that does not
+    // fit its type or its range ("Min", "Max") is reported (file:line:col) and
+    // left out; the rest loads.
     static std::shared_ptr<QM_RemoteConfig> Load(const std::string& resourcePath = RESOURCE_PATH);
     // Builds the asset from parsed content, with the same checks.
     static std::shared_ptr<QM_RemoteConfig> FromContent(const Engine::ContentNode& root);

@@ -75,7 +75,7 @@ TEST_F(RemoteConfigTest, OnlyOneIsTrueAndUnknownKeysWarnEveryTime) {
 
 TEST_F(RemoteConfigTest, AGoodValuesFileIsStoredAndSurvivesARelaunch) {
     WriteValues(R"({"ads_interval": 45, "rating_popup": false, "show_mrec": true, "collap_time_count": 12.9,
-                    "rate_interval": -3.7, "unknown_key": 5})");
+                    "rate_interval": -0.7, "unknown_key": 5})");
     FirebaseManager* firebase = StartAndFetch();
     EXPECT_EQ(fetched, 1);
     EXPECT_EQ(firebase->FetchStatus(), FirebaseManager::STATUS::SUCCESS);
@@ -84,7 +84,7 @@ TEST_F(RemoteConfigTest, AGoodValuesFileIsStoredAndSurvivesARelaunch) {
     EXPECT_FALSE(QM_Data::GetBoolData("rating_popup"));
     EXPECT_TRUE(QM_Data::GetBoolData("show_mrec"));
     EXPECT_EQ(QM_Data::GetIntData("collap_time_count"), 12);  // truncated towards zero
-    EXPECT_EQ(QM_Data::GetIntData("rate_interval"), -3);
+    EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("unknown_key"));      // only listed keys are stored
     EXPECT_FALSE(PlayerPrefs::HasKey("pet_time_config"));  // not in the values: the default stays
 
@@ -196,20 +196,57 @@ TEST_F(RemoteConfigTest, WithoutAKeyListNothingIsCopiedAndReadsFail) {
     EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 0);
 }
 
+// Every number has a range the game can use: a fetched value outside is
+// refused and the stored one stays; a stored one outside reads as the nearest.
+TEST_F(RemoteConfigTest, NumbersOutsideTheirRangeAreRefusedWithOneWarningEach) {
+    PlayerPrefs::SetInt("ads_interval", 50);
+    PlayerPrefs::SetInt("pet_time_config", 120);
+    PlayerPrefs::SetInt("collap_time_count", -40);  // a damaged store
+    WriteValues(R"({"ads_interval": -5, "pet_time_config": 2147483647, "rate_interval": 1e30,
+                    "inter_delay_time": 2.5, "new_pet_config": 7})");
+    Engine::Log::Capture log;
+    FirebaseManager* firebase = StartAndFetch();
+    EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 50);
+    EXPECT_EQ(QM_Data::GetIntData("pet_time_config"), 120);
+    EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 3);   // the default stays
+    EXPECT_EQ(QM_Data::GetIntData("inter_delay_time"), 2);
+    EXPECT_EQ(QM_Data::GetIntData("new_pet_config"), 7);  // any number: other than 1 or 2 is off
+    for (const char* key : {"ads_interval", "pet_time_config", "rate_interval"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(WarningsMentioning(log, settings.remoteValuesFile, std::string("key ") + key + " "), 1);
+    }
+    EXPECT_TRUE(log.Contains("key pet_time_config holds 2147483647, outside 0 to 86400"));
+    EXPECT_EQ(WarningsMentioning(log, "key inter_delay_time holds 2.5", "whole number 2"), 1);
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(QM_Data::GetIntData("collap_time_count"), 0);
+    EXPECT_EQ(WarningsMentioning(log, "collap_time_count is -40", "0 is used"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+
+    // The next fetch of the same values refuses again, but the fraction was told.
+    Engine::Log::Capture again;
+    fetched = -1;
+    firebase->FetchDataAsync();
+    EXPECT_TRUE(RunUntil([&] { return fetched != -1; }, 5.0));
+    EXPECT_EQ(WarningsMentioning(again, settings.remoteValuesFile, "key ads_interval "), 1);
+    EXPECT_EQ(WarningsMentioning(again, settings.remoteValuesFile, "key inter_delay_time"), 0);
+}
+
 TEST_F(RemoteConfigTest, ABrokenKeyListEntryIsLeftOutAndNamed) {
     std::filesystem::create_directories(dir / "RemoteConfig");
     std::ofstream(dir / "RemoteConfig/RemoteConfigData.json") << R"({"_data": [
   {"VariableName": "ads_interval", "Type": "NUMBER", "DefaultValue": "30"},
   {"VariableName": "rate_interval", "Type": "NUMBER", "DefaultValue": "three"},
-  {"VariableName": "show_mrec", "Type": "FLAG", "DefaultValue": "true"}
+  {"VariableName": "show_mrec", "Type": "FLAG", "DefaultValue": "true"},
+  {"VariableName": "pet_time_config", "Type": "NUMBER", "DefaultValue": "180", "Max": 60},
+  {"VariableName": "collap_time_count", "Type": "NUMBER", "DefaultValue": "5", "Min": 9, "Max": 1}
 ]})";
     Engine::Resources::SetContentRoot(dir.path);
     Engine::Log::Capture log;
     StartFirebase();
     EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 30);
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
-    EXPECT_TRUE(log.Contains("RemoteConfigData.json:3:"));
-    EXPECT_TRUE(log.Contains("RemoteConfigData.json:4:"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    for (const char* where : {"RemoteConfigData.json:3:", "RemoteConfigData.json:4:", "RemoteConfigData.json:5:",
+                              "RemoteConfigData.json:6:"})
+        EXPECT_TRUE(log.Contains(where)) << where;
     EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 0);  // left out: not found
 }
 

@@ -110,6 +110,7 @@ const Engine::Prefab* RaceManager::LoadLevelPrefab(int level, const std::string&
 }
 
 void RaceManager::NormalLoadLevel() {
+    ++s_loadCount;
     PlayerInput* controls = PlayerInput::Instance();
     if (controls) controls->SetupStartGame();
     if (_currentLevel) {

@@ -63,6 +63,9 @@ public:
     float MapLength() const { return _mapLength; }
     float RaceTime() const { return _raceTime; }
     int LoadedLevel() const { return _level; }
+    // Level loads since the start of the run, by any director: a watcher sees
+    // the next race load even when its number is the same (the last level).
+    static int LoadCount() { return s_loadCount; }
     void SetLoadedLevel(int level) { _level = level; }
     PetController* CurrentPet() const { return _currentPet.Get(); }
     // Why the current level's own map could not be loaded ("" when it was):
@@ -131,6 +134,7 @@ private:
     std::vector<std::shared_ptr<SkinDataSO>> _skinData;
     float _raceTime = 0.0f;
     int _level = Configs::START_LEVEL;
+    static inline int s_loadCount = 0;
     std::string _levelLoadError;
     int _newPetConfig = 0;
     Engine::Coroutine _collapCountDown;

@@ -363,7 +363,7 @@ void Autopilot::TrackLevel() {
         _record.level = race->LoadedLevel();
         _record.mapId = Utils::GetMapId(_record.level);
         _record.coinsBefore = UserData::Coin();
-        _watchedLevel = race->LoadedLevel();
+        _watchedLoad = RaceManager::LoadCount();
         PlanRace(*player);
         return;
     }
@@ -390,7 +390,7 @@ void Autopilot::TrackLevel() {
         return;
     }
     // The results were left once the next level has loaded.
-    if (_awaitingResults && !race->IsRacing() && race->LoadedLevel() != _watchedLevel) {
+    if (_awaitingResults && !race->IsRacing() && RaceManager::LoadCount() != _watchedLoad) {
         _awaitingResults = false;
         _record.coinsAfter = UserData::Coin();
         if (OnLevelDone) OnLevelDone(_record);

@@ -101,5 +101,5 @@ private:
     bool _awaitingResults = false;
     bool _restartWanted = false;  // a stalled race is restarted with the retry button
     RaceRecord _record;
-    int _watchedLevel = 0;
+    int _watchedLoad = 0;
 };
