@@ -91,8 +91,8 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
         // session reports it at once instead of racing on a stand-in map.
         if (RaceManager* race = RaceManager::Instance(); race && !race->LevelLoadError().empty()) {
             if (live) view.Clear();
-            std::fprintf(stderr, "Form Dash: level %d does not load: %s\n", race->LoadedLevel(),
-                         race->LevelLoadError().c_str());
+            // The error itself was logged once, where the level was read.
+            std::fprintf(stderr, "Form Dash: the session stops: level %d does not load\n", race->LoadedLevel());
             return 3;
         }
         if (frame > maxFrames) {

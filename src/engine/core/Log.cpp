@@ -32,6 +32,11 @@ void Log::Write(LogLevel level, const std::string& text) {
         std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
 }
 
+void Log::ErrorOnce(const std::string& text) {
+    static std::set<std::string> once;
+    if ((g_capture ? g_capture->_once : once).insert(text).second) Error(text);
+}
+
 void Log::SetVerbose(bool verbose) { g_verbose = verbose; }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
     static void Write(LogLevel level, const std::string& text);
+    // An error that may come up again and again (content read each time a
+    // scene is built, a sound asked for at every play): written the first
+    // time its text is seen, in the run or in the current capture.
+    static void ErrorOnce(const std::string& text);
 
     static void SetVerbose(bool verbose);
     static void SetQuiet(bool quiet);  // nothing to stderr (headless reports)
@@ -41,6 +46,7 @@ public:
     private:
         friend class Log;
         std::vector<LogLine> _lines;
+        std::set<std::string> _once;
         Capture* _previous;
     };
 };

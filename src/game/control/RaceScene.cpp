@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/resources/ContentError.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/CanvasGroup.h"
@@ -89,11 +90,7 @@ CameraController* BuildWorld() {
     musicSource->SetLoop(true);
     musicSource->SetVolume(0.5f);
     sfx->_musicAudio = musicSource;
-    try {
-        sfx->LoadSounds();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Race sounds: ") + e.what());
-    }
+    sfx->LoadSounds();
     return rig;
 }
 
@@ -382,7 +379,11 @@ void BuildRaceScene(Scene&) {
         rig->SetTargets(player->transform());
         race->_followCam = rig->_followCam;
     }
-    if (auto defaults = RaceContent::DefaultAudio()) race->_terrainAudioData = *defaults;
+    try {
+        if (auto defaults = RaceContent::DefaultAudio()) race->_terrainAudioData = *defaults;
+    } catch (const Engine::ContentError& e) {
+        Log::ErrorOnce(std::string("Surface sounds: ") + e.what() + "; the surfaces race in silence");
+    }
     race->_bgMusic = AudioClips::Get("music_race");
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();

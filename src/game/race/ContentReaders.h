@@ -69,12 +69,10 @@ inline glm::vec4 ReadColor(const Engine::ContentNode& node) {
     return {hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f};
 }
 
-// A clip named by the string at `node`, synthesised from its recipe.
+// A clip named by the string at `node`, synthesised from its recipe. One whose recipe is missing or broken (reported once,
+// naming its file, by AudioClips) is null: that place stays silent.
 inline Engine::AudioClipPtr ReadClip(const Engine::ContentNode& node) {
-    const std::string& name = node.ExpectString("clip name");
-    Engine::AudioClipPtr clip = Engine::AudioClips::Get(name);
-    if (!clip) node.Fail("no sound \"" + name + "\"");
-    return clip;
+    return Engine::AudioClips::Get(node.ExpectString("clip name"));
 }
 
 }  // namespace RaceContent

@@ -10,9 +10,9 @@
 
 const SFXManager::ClipPtr* SFXManager::Clip(Configs::SOUND_INDEX soundIndex) const {
     const auto index = static_cast<size_t>(soundIndex);
-    if (index < _listSound.size() && _listSound[index]) return &_listSound[index];
-    // A scene without a clip for an index is a setup error; say which one.
-    Engine::Log::Error("SFXManager: no clip for sound " + Configs::ToString(soundIndex));
+    if (index < _listSound.size()) return _listSound[index] ? &_listSound[index] : nullptr;  // silent: told at load
+    // A scene without the sound table is a setup error; say which sound it missed.
+    Engine::Log::ErrorOnce("SFXManager: no clip for sound " + Configs::ToString(soundIndex));
     return nullptr;
 }
 
@@ -79,16 +79,35 @@ void SFXManager::ReplayAudio() {
 
 void SFXManager::LoadSounds() {
     constexpr const char* TABLE = "Audio/SoundEffects";
-    std::optional<Engine::ContentNode> table = Engine::Resources::ReadContent(TABLE);
-    if (!table) throw Engine::ContentError(Engine::Resources::FileFor(TABLE).string(), 0, 0, "the sound table is missing");
+    // Without a table the race is silent (said once), never without a run.
+    _listSound.assign(Configs::SOUND_INDEX_COUNT, nullptr);
+    std::optional<Engine::ContentNode> table;
+    try {
+        table = Engine::Resources::ReadContent(TABLE);
+    } catch (const Engine::ContentError& e) {
+        Engine::Log::ErrorOnce(std::string("Race sounds: ") + e.what());
+        return;
+    }
+    if (!table) {
+        Engine::Log::ErrorOnce("Race sounds: the sound table " + Engine::Resources::FileFor(TABLE).string() +
+                               " is missing");
+        return;
+    }
+    if (table->size() != Configs::SOUND_INDEX_COUNT)
+        Engine::Log::ErrorOnce(table->Where() + ": the sound table must name each of the " +
+                               std::to_string(Configs::SOUND_INDEX_COUNT) + " sounds once");
+    // A sound that cannot be made stays silent; the others play.
     std::vector<ClipPtr> sounds;
     for (int i = 0; i < Configs::SOUND_INDEX_COUNT; ++i) {
         const std::string index = Configs::ToString(static_cast<Configs::SOUND_INDEX>(i));
-        const Engine::ContentNode entry = (*table)[index];
-        ClipPtr clip = Engine::AudioClips::Get(entry.ExpectString());
-        if (!clip) entry.Fail("no sound \"" + entry.ExpectString() + "\" for " + index);
+        ClipPtr clip;
+        try {
+            const Engine::ContentNode entry = (*table)[index];
+            clip = Engine::AudioClips::Get(entry.ExpectString());  // a missing or broken recipe is told there
+        } catch (const Engine::ContentError& e) {
+            Engine::Log::ErrorOnce(std::string("Race sounds: ") + e.what() + "; it stays silent");
+        }
         sounds.push_back(std::move(clip));
     }
-    if (table->size() != sounds.size()) table->Fail("the sound table names an index that does not exist");
     _listSound = std::move(sounds);
 }

@@ -39,8 +39,8 @@ public:
     void ReplayAudio();
 
     // Fills `_listSound` from the content table "Audio/SoundEffects", which
-    // names the clip of every SOUND_INDEX. Throws ContentError naming a
-    // missing index or an unknown clip.
+    // names the clip of every SOUND_INDEX. A missing table, index or recipe
+    // is reported once, naming its file, and leaves its sounds silent.
     void LoadSounds();
 
     // Authored values.
