@@ -190,7 +190,7 @@ TEST_F(AnimalPictures, AtRaceDistanceEveryFormStandsOutFromBehind) {
     for (int group = 1; group <= 2; ++group)
         for (const SkinDataPtr& skin : Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(group))->_skins)
             if (std::find(models.begin(), models.end(), skin->ModelPath()) == models.end()) models.push_back(skin->ModelPath());
-    constexpr int CROP = 120, ACROSS = 5;
+    constexpr int CROP = 150, ACROSS = 5;
     PixelImage sheet;
     sheet.width = CROP * ACROSS;
     sheet.height = CROP * static_cast<int>((models.size() + ACROSS - 1) / ACROSS);
