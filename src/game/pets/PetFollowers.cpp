@@ -28,13 +28,23 @@ std::shared_ptr<PetModel> ReadPetModel(const Engine::ContentNode& root) {
     return model;
 }
 
+// What a pet's model is built from. Not the whole PetData: its picture's
+// draw function holds the model, which must not hold the picture in turn.
+struct PetLook {
+    std::string name;
+    glm::vec4 body{1.0f};
+    std::string modelPath;
+};
+
+PetLook LookOf(const PetData& pet) { return {pet.Name, pet.Colors[0], pet.ModelPath}; }
+
 // Read when the pet is first built, then cached; a missing or broken model
 // is logged (naming the file and place) and builds nothing.
-void BuildModel(GameObject& root, const PetData& pet) {
-    const std::shared_ptr<PetModel> model = Engine::Resources::Load<PetModel>(pet.ModelPath);
+void BuildModel(GameObject& root, const PetLook& pet) {
+    const std::shared_ptr<PetModel> model = Engine::Resources::Load<PetModel>(pet.modelPath);
     if (!model) return;
-    auto body = std::make_shared<Engine::Material>(pet.Name);
-    body->SetColor("_Color", pet.Colors[0]);
+    auto body = std::make_shared<Engine::Material>(pet.name);
+    body->SetColor("_Color", pet.body);
     body->SetCelLook(FormModelBuilder::OUTLINE);
     FormModelBuilder::BuildParts(root, model->parts, body);
 }
@@ -45,7 +55,7 @@ namespace PetFollowers {
 
 Engine::Prefab ModelPrefab(const PetData& pet) {
     return Engine::Prefab{"PetModel_" + std::to_string(pet.Index),
-                          [pet](GameObject& root) { BuildModel(root, pet); }};
+                          [look = LookOf(pet)](GameObject& root) { BuildModel(root, look); }};
 }
 
 void Register() {
@@ -55,8 +65,8 @@ void Register() {
     for (const PetData& pet : pets->Data()) {
         Engine::Resources::RegisterPrefab(Utils::Format("Prefabs/Pets/Pet_{0}", pet.Index),
                                           Engine::Prefab{"Pet_" + std::to_string(pet.Index),
-                                                         [pet](GameObject& root) {
-                                                             BuildModel(root, pet);
+                                                         [look = LookOf(pet)](GameObject& root) {
+                                                             BuildModel(root, look);
                                                              root.AddComponent<PetController>();
                                                          }});
         if (pet.Preview)
