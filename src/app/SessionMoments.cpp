@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFactory.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/RaceManager.h"
@@ -89,7 +90,9 @@ std::string SessionMoments::Next(double now) {
         // their picture waits for "No thanks".
         const std::string name = Lower(popup->gameObject()->name());
         Engine::Button* noThanks = Engine::UiFactory::FindButton(popup->gameObject(), "BtnNoThanks");
-        if (name != "endview" || (noThanks && noThanks->gameObject()->activeInHierarchy())) moment = {name, 0.15};
+        if (name != "endview" ||
+            (noThanks && noThanks->gameObject()->activeInHierarchy() && Engine::CanvasGroup::GroupAlpha(noThanks->gameObject()) > 0.5f))
+            moment = {name, 0.15};
     } else if (racing && !_seen.count("race start")) {
         moment = {"race start", 1.0};
     } else if (racing && _switches > 0 && !_seen.count("switch")) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -93,8 +94,29 @@ glm::vec2 NameTagPlacer::NeededShift(const Rect& bounds, glm::vec2 screen) const
     return shift;
 }
 
+float NameTagPlacer::RacerTop() const {
+    Engine::Transform* racer = transform()->parent();
+    if (!racer) return 0.0f;
+    float top = -1e30f;
+    for (Engine::MeshRenderer* part : racer->gameObject()->GetComponentsInChildren<Engine::MeshRenderer>()) {
+        if (!part->enabled() || !part->mesh) continue;
+        const glm::mat4 toWorld = part->transform()->localToWorldMatrix();
+        const glm::vec3 lo = part->mesh->boundsMin(), hi = part->mesh->boundsMax();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+            top = std::max(top, (toWorld * glm::vec4(local, 1.0f)).y);
+        }
+    }
+    return top > -1e29f ? top - racer->position().y : 0.0f;
+}
+
 void NameTagPlacer::LateUpdate() {
-    transform()->SetLocalPosition(_home);
+    // Above the form the racer has now, however tall: a tall form's head
+    // never sits behind its own tag.
+    const float halfHeight = static_cast<Engine::RectTransform*>(transform())->sizeDelta().y * 0.5f * _homeScale.y;
+    glm::vec3 home = _home;
+    home.y = std::max(home.y, RacerTop() + TOP_GAP + halfHeight);
+    transform()->SetLocalPosition(home);
     transform()->SetLocalScale(_homeScale);
     Engine::Camera* camera = Engine::Camera::main();
     auto* canvas = GetComponent<Engine::Canvas>();
@@ -105,8 +127,15 @@ void NameTagPlacer::LateUpdate() {
                          bounds.width <= MAX_WIDTH * screen.x;
     canvas->SetEnabled(visible);
     if (!visible) return;
-    if (const float least = MIN_HEIGHT * screen.y; bounds.height > 0.0f && bounds.height < least) {
-        transform()->SetLocalScale(_homeScale * (least / bounds.height));
+    // Grown upwards, away from the racer's head; seen at a slant the moved
+    // tag is not quite the size the first step aimed at, so a second one
+    // takes up the rest.
+    const float least = MIN_HEIGHT * screen.y;
+    float grow = 1.0f;
+    for (int step = 0; step < 2 && bounds.height > 0.0f && bounds.height < least; ++step) {
+        grow *= least / bounds.height * 1.01f;
+        transform()->SetLocalScale(_homeScale * grow);
+        transform()->SetLocalPosition(home + glm::vec3(0.0f, halfHeight * (grow - 1.0f), 0.0f));
         if (!ScreenBounds(&bounds)) return;
     }
 

@@ -33,6 +33,8 @@ public:
     // fraction of the screen's height (about 29 px on a 960 px screen, its
     // name's letters about 18 px): it grows about its centre.
     static constexpr float MIN_HEIGHT = 0.03f;
+    // World units kept between the top of the racer's form and its tag.
+    static constexpr float TOP_GAP = 0.12f;
 
     // HUD rectangles the tag stays above (the bottom rows of buttons),
     // below (the top bar), and beside, towards the middle (the columns of
@@ -52,6 +54,9 @@ public:
     void LateUpdate() override;
 
 private:
+    // Height of the racer's visible top (its meshes, pointer included) above
+    // its feet, in world units.
+    float RacerTop() const;
     // Screen pixels the tag must move to lie where it may.
     glm::vec2 NeededShift(const Engine::Rect& bounds, glm::vec2 screen) const;
 
