@@ -136,6 +136,8 @@ int Run(int argc, char** argv) {
             return ParseWindowSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, each 180 to 8192";
         });
     cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");
+    cli.add_flag("--stepped-clock", options.steppedClock,
+                 "Window: every frame is 1/60 s of game time, however long it takes (repeatable screenshots)");
     cli.add_option("--levels", options.levels, "Headless: play this many levels and report each")
         ->check(WholeNumber(1, kMaxSessionLevels));
     cli.add_option("--start-level", options.startLevel, "Headless session: the level to start from")

@@ -25,6 +25,7 @@ struct AppOptions {
     int windowWidth = 540;            // pixels of the window's drawing area
     int windowHeight = 960;
     bool autoplay = false;            // the autopilot plays in the window
+    bool steppedClock = false;        // window: 1/60 s of game time a frame, whatever the real time
     int levels = 0;                   // headless: levels to play in a session (0: none)
     int startLevel = 0;               // headless session: level to start from (0: the saved one)
     std::string report = "text";      // headless session output: text or json

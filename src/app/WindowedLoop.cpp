@@ -21,6 +21,8 @@ namespace App {
 
 namespace {
 
+constexpr double kSteppedFrame = 1.0 / 60.0;
+
 // One screenshot still to take.
 struct PendingShot {
     double at = 0.0;  // game seconds (unscaled)
@@ -85,8 +87,13 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         ~ForgetRenderer() { Engine::SpriteAtlas::SetRenderer(nullptr); }
     } forgetRenderer;
 
+    // The frame pace and its statistics follow real time; the game's own time
+    // does too, unless a stepped clock was asked for: then every frame is
+    // exactly 1/60 s of game time, however long it took to draw, so a run
+    // under load shows the same moments at the same game times.
     auto clock = std::make_shared<Engine::SystemClock>();
-    Engine::World world(clock);
+    auto steppedClock = options.steppedClock ? std::make_shared<Engine::SteppedClock>() : nullptr;
+    Engine::World world(steppedClock ? std::shared_ptr<Engine::IClock>(steppedClock) : clock);
     auto& audio = world.GetSystem<Engine::AudioSystem>();
     audio.OpenDevice();  // without a sound card: silent, one warning
     boot(world, options);
@@ -105,6 +112,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
             window->WaitForEvent(0.1);
             continue;
         }
+        if (steppedClock) steppedClock->Advance(kSteppedFrame);
         world.Tick();
         const double gameTime = world.time().unscaledTime;
         renderer->SetOverlayText(window->IsOverlayVisible() ? frameStats.OverlayText() : std::string());

@@ -134,14 +134,14 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     if (!XvfbRun::IsAvailable()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
     ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
     // A fresh player: the consent card, the boot, level 1's roll (two forms),
-    // its race and its results. The window runs on the real clock, so the
-    // times sit well inside each phase of the seeded run: the roll is up from
-    // about 3.3 s to 4.3 s, the race runs from about 5.5 s to 22.5 s, the
-    // results come at 23 s and show the unlock progress complete from about
-    // 27 s to 29 s.
+    // its race and its results. On the stepped clock a loaded machine shows
+    // the same moments, and the times sit well inside each phase of the
+    // seeded run: the roll is up from about 3.3 s to 4.3 s, the race runs
+    // from about 5.5 s to 22.5 s, the results come at 23 s and show the
+    // unlock progress complete from about 27 s to 29 s.
     TempDir dir;
     const fs::path shot = dir / "level1.png";
-    const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay" +
+    const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay --stepped-clock" +
                                     " --screenshot " + shot.string() + " --screenshot-at 3.75,8,28 --quit-after 28" +
                                     " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(status, 0);

@@ -53,6 +53,7 @@ constexpr float kFormButtonSpacing = 300.0f;  // canvas units between form butto
 // above START, so nothing covers the racers, who stand higher.
 constexpr float kBottomRowY = 330.0f;
 constexpr float kBoostRowY = 545.0f;
+constexpr float kBoostPictureScale = 0.55f;
 
 // The HUD the racers' name tags keep clear of: rows at the bottom they stay
 // above, bars at the top they stay below.
@@ -136,11 +137,14 @@ BtnBoost* BuildBoostButton(Transform* parent, int slot) {
     auto* boost = go->AddComponent<BtnBoost>();
     boost->_index = slot;
     Button* button = UI::AddButton(go, kPanel, "", 40, "rounded(28)");
-    GameObject* preview = UI::Rect(go->transform(), "Preview", {0.5f, 0.6f}, {0, 0}, {90, 90});
+    GameObject* preview = UI::Rect(go->transform(), "Preview", {0.5f, 0.64f}, {0, 0}, {90, 90});
+    // The picture keeps its native size (shared with the form buttons); the
+    // card shows it at a size that leaves the price and the gain clear.
+    preview->transform()->SetLocalScale(glm::vec3(kBoostPictureScale));
     boost->_previewImg = UI::AddImage(preview, kWhite);
     boost->_previewImg->raycastTarget = false;
-    GameObject* gain = UI::Rect(go->transform(), "Gain", {0.0f, 1.0f}, {44.0f, -24.0f}, {90, 40});
-    UI::AddText(gain, "+10%", 28, kGold);
+    GameObject* gain = UI::Rect(go->transform(), "Gain", {0.0f, 1.0f}, {40.0f, -20.0f}, {70, 32});
+    UI::AddText(gain, "+10%", 24, kGold);
     // The price: coins, or the video mark of a rewarded ad.
     GameObject* coin = UI::Rect(go->transform(), "BtnCoin", {0.5f, 0.15f}, {0, 0}, {180, 50});
     UI::AddImage(coin, kButtonGreen, "rounded(20)")->raycastTarget = false;
