@@ -68,7 +68,8 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
     int done = 0;
     pilot->OnLevelDone = [&](const RaceRecord& r) {
         if (live) view.Clear();
-        report.Level({r.level, r.mapId, r.rank, r.raceTime, r.switches, r.coinsBefore, r.coinsAfter});
+        report.Level({r.level, r.mapId, r.rank, r.raceTime, r.switches, r.coinsBefore, r.coinsAfter, r.zooVisits,
+                      r.zooFeeds, r.zooLevels});
         ++done;
     };
 

@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/zoo/ZooManager.h"
+
 namespace App {
 
 void SessionReport::Header() {
     if (_format == ReportFormat::Text)
-        std::fprintf(_out, "%-6s %-4s %-4s %9s %8s %12s %12s\n", "level", "map", "rank", "time(s)", "switches",
-                     "coins-before", "coins-after");
+        std::fprintf(_out, "%-6s %-4s %-4s %9s %8s %12s %12s %4s %5s %6s\n", "level", "map", "rank", "time(s)",
+                     "switches", "coins-before", "coins-after", "zoo", "feeds", "bought");
 }
 
 void SessionReport::Level(const LevelResult& r) {
@@ -19,17 +21,18 @@ void SessionReport::Level(const LevelResult& r) {
         nlohmann::ordered_json line = {{"level", r.level},          {"map", r.mapId},
                                        {"rank", r.rank},            {"time", std::round(r.raceTime * 100.0) / 100.0},
                                        {"switches", r.switches},    {"coins_before", r.coinsBefore},
-                                       {"coins_after", r.coinsAfter}};
+                                       {"coins_after", r.coinsAfter}, {"zoo_visits", r.zooVisits},
+                                       {"zoo_feeds", r.zooFeeds},   {"zoo_levels", r.zooLevels}};
         std::fprintf(_out, "%s\n", line.dump().c_str());
     } else {
-        std::fprintf(_out, "%-6d %-4s %-4d %9.2f %8d %12d %12d\n", r.level, r.mapId.c_str(), r.rank, r.raceTime,
-                     r.switches, r.coinsBefore, r.coinsAfter);
+        std::fprintf(_out, "%-6d %-4s %-4d %9.2f %8d %12d %12d %4d %5d %6d\n", r.level, r.mapId.c_str(), r.rank,
+                     r.raceTime, r.switches, r.coinsBefore, r.coinsAfter, r.zooVisits, r.zooFeeds, r.zooLevels);
     }
     std::fflush(_out);
 }
 
 void SessionReport::Summary(double cpuSeconds, bool printTiming) {
-    int wins = 0, finished = 0, switches = 0;
+    int wins = 0, finished = 0, switches = 0, visits = 0, feeds = 0, bought = 0;
     double totalTime = 0.0;
     for (const auto& r : _results) {
         wins += r.rank == 1;
@@ -38,6 +41,9 @@ void SessionReport::Summary(double cpuSeconds, bool printTiming) {
             totalTime += r.raceTime;
         }
         switches += r.switches;
+        visits += r.zooVisits;
+        feeds += r.zooFeeds;
+        bought += r.zooLevels;
     }
     const int levels = static_cast<int>(_results.size());
     const int coinsGained = levels ? _results.back().coinsAfter - _results.front().coinsBefore : 0;
@@ -49,11 +55,17 @@ void SessionReport::Summary(double cpuSeconds, bool printTiming) {
                                             {"wins", wins},
                                             {"mean_time", std::round(meanTime * 100.0) / 100.0},
                                             {"switches", switches},
-                                            {"coins_gained", coinsGained}}}};
+                                            {"coins_gained", coinsGained},
+                                            {"zoo_visits", visits},
+                                            {"zoo_feeds", feeds},
+                                            {"zoo_levels", bought},
+                                            {"zoo_coins", feeds * ZooManager::COST}}}};
         std::fprintf(_out, "%s\n", summary.dump().c_str());
     } else {
         std::fprintf(_out, "summary: %d levels, %d finished, %d won, mean race %.2f s, %d switches, %+d coins\n",
                      levels, finished, wins, meanTime, switches, coinsGained);
+        std::fprintf(_out, "zoo: %d visits, %d feeds (%d coins), %d animal levels bought\n", visits, feeds,
+                     feeds * ZooManager::COST, bought);
     }
     // Timing changes from run to run; it goes to stderr so the report stays repeatable.
     if (printTiming) std::fprintf(stderr, "cpu time: %.2f s\n", cpuSeconds);

@@ -15,6 +15,10 @@ struct LevelResult {
     int switches = 0;
     int coinsBefore = 0;
     int coinsAfter = 0;
+    // The zoo visit before the level's race: visits, feeds, animal levels bought.
+    int zooVisits = 0;
+    int zooFeeds = 0;
+    int zooLevels = 0;
 };
 
 enum class ReportFormat { Text, Json };

@@ -47,7 +47,8 @@ TEST(HeadlessSession, PlaysLevelsThroughTheLoopAndRepeatsByteForByte) {
         EXPECT_GE(entry["rank"].get<int>(), 1) << line;
         EXPECT_LE(entry["rank"].get<int>(), 3) << line;
         EXPECT_GT(entry["switches"].get<int>(), 0) << line;
-        EXPECT_EQ(entry["coins_before"].get<int>(), coins) << line;
+        // What the zoo visit before the race fed is gone from the balance.
+        EXPECT_EQ(entry["coins_before"].get<int>(), coins - 100 * entry["zoo_feeds"].get<int>()) << line;
         coins = entry["coins_after"].get<int>();
         EXPECT_GE(coins - entry["coins_before"].get<int>(), 300) << "a finished race pays at least the third reward";
     }

@@ -7,6 +7,10 @@
 
 namespace Engine {
 
+// Procedural textures of the lit shader, so surfaces differ by pattern and
+// not by hue alone (values of "_Pattern").
+enum class SurfacePattern { None = 0, Lawn, Speckles, Ripples, Planks, Holds, Rock, Chevrons, Tiles };
+
 // A named set of shader properties shared by the renderers that use it.
 // The lit shader reads "_Color" and these floats:
 //   "_Wave"   height of the moving-water swell, in metres (0: still);
@@ -17,10 +21,8 @@ namespace Engine {
 //             mesh (solid meshes only; smooth normals give a closed line).
 // A colour alpha below 1 draws the surface see-through, after the solid ones.
 // UI shaders read their own properties (the splash wipe's "_Percent" and
-// "_IsInverse", the button flash's "_Percent").
-// Procedural textures of the lit shader, so surfaces differ by pattern and
-// not by hue alone (values of "_Pattern").
-enum class SurfacePattern { None = 0, Lawn, Speckles, Ripples, Planks, Holds, Rock, Chevrons, Tiles };
+// "_IsInverse", the button flash's "_Percent"); an image whose material has
+// the int "_IsEnable" set to 1 is drawn grey (a control that cannot act now).
 
 class Material {
 public:

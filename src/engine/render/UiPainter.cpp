@@ -229,6 +229,11 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
 }
 
 void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out) {
+    // A material's "_IsEnable" of 1 marks a control that cannot act now: drawn grey.
+    if (image.material && image.material->GetInt("_IsEnable") == 1) {
+        const float grey = 0.3f * color.r + 0.55f * color.g + 0.15f * color.b;
+        color = glm::vec4(glm::vec3(0.55f * grey + 0.25f), color.a);
+    }
     glm::vec4 uv = PictureAtlas::WhiteUvRect();
     Sprite* sprite = image.sprite.get();
     if (sprite) {

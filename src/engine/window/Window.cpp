@@ -34,6 +34,8 @@ KeyCode MapKey(SDL_Keycode key) {
         case SDLK_a: return KeyCode::A;
         case SDLK_s: return KeyCode::S;
         case SDLK_d: return KeyCode::D;
+        case SDLK_f: return KeyCode::F;
+        case SDLK_b: return KeyCode::B;
         default: return KeyCode::None;
     }
 }

@@ -21,9 +21,9 @@ bool KeyboardControls::Press(Button* button) {
     return true;
 }
 
-namespace {
-// The popup drawn on top: the last active child of the popup parent.
-Popup* TopPopup(UIManager* ui) {
+// The last active child of the popup parent.
+Popup* KeyboardControls::TopPopup() {
+    UIManager* ui = UIManager::Instance();
     if (!ui || !ui->_popup) return nullptr;
     Transform* parent = ui->_popup.Get();
     for (int i = parent->childCount() - 1; i >= 0; --i) {
@@ -33,18 +33,21 @@ Popup* TopPopup(UIManager* ui) {
     }
     return nullptr;
 }
-}  // namespace
+
+bool KeyboardControls::CloseTopPopup() {
+    Popup* top = TopPopup();
+    if (!top) return false;
+    for (const char* name : {"BtnClose", "BtnNoThanks", "BtnLater", "BtnRetry"})
+        if (Press(UiFactory::FindButton(top->gameObject(), name))) break;
+    return true;
+}
 
 void KeyboardControls::Update() {
     PlayerInput* controls = PlayerInput::Instance();
     UIManager* ui = UIManager::Instance();
-    Popup* top = TopPopup(ui);
+    Popup* top = TopPopup();
 
-    if (Input::GetKeyDown(KeyCode::Escape) && top) {
-        for (const char* name : {"BtnClose", "BtnNoThanks", "BtnLater", "BtnRetry"})
-            if (Press(UiFactory::FindButton(top->gameObject(), name))) break;
-        return;
-    }
+    if (Input::GetKeyDown(KeyCode::Escape) && CloseTopPopup()) return;
     if (Input::GetKeyDown(KeyCode::Space)) {
         if (top && ui->EndView() == top) {
             Press(UiFactory::FindButton(top->gameObject(), "BtnNoThanks"));

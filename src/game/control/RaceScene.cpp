@@ -4,7 +4,6 @@
 
 #include "engine/anim/CinemachineVirtualCamera.h"
 #include "engine/audio/AudioClips.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/ContentError.h"
@@ -31,6 +30,7 @@
 #include "game/race/PlayerController.h"
 #include "game/race/RaceContent.h"
 #include "game/screens/Icons.h"
+#include "game/screens/ScreenHost.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIScaler.h"
 #include "game/shell/SFXManager.h"
@@ -83,15 +83,7 @@ CameraController* BuildWorld() {
 
     GameObject::Create("EffectManager")->AddComponent<EffectManager>();
 
-    GameObject* sound = GameObject::Create("SFXManager");
-    auto* sfx = sound->AddComponent<SFXManager>();
-    sfx->_soundAudio = sound->AddComponent<AudioSource>();
-    GameObject* music = GameObject::Create("Music", sound->transform());
-    auto* musicSource = music->AddComponent<AudioSource>();
-    musicSource->SetLoop(true);
-    musicSource->SetVolume(0.5f);
-    sfx->_musicAudio = musicSource;
-    sfx->LoadSounds();
+    SFXManager::Create();
     return rig;
 }
 
@@ -333,32 +325,6 @@ void BuildControls(PlayerInput* controls, PlayerController* player, HudBands& ba
     test->SetActive(false);
 }
 
-// The screen host: popups over the controls, toasts over the popups, the
-// coin counter and the version label.
-void BuildScreenHost(HudBands& bands) {
-    Canvas* canvas = UI::RootCanvas("PopupCanvas", 100);
-    canvas->gameObject()->AddComponent<UIScaler>();
-    Transform* root = canvas->transform();
-    GameObject* coins = UI::Rect(root, "CoinPanel", {1.0f, 1.0f}, {-190.0f, -80.0f}, {320, 90});
-    UI::AddImage(coins, kPanel, "rounded(45)")->raycastTarget = false;
-    bands.ceilings.emplace_back(RectOf(coins));
-    GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {80, 80});
-    Icons::Add(coinIcon->transform(), "coin", {80.0f, 80.0f});
-    GameObject* coinText = UI::Rect(coins->transform(), "TextCoin", {0.5f, 0.5f}, {30.0f, 0.0f}, {220, 80});
-    Text* coinLabel = UI::AddText(coinText, "0", 52);
-    GameObject* version = UI::Rect(root, "VersionText", {0.5f, 0.0f}, {0.0f, 30.0f}, {600, 50});
-    Text* versionLabel = UI::AddText(version, "", 28, {1.0f, 1.0f, 1.0f, 0.6f});
-    GameObject* popups = UI::Stretch(root, "Popups");
-    GameObject* overlay = UI::Stretch(root, "Overlay");
-
-    auto* host = canvas->gameObject()->AddComponent<UIManager>();
-    host->_popup = popups->transform();
-    host->_overLay = overlay->transform();
-    host->_textCoin = coinLabel;
-    host->_coinPanel = coins;
-    host->_versionText = versionLabel;
-}
-
 }  // namespace
 
 void BuildRaceScene(Scene&) {
@@ -394,7 +360,7 @@ void BuildRaceScene(Scene&) {
     auto* controls = GameObject::Create("PlayerInput")->AddComponent<PlayerInput>();
     HudBands bands;
     BuildControls(controls, player, bands);
-    BuildScreenHost(bands);
+    if (UIManager* host = BuildScreenHost(); host && host->_coinPanel) bands.ceilings.emplace_back(RectOf(host->_coinPanel.Get()));
     for (const auto& racer : race->_playerController)
         if (auto* tag = racer->gameObject()->GetComponentInChildren<NameTagPlacer>(true)) {
             tag->_floors = bands.floors;

@@ -119,6 +119,7 @@ bool Autopilot::AnswerScreens() {
 void Autopilot::Update() {
     TrackLevel();
     if (AnswerScreens()) return;
+    if (_zoo.Update()) return;
     PlayerInput* controls = PlayerInput::Instance();
     if (!controls) return;
     if (_restartWanted) {
@@ -378,6 +379,7 @@ void Autopilot::TrackLevel() {
             _restartWanted = true;
             _inRace = false;
             _record.coinsAfter = UserData::Coin();
+            _zoo.TakeCounts(_record);
             if (OnLevelDone) OnLevelDone(_record);
             return;
         }
@@ -393,6 +395,7 @@ void Autopilot::TrackLevel() {
     if (_awaitingResults && !race->IsRacing() && RaceManager::LoadCount() != _watchedLoad) {
         _awaitingResults = false;
         _record.coinsAfter = UserData::Coin();
+        _zoo.TakeCounts(_record);
         if (OnLevelDone) OnLevelDone(_record);
     }
 }

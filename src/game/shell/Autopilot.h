@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "game/foundation/Configs.h"
 #include "game/race/FormSchedule.h"
+#include "game/shell/AutopilotZoo.h"
 
 namespace Engine {
 class Button;
@@ -29,6 +30,10 @@ struct RaceRecord {
     int switches = 0;
     int coinsBefore = 0;
     int coinsAfter = 0;
+    // The zoo visit before this level's race (the skilled autopilot's).
+    int zooVisits = 0;
+    int zooFeeds = 0;
+    int zooLevels = 0;  // animal levels bought
 };
 
 // Plays the game through its real controls, as a person would: presses
@@ -55,6 +60,8 @@ public:
     PlayerController* Player() const;
 
 private:
+    friend class AutopilotZoo;
+
     struct Pending {
         int slot = -1;
         double at = 0.0;  // real time of the press
@@ -102,4 +109,6 @@ private:
     bool _restartWanted = false;  // a stalled race is restarted with the retry button
     RaceRecord _record;
     int _watchedLoad = 0;
+
+    AutopilotZoo _zoo{*this};
 };

@@ -12,6 +12,7 @@
 #include "game/screens/UIScaler.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SplashScreen.h"
+#include "game/zoo/ZooScene.h"
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/CheckQC.h"
 #include "sdk/FirebaseManager.h"
@@ -96,4 +97,5 @@ void BuildBootScene(Scene&) {
 void RegisterGameScenes(World& world) {
     world.RegisterScene(static_cast<int>(Configs::SCENE_INDEX::LOAD), "Load", BuildBootScene);
     RegisterRaceScene(world);
+    RegisterZooScene(world);
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/Resources.h"
@@ -110,4 +111,17 @@ void SFXManager::LoadSounds() {
         sounds.push_back(std::move(clip));
     }
     _listSound = std::move(sounds);
+}
+
+SFXManager* SFXManager::Create() {
+    Engine::GameObject* sound = Engine::GameObject::Create("SFXManager");
+    auto* sfx = sound->AddComponent<SFXManager>();
+    sfx->_soundAudio = sound->AddComponent<Engine::AudioSource>();
+    Engine::GameObject* music = Engine::GameObject::Create("Music", sound->transform());
+    auto* musicSource = music->AddComponent<Engine::AudioSource>();
+    musicSource->SetLoop(true);
+    musicSource->SetVolume(0.5f);
+    sfx->_musicAudio = musicSource;
+    sfx->LoadSounds();
+    return sfx;
 }

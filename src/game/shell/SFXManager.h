@@ -43,6 +43,10 @@ public:
     // is reported once, naming its file, and leaves its sounds silent.
     void LoadSounds();
 
+    // The sound manager of a scene: the effects source, the looping music
+    // source under it and every clip of the sound table (LoadSounds).
+    static SFXManager* Create();
+
     // Authored values.
     std::vector<ClipPtr> _listSound;  // indexed by SOUND_INDEX, one per index
     Engine::Ref<Engine::AudioSource> _soundAudio;
