@@ -63,6 +63,9 @@ std::vector<ANIMAL_TYPE> AutopilotZoo::Favourites() const {
     std::stable_sort(types.begin(), types.end(), [this](ANIMAL_TYPE a, ANIMAL_TYPE b) {
         return _raced[static_cast<size_t>(a)] > _raced[static_cast<size_t>(b)];
     });
+    // Then the forms of the coming race, which it is about to use.
+    for (ANIMAL_TYPE type : _coming)
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
     return types;
 }
 
@@ -91,6 +94,7 @@ bool AutopilotZoo::InRaceScene() {
     if (!controls || !race || race->IsRacing() || !Visible(controls->_btnStart.Get())) return false;
     const int level = race->LoadedLevel();
     if (_askedForLevel == level) return false;
+    _coming = race->ListAnimal();
     if (!WantsVisit() || !Visible(controls->_btnZoo.Get())) {
         _askedForLevel = level;
         return false;

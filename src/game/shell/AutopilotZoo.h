@@ -15,7 +15,8 @@ struct RaceRecord;
 // The skilled autopilot's visits to the zoo. It notes how long each form
 // is raced; at the start screen of a level, with coins to spare (1000 or
 // more), it takes the zoo button, walks the keeper with the on-screen stick
-// into the enclosures of the forms it raced most, feeds each while a reserve
+// into the enclosures of the forms it raced most (then those of the coming
+// race), feeds each while a reserve
 // of 400 coins stays, and goes back to the race. A novice never visits.
 class AutopilotZoo {
 public:
@@ -42,6 +43,7 @@ private:
 
     Autopilot& _pilot;
     std::array<double, Configs::ANIMAL_TYPE_COUNT> _raced{};  // seconds raced per form
+    std::vector<Configs::ANIMAL_TYPE> _coming;                // the forms of the race at the start screen
     int _askedForLevel = 0;   // the level whose start screen sent it to the zoo
     bool _inZoo = false;
     bool _leaving = false;

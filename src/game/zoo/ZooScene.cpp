@@ -55,7 +55,7 @@ constexpr glm::vec4 kBlue{0.18f, 0.52f, 0.95f, 1.0f};
 constexpr glm::vec4 kOrange{1.0f, 0.62f, 0.12f, 1.0f};
 constexpr glm::vec4 kRed{0.9f, 0.28f, 0.3f, 1.0f};
 constexpr glm::vec4 kBanana{1.0f, 0.85f, 0.23f, 1.0f};
-constexpr float kCanvasUnit = 1.0f / 200.0f;  // world units per canvas unit of the signs in the zoo
+constexpr float kCanvasUnit = 1.0f / 320.0f;  // world units per canvas unit of the signs in the zoo
 
 const char* const kBananaPath = "Prefabs/Zoo/Banana";
 const char* const kToastPath = "Prefabs/Zoo/ToastBanana";
@@ -159,8 +159,9 @@ CameraController* BuildCamera() {
     cam->backgroundColor = {0.62f, 0.84f, 0.98f, 1.0f};
     CameraController* rig = CameraController::CreateRig(camera);
     if (CinemachineVirtualCamera* follow = rig->_followCam.Get()) {
-        follow->followOffset = {0.0f, 2.6f, -3.2f};
-        follow->trackedObjectOffset = {0.0f, 0.2f, 1.3f};
+        // High behind the keeper, so the pens on both sides of the path are in view.
+        follow->followOffset = {0.0f, 5.6f, -4.6f};
+        follow->trackedObjectOffset = {0.0f, 0.0f, 1.2f};
         follow->damping = {0.35f, 0.35f, 0.35f};
         follow->fieldOfView = 50.0f;
     }
@@ -249,9 +250,9 @@ void AddSigns(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& data
     UI::AddText(UI::Stretch(marker->transform(), "Text"), "!", 60);
     item._iconNotify = marker->gameObject();
 
-    Canvas* lock = WorldSign(enclosure.transform(), "LockSign", center + glm::vec3(0.0f, 0.45f, 0.0f), {260, 110});
+    Canvas* lock = WorldSign(enclosure.transform(), "LockSign", center + glm::vec3(0.0f, 0.3f, 0.0f), {240, 90});
     UI::AddImage(UI::Stretch(lock->transform(), "Board"), kPanel, "rounded(24)")->raycastTarget = false;
-    UI::AddText(UI::Stretch(lock->transform(), "Text", 8.0f), "Level " + std::to_string(data.openLevel), 40);
+    UI::AddText(UI::Stretch(lock->transform(), "Text", 8.0f), "Level " + std::to_string(data.openLevel), 44);
     item._lockSign = lock->gameObject();
 }
 
@@ -406,7 +407,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     stick->handle = static_cast<RectTransform*>(knob->transform());
     GameObject* hint = UI::Rect(zone->transform(), "Hint", {0.5f, 0.0f}, {0.0f, 640.0f}, {600, 200});
     GameObject* ring = UI::Rect(hint->transform(), "Ring", {0.5f, 0.5f}, {0.0f, 30.0f}, {140, 140});
-    UI::AddImage(ring, {1.0f, 1.0f, 1.0f, 0.5f}, "ring")->raycastTarget = false;
+    UI::AddImage(ring, {1.0f, 1.0f, 1.0f, 0.5f}, "ring(12)")->raycastTarget = false;
     UI::AddText(UI::Rect(hint->transform(), "Text", {0.5f, 0.0f}, {0.0f, 10.0f}, {600, 60}), "Drag to walk", 44);
     Tween::DOScale(ring->transform(), 1.15f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     stick->hint = hint;
@@ -465,7 +466,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     });
     zoo._btnBackDetail = backDetail->gameObject();
 
-    GameObject* tutorial = UI::Rect(root, "Tutorial", {0.5f, 1.0f}, {0.0f, -330.0f}, {940, 190});
+    GameObject* tutorial = UI::Rect(root, "Tutorial", {0.5f, 1.0f}, {0.0f, -420.0f}, {900, 190});
     UI::AddImage(tutorial, kPanel, "rounded(40)")->raycastTarget = false;
     UI::AddText(UI::Stretch(tutorial->transform(), "Text", 20.0f),
                 "Walk into an enclosure and feed the animal: every level makes it faster in races!", 42);
