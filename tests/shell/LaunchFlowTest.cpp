@@ -67,6 +67,11 @@ TEST(LaunchFlow, TheHudNeverShowsAnotherLevelThanThePlayersOwn) {
     auto look = [&] {
         if (auto* consent = QuillmoorSDK::ConsentCard::Current(); consent && game.WhyNotPressable(consent->consentButton()).empty())
             game.Tap(consent->consentButton());
+        // A player past level 3 first sees the rating request and the zoo tutorial.
+        if (Engine::Button* later = game.FindButton("RateView/BtnClose"); later && game.WhyNotPressable(later).empty())
+            game.Tap(later);
+        if (Engine::Button* tutorial = game.FindButton("TutorialZoo"); tutorial && game.WhyNotPressable(tutorial).empty())
+            game.Tap(tutorial);
         if (Splash()->IsShowing() && Splash()->_splashMaterial->GetFloat(SplashScreen::PERCENT) >= 1.0f) return false;
         for (const char* path : {"ControlsCanvas/TextLevel", "ProgressBar/LevelNow/Text", "ProgressBar/LevelNext/Text"})
             if (Engine::GameObject* go = game.Find(path))

@@ -92,7 +92,8 @@ public:
     void Relaunch();
     // Runs until the start screen is up and nothing covers it, answering as
     // a player would: consent given on the consent card, an ad card closed
-    // once its close button works. The splash gone, the pre-race roll over,
+    // once its close button works, the zoo tutorial (first shown at level 3)
+    // tapped away. The splash gone, the pre-race roll over,
     // START shown and pressable; a popup over it (the rating, a new pet) is
     // the test's to answer. False when that did not happen within `limit` seconds.
     bool ReachStartScreen(double limit = 60.0);
@@ -155,6 +156,8 @@ public:
     const Options& options() const { return _options; }
 
 private:
+    // Answers the consent card or an ad card that is up (true when one was).
+    bool AnswerCards();
     void Launch();
     void Quit();
 

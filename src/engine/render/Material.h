@@ -23,7 +23,6 @@ enum class SurfacePattern { None = 0, Lawn, Speckles, Ripples, Planks, Holds, Ro
 // UI shaders read their own properties (the splash wipe's "_Percent" and
 // "_IsInverse", the button flash's "_Percent"); an image whose material has
 // the int "_IsEnable" set to 1 is drawn grey (a control that cannot act now).
-
 class Material {
 public:
     explicit Material(std::string name = "Material") : name(std::move(name)) {}
