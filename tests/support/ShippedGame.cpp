@@ -126,41 +126,29 @@ void ShippedGame::Relaunch() {
     Launch();
 }
 
-bool ShippedGame::ReachStartScreen(double limit) {
-    return RunUntil(
-        [&] {
-            if (AnswerCards()) return false;
-            // The zoo tutorial of the first level with the zoo is tapped away.
-            if (Button* tutorial = FindButton("ControlsCanvas/TutorialZoo"); tutorial && WhyNotPressable(tutorial).empty()) {
-                Tap(tutorial);
-                return false;
-            }
-            Button* start = FindButton("StartGroup/BtnStart");
-            return start && WhyNotPressable(start).empty();
-        },
-        limit);
-}
-
-bool ShippedGame::AnswerCards() {
-    if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
-        if (WhyNotPressable(consent->consentButton()).empty()) Tap(consent->consentButton());
-        return true;
-    }
-    if (auto* card = QuillmoorSDK::AdCard::Current()) {
-        if (WhyNotPressable(card->closeButton()).empty()) Tap(card->closeButton());
-        return true;
-    }
-    return false;
-}
+bool ShippedGame::ReachStartScreen(double limit) { return RunUntilPressable("StartGroup/BtnStart", limit); }
 
 bool ShippedGame::RunUntilPressable(const std::string& nameOrPath, double limit) {
     return RunUntil(
         [&] {
-            if (AnswerCards()) return false;
-            Button* button = FindButton(nameOrPath);
-            return button && WhyNotPressable(button).empty();
+            if (Button* button = FindButton(nameOrPath); button && WhyNotPressable(button).empty()) return true;
+            AnswerPrompts();
+            return false;
         },
         limit);
+}
+
+void ShippedGame::AnswerPrompts() {
+    if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
+        if (WhyNotPressable(consent->consentButton()).empty()) Tap(consent->consentButton());
+        return;
+    }
+    if (auto* card = QuillmoorSDK::AdCard::Current()) {
+        if (WhyNotPressable(card->closeButton()).empty()) Tap(card->closeButton());
+        return;
+    }
+    if (Button* tutorial = FindButton("ControlsCanvas/TutorialZoo"); tutorial && WhyNotPressable(tutorial).empty())
+        Tap(tutorial);
 }
 
 bool ShippedGame::RunUntilPopupsSettle(double limit) {

@@ -97,8 +97,10 @@ public:
     // START shown and pressable; a popup over it (the rating, a new pet) is
     // the test's to answer. False when that did not happen within `limit` seconds.
     bool ReachStartScreen(double limit = 60.0);
-    // Runs, answering the consent and ad cards as ReachStartScreen does,
-    // until the button is pressable (shown, interactable, uncovered).
+    // Runs, answering the consent and ad cards and the zoo tutorial as
+    // ReachStartScreen does, until the button is pressable (shown,
+    // interactable, uncovered); a prompt that is itself the button is not
+    // answered.
     bool RunUntilPressable(const std::string& nameOrPath, double limit = 60.0);
     // Runs until every open popup takes presses (its entry animation is
     // over: a popup ignores its buttons before).
@@ -156,8 +158,9 @@ public:
     const Options& options() const { return _options; }
 
 private:
-    // Answers the consent card or an ad card that is up (true when one was).
-    bool AnswerCards();
+    // Answers what stands between a launch and the screens, as a player
+    // would: the consent card, an ad card, the zoo tutorial.
+    void AnswerPrompts();
     void Launch();
     void Quit();
 
