@@ -8,7 +8,7 @@
 // is compared with a launch that reached the same screen and pressed nothing:
 // the game is deterministic, so any difference is the press's doing.
 //
-// To add a screen (the zoo's, say), add a row to Screens(): how to reach it
+// To add a screen, add a row to Screens(): how to reach it
 // from a launch, and the buttons whose press is meant to change nothing, with
 // the reason.
 #include <gtest/gtest.h>
@@ -158,6 +158,31 @@ std::vector<Screen> Screens() {
         };
         screens.push_back(s);
     }
+    {
+        // The zoo from the race's zoo button, with coins to feed; the rating
+        // request of this level is not the zoo's and stays away.
+        ShippedGame::Options zoo = AtLevel(7);
+        zoo.remoteValues = R"({"rating_popup": false})";
+        zoo.beforeBoot = [] { Engine::PlayerPrefs::SetInt("Coin", 1000); };
+        auto enter = [](ShippedGame& game) {
+            if (auto entered = game.EnterZoo(); !entered) return entered;
+            return Reached(game.RunUntilPressable("ZooCanvas/BtnBack", 5.0), "the zoo's back button");
+        };
+        auto atHorse = [enter](ShippedGame& game) {
+            if (auto reached = enter(game); !reached) return reached;
+            return Reached(game.WalkKeeperInto(Configs::ANIMAL_TYPE::HORSE) && game.RunUntilPressable("BtnFeed", 1.0),
+                           "the horse's enclosure");
+        };
+        screens.push_back({"Zoo", zoo, enter, {}});
+        screens.push_back({"ZooEnclosure", zoo, atHorse, {}});
+        Screen closeUp{"ZooCloseUp", zoo, nullptr, {}};
+        closeUp.reach = [atHorse](ShippedGame& game) {
+            if (auto reached = atHorse(game); !reached) return reached;
+            if (auto pressed = game.Press("BtnDetail"); !pressed) return pressed;
+            return Reached(game.RunUntilPressable("BtnBackDetail", 1.0), "the close-up");
+        };
+        screens.push_back(closeUp);
+    }
     return screens;
 }
 
@@ -271,6 +296,11 @@ TEST_P(ButtonSweep, EveryButtonDoesSomethingVisibleAndNothingLogsAnError) {
         ASSERT_TRUE(Settle(screen, game));
         Engine::Button* button = FindAgain(game, wanted);
         ASSERT_NE(button, nullptr) << "not pressable on a second launch";
+        // Looked up before the press: a press that loads another scene takes
+        // the button with it.
+        const auto meant = std::find_if(screen.unchanged.begin(), screen.unchanged.end(), [&](const Unchanged& u) {
+            return game.Find(u.path) == button->gameObject();
+        });
         const size_t errorsBefore = game.Errors().size();
         ASSERT_TRUE(game.Tap(button));
         game.Run(kAfterPress);
@@ -278,9 +308,6 @@ TEST_P(ButtonSweep, EveryButtonDoesSomethingVisibleAndNothingLogsAnError) {
         for (size_t i = errorsBefore; i < errors.size(); ++i) ADD_FAILURE() << "the press logged: " << errors[i];
 
         const std::string changed = Look::Of(game).Diff(idle);
-        const auto meant = std::find_if(screen.unchanged.begin(), screen.unchanged.end(), [&](const Unchanged& u) {
-            return game.Find(u.path) == button->gameObject();
-        });
         if (meant != screen.unchanged.end())
             EXPECT_EQ(changed, "") << "meant to change nothing (" << meant->reason << ")";
         else

@@ -1,5 +1,6 @@
 #include "ShippedGame.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "app/Boot.h"
@@ -23,6 +24,9 @@
 #include "game/screens/EndView.h"
 #include "game/screens/Popup.h"
 #include "game/screens/UIManager.h"
+#include "game/zoo/ZooItemInfo.h"
+#include "game/zoo/ZooManager.h"
+#include "game/zoo/ZooPlayer.h"
 #include "sdk/QM_GameHooks.h"
 #include "sdk/SDKSettings.h"
 #include "sdk/clients/AdCard.h"
@@ -177,6 +181,56 @@ bool ShippedGame::PlayToResults(double limit) {
     return shown;
 }
 
+::testing::AssertionResult ShippedGame::EnterZoo(double limit) {
+    if (!ReachStartScreen(limit)) return ::testing::AssertionFailure() << "no start screen";
+    if (auto pressed = Press("BtnZoo"); !pressed) return pressed;
+    if (!RunUntil([] { return ZooManager::Instance() && ZooManager::Instance()->_player; }, 5.0))
+        return ::testing::AssertionFailure() << "the zoo did not load";
+    Frame();
+    return ::testing::AssertionSuccess();
+}
+
+bool ShippedGame::WalkKeeper(glm::vec2 direction, const std::function<bool()>& done, double limit) {
+    const glm::vec2 from{540.0f, 500.0f};
+    const glm::vec2 to = from + glm::normalize(direction) * 100.0f;
+    Input::InjectPointerDown(from);
+    Frame();
+    Input::InjectPointerMove(to);
+    const bool reached = RunUntil(done, limit);
+    Input::InjectPointerUp(to);
+    Frame();
+    return reached;
+}
+
+namespace {
+glm::vec3 KeeperAt() {
+    ZooManager* zoo = ZooManager::Instance();
+    return zoo && zoo->_player ? zoo->_player->transform()->position() : glm::vec3(0.0f);
+}
+}  // namespace
+
+bool ShippedGame::WalkKeeperInto(Configs::ANIMAL_TYPE animal, double limit) {
+    ZooItemInfo* item = Enclosure(animal);
+    if (!item || !ZooManager::Instance()) return false;
+    const glm::vec3 pen = item->transform()->position();
+    if (const float dz = pen.z - KeeperAt().z; std::abs(dz) > 0.08f &&
+        !WalkKeeper({0.0f, dz > 0 ? 1.0f : -1.0f}, [&] { return std::abs(KeeperAt().z - pen.z) < 0.08f; }, limit))
+        return false;
+    return WalkKeeper({pen.x > 0 ? 1.0f : -1.0f, 0.0f}, [&] { return ZooManager::Instance()->CurrentItem() == item; }, limit);
+}
+
+bool ShippedGame::WalkKeeperOut(double limit) {
+    const float side = KeeperAt().x > 0 ? -1.0f : 1.0f;
+    return WalkKeeper({side, 0.0f}, [] { return std::abs(KeeperAt().x) < 0.1f; }, limit) &&
+           ZooManager::Instance()->CurrentItem() == nullptr;
+}
+
+ZooItemInfo* ShippedGame::Enclosure(Configs::ANIMAL_TYPE animal) const {
+    for (ZooItemInfo* item : _tw->world.FindObjectsOfType<ZooItemInfo>(true))
+        if (item->AnimalType == animal) return item;
+    return nullptr;
+}
+
 void ShippedGame::Frame(double dt) { _tw->Frame(dt); }
 
 void ShippedGame::Run(double seconds) { _tw->Run(seconds, kFrame); }
@@ -228,7 +282,10 @@ std::string ShippedGame::WhyNotPressable(Button* button) const {
     if (!CanvasGroup::AllowsInteraction(go)) return PathOf(go) + " is locked by a canvas group";
     EventSystem* events = EventSystem::current();
     if (!events) return "there is no event system";
-    const auto hits = events->RaycastAll(ScreenCentre(button));
+    const glm::vec2 centre = ScreenCentre(button);
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= Screen::size().x || centre.y >= Screen::size().y)
+        return PathOf(go) + " is off the screen";
+    const auto hits = events->RaycastAll(centre);
     if (hits.empty()) return PathOf(go) + " is not a pointer target at its centre";
     // The tap goes to the nearest button at or above the topmost graphic (a
     // label on the button presses it).

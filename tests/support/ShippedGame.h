@@ -27,7 +27,7 @@
 // Pressing: Press and Tap tap the button's centre as a finger would
 // (pointer down, a frame, pointer up, a frame), so the event system decides
 // what is hit. They refuse, with the reason, a button that is not shown, not
-// interactable, locked by a canvas group, or covered at its centre by
+// interactable, locked by a canvas group, off the screen, or covered at its centre by
 // something else the pointer would hit first.
 //
 // Seeing: open popups, visible texts, sounds played, log lines and errors.
@@ -43,9 +43,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/core/Log.h"
+#include "game/foundation/Configs.h"
 
 namespace Engine {
 class Button;
@@ -60,6 +63,7 @@ class TestAdNetwork;
 struct SDKSettings;
 }  // namespace QuillmoorSDK
 class Popup;
+class ZooItemInfo;
 
 class ShippedGame {
 public:
@@ -111,6 +115,21 @@ public:
     // then takes the autopilot away (the results are the test's to answer).
     // False when the results did not come within `limit` seconds.
     bool PlayToResults(double limit = 300.0);
+
+    // ---- The zoo
+    // From the start screen through the race's zoo button, until the zoo's
+    // keeper stands there.
+    ::testing::AssertionResult EnterZoo(double limit = 60.0);
+    // A finger pressed on the lower screen and dragged towards `direction`
+    // (x right, y up), held until `done` holds; false when it did not within
+    // `limit` seconds. The finger is lifted either way.
+    bool WalkKeeper(glm::vec2 direction, const std::function<bool()>& done, double limit = 20.0);
+    // Walks the keeper along the middle path to the enclosure's row and in
+    // through its gate, until its panel is up.
+    bool WalkKeeperInto(Configs::ANIMAL_TYPE animal, double limit = 20.0);
+    // Back out through the gate onto the middle path; its panel goes.
+    bool WalkKeeperOut(double limit = 20.0);
+    ZooItemInfo* Enclosure(Configs::ANIMAL_TYPE animal) const;
 
     // ---- Time
     void Frame(double dt = kFrame);

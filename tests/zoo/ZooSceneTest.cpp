@@ -7,6 +7,8 @@
 
 #include "ShippedGame.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +22,7 @@
 #include "game/zoo/ZooItemInfo.h"
 #include "game/zoo/ZooManager.h"
 #include "game/zoo/ZooPlayer.h"
+#include "sdk/clients/AdCard.h"
 #include "sdk/clients/EventLog.h"
 
 using Configs::ANIMAL_TYPE;
@@ -49,61 +52,21 @@ class ZooVisit {
 public:
     explicit ZooVisit(ShippedGame::Options options) : game(std::move(options)) {}
 
-    // From the race's start screen through the zoo button.
-    ::testing::AssertionResult Enter() {
-        if (!game.ReachStartScreen()) {
-            std::string popups;
-            for (auto& n : game.OpenPopupNames()) popups += n + " ";
-            return ::testing::AssertionFailure() << "no start screen; open popups: " << popups;
-        }
-        if (auto pressed = game.Press("BtnZoo"); !pressed) return pressed;
-        if (!game.RunUntil([] { return ZooManager::Instance() && ZooManager::Instance()->_player; }, 5.0))
-            return ::testing::AssertionFailure() << "the zoo never loaded";
-        game.Frame();
-        return ::testing::AssertionSuccess();
-    }
-
+    ::testing::AssertionResult Enter() { return game.EnterZoo(); }
     ZooManager* zoo() const { return ZooManager::Instance(); }
     ZooPlayer* keeper() const { return zoo()->_player.Get(); }
-    glm::vec3 at() const { return keeper()->transform()->position(); }
-    ZooItemInfo* Enclosure(ANIMAL_TYPE animal) {
-        for (ZooItemInfo* item : game.world().FindObjectsOfType<ZooItemInfo>(true))
-            if (item->AnimalType == animal) return item;
-        return nullptr;
-    }
+    ZooItemInfo* Enclosure(ANIMAL_TYPE animal) const { return game.Enclosure(animal); }
+    bool WalkInto(ZooItemInfo* item) { return game.WalkKeeperInto(item->AnimalType); }
 
-    // A finger on the lower screen dragged `direction` and held until `done`.
-    bool Walk(glm::vec2 direction, const std::function<bool()>& done, double limit = 20.0) {
-        const glm::vec2 from{540.0f, 500.0f};
-        const glm::vec2 to = from + glm::normalize(direction) * 100.0f;
-        Engine::Input::InjectPointerDown(from);
-        game.Frame();
-        Engine::Input::InjectPointerMove(to);
-        const bool reached = game.RunUntil(done, limit);
-        Engine::Input::InjectPointerUp(to);
-        game.Frame();
-        return reached;
-    }
-    // Along the middle path to the enclosure's row, then in through its gate.
-    bool WalkInto(ZooItemInfo* item) {
-        const glm::vec3 pen = item->transform()->position();
-        if (const float dz = pen.z - at().z; std::abs(dz) > 0.08f &&
-            !Walk({0.0f, dz > 0 ? 1.0f : -1.0f}, [&] { return std::abs(at().z - pen.z) < 0.08f; }))
-            return false;
-        return Walk({pen.x > 0 ? 1.0f : -1.0f, 0.0f}, [&] { return zoo()->CurrentItem() == item; });
-    }
-    bool WalkOut(ZooItemInfo* item) {
-        const float side = item->transform()->position().x > 0 ? -1.0f : 1.0f;
-        return Walk({side, 0.0f}, [&] { return std::abs(at().x) < 0.1f; }) && zoo()->CurrentItem() == nullptr;
-    }
     ::testing::AssertionResult Feed(int times = 1) {
         for (int i = 0; i < times; ++i)
             if (auto pressed = game.Press("BtnFeed"); !pressed) return pressed;
         return ::testing::AssertionSuccess();
     }
+    bool FeedImpossible() const { return zoo()->_btnMaterial->GetInt("_IsEnable") == 1; }
     // The back button slides in 3 s after the zoo starts.
     ::testing::AssertionResult Back() {
-        game.RunUntil([&] { return game.WhyNotPressable(game.FindButton("BtnBack")).empty(); }, 5.0);
+        if (!game.RunUntilPressable("BtnBack", 5.0)) return ::testing::AssertionFailure() << "no back button";
         if (auto pressed = game.Press("BtnBack"); !pressed) return pressed;
         if (!game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0))
             return ::testing::AssertionFailure() << "never back in the race";
@@ -114,6 +77,12 @@ public:
         return go ? go->GetComponent<Engine::Text>()->text : "(hidden)";
     }
     int Events(const std::string& name) const { return Count(game.eventLog().Names("analytics"), name); }
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> out;
+        for (const auto& line : game.log().lines())
+            if (line.level == Engine::LogLevel::Warning) out.push_back(line.text);
+        return out;
+    }
 
     ShippedGame game;
 };
@@ -166,4 +135,270 @@ TEST(ZooScene, AVisitBuysALevelTheNextRaceRuns) {
         EXPECT_FLOAT_EQ(form->SpeedUpgraded(), racer->IsPlayer() ? 1.05f : 0.0f) << racer->gameObject()->name();
     }
     EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+}
+
+// What a feed cannot do it explains, and spends nothing; coins above a
+// threshold are not carried over.
+TEST(ZooScene, FeedingAtTheEdges) {
+    struct Case {
+        const char* name;
+        int coins;
+        int level, invested;  // stored for the horse
+        const char* toast;    // "" when the feed goes through
+        int coinsAfter, levelAfter, investedAfter;
+    };
+    const Case cases[] = {
+        {"99 coins", 99, 0, 0, "香蕉不够!!!", 99, 0, 0},
+        {"at the maximum", 5000, 2, 0, "已到达最大等级!!!", 5000, 2, 0},
+        {"250 of 300 fed", 1000, 0, 250, "", 900, 1, 0},  // 350 reach the level; 50 are gone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZooVisit visit(ZooOptions(7, c.coins, [c] {
+            PlayerPrefs::SetInt("Level_HORSE", c.level);
+            PlayerPrefs::SetInt("Invested_HORSE", c.invested);
+        }));
+        ASSERT_TRUE(visit.Enter());
+        ASSERT_TRUE(visit.WalkInto(visit.Enclosure(ANIMAL_TYPE::HORSE)));
+        visit.game.Run(0.3);
+        EXPECT_EQ(visit.FeedImpossible(), *c.toast != '\0');
+        if (c.level == 2) {
+            EXPECT_EQ(visit.Shown("InfoPanel/TextLevel"), "Max");
+            EXPECT_FLOAT_EQ(visit.zoo()->InfoPanel()->_progress->fillAmount(), 1.0f);
+            EXPECT_EQ(visit.Shown("InfoPanel/TextInfoNext"), "(hidden)");
+        }
+        const int clicks = visit.game.Plays("button");
+        ASSERT_TRUE(visit.Feed());
+        visit.game.Run(0.2);
+        if (*c.toast) {
+            EXPECT_TRUE(visit.game.ShowsText(c.toast));
+            EXPECT_EQ(visit.game.Plays("button"), clicks + 1);
+            EXPECT_EQ(visit.Events("Upgrade_HORSE"), 0);
+        }
+        EXPECT_EQ(UserData::Coin(), c.coinsAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt("Level_HORSE", 0), c.levelAfter);
+        EXPECT_EQ(PlayerPrefs::GetInt("Invested_HORSE", 0), c.investedAfter);
+        EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+    }
+}
+
+// A damaged save heals with one warning naming the key; the zoo shows the
+// nearest sound value and feeding goes on without losing a coin.
+TEST(ZooScene, DamagedStoredLevelsAndInvestmentsHeal) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        const char* label;
+        int levelAfterFeed, investedAfterFeed;
+    };
+    const Case cases[] = {
+        {"a negative level", [] { PlayerPrefs::SetInt("Level_HORSE", -5); }, "Level 1", 0, 100},
+        {"a huge level", [] { PlayerPrefs::SetInt("Level_HORSE", 2000000000); }, "Max", 2, 0},
+        {"a level that is text", [] { PlayerPrefs::SetString("Level_HORSE", "lots"); }, "Level 1", 0, 100},
+        {"a huge investment", [] { PlayerPrefs::SetInt("Invested_HORSE", 2000000000); }, "Level 1", 1, 0},
+        {"a negative investment", [] { PlayerPrefs::SetInt("Invested_HORSE", -300); }, "Level 1", 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZooVisit visit(ZooOptions(7, 1000, c.store));
+        ASSERT_TRUE(visit.Enter());
+        ASSERT_TRUE(visit.WalkInto(visit.Enclosure(ANIMAL_TYPE::HORSE)));
+        visit.game.Run(0.3);
+        EXPECT_EQ(visit.Shown("InfoPanel/TextLevel"), c.label);
+        const int before = UserData::Coin();
+        ASSERT_TRUE(visit.Feed());
+        EXPECT_EQ(UserData::Coin(), c.levelAfterFeed == 2 ? before : before - 100);
+        EXPECT_EQ(PlayerPrefs::GetInt("Level_HORSE", 0), c.levelAfterFeed);
+        EXPECT_EQ(PlayerPrefs::GetInt("Invested_HORSE", 0), c.investedAfterFeed);
+        int warnings = 0;
+        for (const std::string& w : visit.Warnings()) warnings += w.find("_HORSE") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+    }
+}
+
+// Entering marks an enclosure visited for good; entering the current one
+// again, or leaving one that is not current, leaves the panel alone; a closed
+// enclosure shows its lock and no animal, and opens no panel.
+TEST(ZooScene, EnteringAndLeavingEnclosures) {
+    ZooVisit visit(ZooOptions(7, 1000));
+    ASSERT_TRUE(visit.Enter());
+    ZooItemInfo* horse = visit.Enclosure(ANIMAL_TYPE::HORSE);
+    ZooItemInfo* fish = visit.Enclosure(ANIMAL_TYPE::FISH);
+    ZooItemInfo* cheetah = visit.Enclosure(ANIMAL_TYPE::CHEETAH);  // opens at 26
+    ASSERT_TRUE(horse && fish && cheetah);
+    EXPECT_TRUE(horse->_iconNotify->activeSelf());
+    EXPECT_FALSE(cheetah->_model->activeSelf());
+    EXPECT_TRUE(cheetah->_lockSign->activeSelf());
+    ASSERT_TRUE(visit.WalkInto(horse));
+    EXPECT_FALSE(horse->_iconNotify->activeSelf());
+    visit.game.Run(0.4);
+    ZooInfoPanel* panel = visit.zoo()->InfoPanel();
+    const glm::vec3 shown = panel->transform()->localScale();
+    EXPECT_NEAR(shown.x, panel->_targetScale, 1e-3f);
+
+    horse->OnTriggerEnter(nullptr);  // a second body in the same enclosure
+    visit.game.Frame();
+    EXPECT_EQ(panel->transform()->localScale(), shown) << "the panel popped in again";
+    fish->OnTriggerExit(nullptr);
+    visit.game.Frame();
+    EXPECT_EQ(visit.zoo()->CurrentItem(), horse);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    cheetah->OnTriggerEnter(nullptr);
+    EXPECT_EQ(visit.zoo()->CurrentItem(), horse);
+
+    ASSERT_TRUE(visit.game.WalkKeeperOut());
+    visit.game.Run(0.3);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(visit.game.FindButton("BtnFeed"), nullptr);
+    ASSERT_TRUE(visit.Back());
+    ASSERT_TRUE(visit.Enter());
+    EXPECT_FALSE(visit.Enclosure(ANIMAL_TYPE::HORSE)->_iconNotify->activeSelf()) << "visited is for good";
+    EXPECT_TRUE(visit.Enclosure(ANIMAL_TYPE::FISH)->_iconNotify->activeSelf());
+    EXPECT_EQ(visit.Events("Return_zoo"), 1);
+}
+
+// Back pressed while a banana flies: the race loads, the coin is spent once
+// and the investment kept, and an interstitial is asked for.
+TEST(ZooScene, BackDuringABananaThrow) {
+    ZooVisit visit(ZooOptions(7, 1000, {}, R"({"rating_popup": false, "ads_interval": 0})"));
+    ASSERT_TRUE(visit.Enter());
+    ASSERT_TRUE(visit.WalkInto(visit.Enclosure(ANIMAL_TYPE::HORSE)));
+    ASSERT_TRUE(visit.game.RunUntilPressable("BtnBack", 5.0));
+    ASSERT_TRUE(visit.Feed());
+    ASSERT_NE(visit.game.Find("Banana"), nullptr);
+    ASSERT_TRUE(visit.game.Press("BtnBack"));
+    EXPECT_EQ(visit.game.FindButton("BtnFeed"), nullptr);
+    ASSERT_TRUE(visit.game.RunUntil([] {
+        auto* card = QuillmoorSDK::AdCard::Current();
+        return card && card->kind() == QuillmoorSDK::AdCard::Kind::Interstitial;
+    }, 3.0)) << "no interstitial on the way back";
+    ASSERT_TRUE(visit.game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0));
+    EXPECT_EQ(UserData::Coin(), 900);
+    EXPECT_EQ(PlayerPrefs::GetInt("Invested_HORSE", 0), 100);
+    EXPECT_TRUE(visit.game.ReachStartScreen(20.0));
+    EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+}
+
+// The first visit: the hint, the back button only after 3 s, the gift box
+// after 2 s, which opens the reward popup once as the keeper walks into it.
+TEST(ZooScene, FirstVisitHintBackButtonAndGiftBox) {
+    ZooVisit visit(ZooOptions(7, 1000));
+    ASSERT_TRUE(visit.Enter());
+    EXPECT_NE(visit.game.Find("ZooCanvas/Tutorial"), nullptr);
+    EXPECT_FALSE(visit.zoo()->_giftBox->activeSelf());
+    visit.game.Run(1.5);
+    EXPECT_FALSE(visit.game.Press("BtnBack")) << "the back button is in before 3 s";
+    visit.game.Run(1.0);
+    EXPECT_TRUE(visit.zoo()->_giftBox->activeSelf());
+    const float boxZ = visit.zoo()->_giftBox->transform()->position().z;
+    auto keeperZ = [&] { return visit.keeper()->transform()->position().z; };
+    ASSERT_TRUE(visit.game.WalkKeeper({0.0f, 1.0f}, [&] { return !visit.game.OpenPopupNames().empty(); }));
+    EXPECT_EQ(visit.game.OpenPopupNames().back(), "RewardView");
+    EXPECT_FALSE(visit.zoo()->_giftBox->activeSelf());
+    ASSERT_TRUE(visit.game.RunUntilPopupsSettle());
+    ASSERT_TRUE(visit.game.Press("RewardView/BtnClose"));
+    ASSERT_TRUE(visit.game.RunUntil([&] { return visit.game.OpenPopupNames().empty(); }, 2.0));
+    // Back over the box's place and on: nothing opens again.
+    ASSERT_TRUE(visit.game.WalkKeeper({0.0f, -1.0f}, [&] { return keeperZ() < boxZ - 1.0f; }));
+    ASSERT_TRUE(visit.game.WalkKeeper({0.0f, 1.0f}, [&] { return keeperZ() > boxZ + 0.5f; }));
+    EXPECT_TRUE(visit.game.OpenPopupNames().empty());
+    ASSERT_TRUE(visit.Back());
+    ASSERT_TRUE(visit.Enter());
+    EXPECT_EQ(visit.game.Find("ZooCanvas/Tutorial"), nullptr) << "the hint is for the first visit";
+}
+
+// With "show_mrec" on, the small panel beside the MREC: at (-160, 70), scale
+// 0.6, the short next-level text; no settings button.
+TEST(ZooScene, TheMrecLayout) {
+    ZooVisit visit(ZooOptions(7, 1000, {}, R"({"rating_popup": false, "show_mrec": true})"));
+    ASSERT_TRUE(visit.Enter());
+    EXPECT_EQ(visit.game.FindButton("ZooCanvas/BtnSetting"), nullptr);
+    ASSERT_TRUE(visit.WalkInto(visit.Enclosure(ANIMAL_TYPE::HORSE)));
+    visit.game.Run(0.4);
+    ZooInfoPanel* panel = visit.zoo()->InfoPanel();
+    EXPECT_EQ(panel->gameObject()->name(), "InfoPanelMrec");
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(panel->transform())->anchoredPosition(), glm::vec2(-160.0f, 70.0f));
+    EXPECT_NEAR(panel->transform()->localScale().x, ZooInfoPanel::MREC_SCALE, 1e-3f);
+    EXPECT_EQ(visit.Shown("InfoPanelMrec/TextInfoNext"), "10% speed");
+    EXPECT_EQ(visit.game.Find("InfoPanel/TextName"), nullptr);
+}
+
+// The keeper: the first drag turns it without moving it in that step, a held
+// stick keeps it walking at 0.75 units a second, and a release stops it at
+// once facing the same way.
+TEST(ZooScene, TheKeeperWalksWithTheStick) {
+    ZooVisit visit(ZooOptions(7, 1000));
+    ASSERT_TRUE(visit.Enter());
+    ZooPlayer* keeper = visit.keeper();
+    auto* body = keeper->GetComponent<Engine::Rigidbody>();
+    auto flat = [](glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); };
+    const glm::vec2 from{540.0f, 500.0f};
+    Engine::Input::InjectPointerDown(from);
+    visit.game.Frame();
+    Engine::Input::InjectPointerMove(from + glm::vec2(0.0f, 100.0f));
+    visit.game.Frame();
+    EXPECT_LT(flat(body->velocity()), 1e-3f) << "the first drag moved the keeper";
+    visit.game.Run(1.0);
+    EXPECT_NEAR(flat(body->velocity()), ZooPlayer::SPEED, 0.02f);
+    const glm::vec3 facing = keeper->_model->eulerAngles();
+    Engine::Input::InjectPointerUp(from + glm::vec2(0.0f, 100.0f));
+    visit.game.Frame();
+    visit.game.Frame();
+    EXPECT_LT(flat(body->velocity()), 1e-3f);
+    EXPECT_NEAR(keeper->_model->eulerAngles().y, facing.y, 0.5f);
+}
+
+// On a keyboard: the arrows or WASD walk, F feeds, Esc closes the popup on
+// top and, with none open, goes back like B.
+TEST(ZooScene, TheKeysWalkFeedAndGoBack) {
+    ZooVisit visit(ZooOptions(7, 1000));
+    ASSERT_TRUE(visit.Enter());
+    ZooItemInfo* horse = visit.Enclosure(ANIMAL_TYPE::HORSE);
+    const float penZ = horse->transform()->position().z;
+    auto at = [&] { return visit.keeper()->transform()->position(); };
+    Engine::Input::InjectKeyDown(Engine::KeyCode::W);
+    ASSERT_TRUE(visit.game.RunUntil([&] { return std::abs(at().z - penZ) < 0.08f; }, 10.0));
+    Engine::Input::InjectKeyUp(Engine::KeyCode::W);
+    Engine::Input::InjectKeyDown(Engine::KeyCode::Right);
+    ASSERT_TRUE(visit.game.RunUntil([&] { return visit.zoo()->CurrentItem() == horse; }, 10.0));
+    Engine::Input::InjectKeyUp(Engine::KeyCode::Right);
+    visit.game.Frame();
+    Engine::Input::InjectKeyDown(Engine::KeyCode::F);
+    visit.game.Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::F);
+    visit.game.Run(0.2);
+    EXPECT_EQ(UserData::Coin(), 900);
+
+    ASSERT_TRUE(visit.game.RunUntilPressable("BtnSetting", 5.0));
+    ASSERT_TRUE(visit.game.Press("BtnSetting"));
+    visit.game.Run(0.6);
+    ASSERT_FALSE(visit.game.OpenPopupNames().empty());
+    Engine::Input::InjectKeyDown(Engine::KeyCode::Escape);
+    visit.game.Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::Escape);
+    visit.game.Run(0.6);
+    EXPECT_TRUE(visit.game.OpenPopupNames().empty());
+    EXPECT_NE(ZooManager::Instance(), nullptr) << "Esc over a popup left the zoo";
+    ASSERT_TRUE(visit.game.RunUntilPressable("BtnBack", 5.0));
+    Engine::Input::InjectKeyDown(Engine::KeyCode::Escape);
+    visit.game.Frame();
+    Engine::Input::InjectKeyUp(Engine::KeyCode::Escape);
+    EXPECT_TRUE(visit.game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0));
+}
+
+// The close-up: the win camera frames the enclosure, the stick goes; leaving
+// it brings the follow camera and the stick back.
+TEST(ZooScene, TheCloseUpAndBack) {
+    ZooVisit visit(ZooOptions(7, 1000));
+    ASSERT_TRUE(visit.Enter());
+    ASSERT_TRUE(visit.WalkInto(visit.Enclosure(ANIMAL_TYPE::HORSE)));
+    ASSERT_TRUE(visit.game.Press("BtnDetail"));
+    EXPECT_TRUE(visit.zoo()->IsCloseUp());
+    EXPECT_FALSE(visit.zoo()->_joyStick->activeSelf());
+    ASSERT_TRUE(visit.game.RunUntilPressable("BtnBackDetail", 1.0));
+    ASSERT_TRUE(visit.game.Press("BtnBackDetail"));
+    EXPECT_FALSE(visit.zoo()->IsCloseUp());
+    EXPECT_TRUE(visit.zoo()->_joyStick->activeSelf());
+    EXPECT_NE(visit.game.FindButton("BtnDetail"), nullptr);
 }

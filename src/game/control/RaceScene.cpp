@@ -263,7 +263,8 @@ void BuildControls(PlayerInput* controls, PlayerController* player, HudBands& ba
     bands.sides.emplace_back(RectOf(mode));
 
     // Menu buttons.
-    Button* zoo = MenuButton(root, "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", kButtonGreen);
+    // The zoo is between races: its button leaves with the start controls.
+    Button* zoo = MenuButton(startGroup->transform(), "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", kButtonGreen);
     GameObject* marker = UI::Rect(zoo->transform(), "Attention", {1.0f, 1.0f}, {-14.0f, -14.0f}, {40, 40});
     UI::AddImage(marker, {1.0f, 0.2f, 0.2f, 1.0f}, "circle")->raycastTarget = false;
     marker->transform()->SetAsFirstSibling();

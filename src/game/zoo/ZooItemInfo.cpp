@@ -1,7 +1,6 @@
 #include "game/zoo/ZooItemInfo.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -29,20 +28,7 @@ void ZooItemInfo::Awake() {
     if (Engine::GameObject* marker = _iconNotify.Get()) marker->SetActive(_isEnable && !_isVisted);
 }
 
-int ZooItemInfo::ReadStored(const std::string& key, int low, int high) const {
-    const int32_t stored = PlayerPrefs::GetInt(key, INT32_MIN);
-    if (stored == INT32_MIN) {
-        if (PlayerPrefs::HasKey(key)) Engine::Log::Error("Zoo: the stored " + key + " is not a number; it reads as " + std::to_string(low));
-        return low;
-    }
-    const int value = std::clamp(stored, low, high);
-    if (value != stored)
-        Engine::Log::Error("Zoo: the stored " + key + " of " + std::to_string(stored) + " is out of range; it reads as " +
-                           std::to_string(value));
-    return value;
-}
-
-int ZooItemInfo::CurrentLevel() const { return ReadStored(_keyLevel, 0, MaxLevel()); }
+int ZooItemInfo::CurrentLevel() const { return UserData::ReadStoredInt(_keyLevel, 0, 0, MaxLevel()); }
 
 void ZooItemInfo::SetCurrentLevel(int value) {
     PlayerPrefs::SetInt(_keyLevel, std::clamp(value, 0, MaxLevel()));
@@ -53,8 +39,8 @@ void ZooItemInfo::SetCurrentLevel(int value) {
 
 int ZooItemInfo::CoinInvested() const {
     const int level = CurrentLevel();
-    if (level >= MaxLevel()) return ReadStored(_keyInvested, 0, 0);
-    return ReadStored(_keyInvested, 0, _investedThreshold[static_cast<size_t>(level)] - 1);
+    if (level >= MaxLevel()) return UserData::ReadStoredInt(_keyInvested, 0, 0, 0);
+    return UserData::ReadStoredInt(_keyInvested, 0, 0, _investedThreshold[static_cast<size_t>(level)] - 1);
 }
 
 void ZooItemInfo::SetCoinInvested(int value) { PlayerPrefs::SetInt(_keyInvested, std::max(0, value)); }

@@ -33,11 +33,11 @@ public:
     Engine::Ref<Engine::GameObject> _lockSign;    // shown while closed
     int _unlockedLevel = 1;
 
-    // "Level_{0}": the stored level, clamped to 0..IsMax's level (a damaged
-    // value is logged once and read as the nearest sound one).
+    // "Level_{0}": the stored level, 0 up to the maximum; a damaged value
+    // heals to the nearest sound one with one warning (UserData::ReadStoredInt).
     int CurrentLevel() const;
     void SetCurrentLevel(int value);
-    // "Invested_{0}", clamped to 0..threshold - 1 of the current level.
+    // "Invested_{0}", 0 up to the current level's threshold - 1, healed alike.
     int CoinInvested() const;
     void SetCoinInvested(int value);
     glm::vec3 MeshPos() const;
@@ -58,7 +58,6 @@ public:
 
 private:
     int MaxLevel() const { return static_cast<int>(_investedThreshold.size()); }
-    int ReadStored(const std::string& key, int low, int high) const;
     void RefreshMaterial();
 
     std::string _keyLevel;

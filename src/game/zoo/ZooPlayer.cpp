@@ -50,10 +50,9 @@ void ZooPlayer::StopMove() {
 }
 
 void ZooPlayer::ApplyWalk() {
-    // Only the walking plane is the keeper's: gravity keeps its say, and the
-    // ground's friction never slows a walk the stick still holds.
-    if (Engine::Rigidbody* body = _body.Get())
-        body->SetVelocity({_walkVelocity.x, body->velocity().y, _walkVelocity.z});
+    // The keeper walks on the zoo's flat plane (its body has no gravity and
+    // floats a hair above the ground): a fence's push never lifts it.
+    if (Engine::Rigidbody* body = _body.Get()) body->SetVelocity(_walkVelocity);
 }
 
 void ZooPlayer::FixedUpdate() {

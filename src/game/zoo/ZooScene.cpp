@@ -301,7 +301,9 @@ ZooPlayer* BuildKeeper(const ZooLayout& layout) {
     keeper->transform()->SetPosition({layout.keeperStart.x, 0.02f, layout.keeperStart.y});
     auto* body = keeper->AddComponent<Rigidbody>();
     body->SetFreezeRotation(true);
-    body->SetUseGravity(true);
+    // The zoo is flat: the keeper floats a hair above the ground, so no
+    // ground friction eats into the walking speed; fences still stop it.
+    body->SetUseGravity(false);
     auto* capsule = keeper->AddComponent<CapsuleCollider>();
     capsule->SetCenter({0.0f, 0.35f, 0.0f});
     capsule->SetRadius(0.14f);
