@@ -32,12 +32,26 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, Screen::size()); }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
-    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = projectionMatrix(screenSize.x / screenSize.y) * view;
+namespace {
+glm::vec3 Project(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec3& world, glm::vec2 screenSize) {
+    const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projection * view;
     const float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
     const glm::vec2 ndc = glm::vec2(clip) / w;
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, -view.z};
+}
+}  // namespace
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
+    return Project(worldToCameraMatrix(), projectionMatrix(screenSize.x / screenSize.y), world, screenSize);
+}
+
+std::array<glm::vec3, 4> Camera::WorldToScreenPoints(const std::array<glm::vec3, 4>& world, glm::vec2 screenSize) const {
+    const glm::mat4 worldToCamera = worldToCameraMatrix();
+    const glm::mat4 projection = projectionMatrix(screenSize.x / screenSize.y);
+    std::array<glm::vec3, 4> screen;
+    for (size_t i = 0; i < world.size(); ++i) screen[i] = Project(worldToCamera, projection, world[i], screenSize);
+    return screen;
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const { return ScreenPointToRay(screen, Screen::size()); }

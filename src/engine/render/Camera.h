@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -34,6 +36,9 @@ public:
     // front of the camera (negative: behind it). Uses Screen's size unless given.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+    // The same for several points at once: the camera's matrices are worked
+    // out once for all of them.
+    std::array<glm::vec3, 4> WorldToScreenPoints(const std::array<glm::vec3, 4>& world, glm::vec2 screenSize) const;
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const;
 };

@@ -163,10 +163,10 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         at.size = rt->rect().size();
         if (item.root->renderMode == RenderMode::WorldSpace) {
             bool behind = false;
+            const auto screen4 = camera->WorldToScreenPoints(world4, screenSize);
             for (int i = 0; i < 4; ++i) {
-                const glm::vec3 s = camera->WorldToScreenPoint(world4[i], screenSize);
-                behind |= s.z <= camera->nearClipPlane;
-                at.corners[i] = glm::vec2(s);
+                behind |= screen4[i].z <= camera->nearClipPlane;
+                at.corners[i] = glm::vec2(screen4[i]);
             }
             if (behind) continue;
         } else {

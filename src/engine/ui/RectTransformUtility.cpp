@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -44,8 +45,7 @@ bool RectTransformUtility::ScreenRect(const RectTransform* rect, Rect* screenRec
     if (root->renderMode == RenderMode::WorldSpace) {
         const Camera* camera = Camera::main();
         if (!camera) return false;
-        for (const glm::vec3& corner : rect->GetWorldCorners()) {
-            const glm::vec3 p = camera->WorldToScreenPoint(corner);
+        for (const glm::vec3& p : camera->WorldToScreenPoints(rect->GetWorldCorners(), Screen::size())) {
             if (p.z <= camera->nearClipPlane) return false;
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
