@@ -27,10 +27,12 @@ struct AudioEvent {
 
 // The backend of headless runs and tests: hears nothing, remembers what
 // happened. Tests assert on `events()` and on the voices still sounding. A
-// long headless run keeps the latest kMaxEvents events.
+// long headless run keeps the latest kMaxEvents events: a few levels' worth
+// (a level makes a few hundred), about 1.5 MB, so a long session's memory
+// stays flat.
 class RecordingAudioBackend final : public IAudioBackend {
 public:
-    static constexpr size_t kMaxEvents = 100000;
+    static constexpr size_t kMaxEvents = 10000;
 
     const char* name() const override { return "recording"; }
     void StartVoice(const VoiceInfo& voice) override;
