@@ -18,6 +18,7 @@
 #include "game/control/RaceScene.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
+#include "game/race/LevelBuilder.h"
 #include "game/race/LevelData.h"
 #include "game/race/LevelTemplate.h"
 #include "game/race/RaceContent.h"
@@ -126,6 +127,24 @@ void BM_RaceManagerLoadLevel(benchmark::State& state) {
     Engine::Resources::Reset();
 }
 BENCHMARK(BM_RaceManagerLoadLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// Building the same level's track (its segments, colliders, obstacles and
+// visuals) from the parsed level and tearing it down at the frame's end, as
+// a level load does; the forms are not part of it.
+void BM_BuildLevelTrack(benchmark::State& state) {
+    Engine::Resources::Reset();
+    TestWorld tw;
+    const std::string mapId = Utils::GetMapId(static_cast<int>(state.range(0)));
+    auto root = Engine::Resources::ReadContent(RaceContent::LevelPath(mapId));
+    const Engine::Prefab prefab = LevelBuilder::MakePrefab(LevelTemplate::Read(*root, mapId));
+    for (auto _ : state) {
+        Engine::Destroy(Engine::Instantiate(prefab));
+        tw.Frame(kFrame);
+    }
+    state.SetLabel(mapId);
+    Engine::Resources::Reset();
+}
+BENCHMARK(BM_BuildLevelTrack)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // Parsing the same level file, without building anything.
 void BM_ParseLevelFile(benchmark::State& state) {

@@ -145,6 +145,9 @@ int Run(int argc, char** argv) {
     cli.add_option("--report", options.report, "Headless session output")->check(CLI::IsMember({"text", "json"}));
     cli.add_option("--autopilot", options.autopilot, "How well the autopilot plays")
         ->check(CLI::IsMember({"skilled", "novice"}));
+    cli.add_option("--frame-stats", options.frameStatsFile,
+                   "Windowed: write each frame's CPU and present times, the first frame's time and the peak memory "
+                   "to this file");
     // "--levels must be 1 or more" reads better than CLI11's "--levels: must ...".
     cli.failure_message([](const CLI::App* app, const CLI::Error& e) {
         std::string text = CLI::FailureMessage::simple(app, e);

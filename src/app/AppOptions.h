@@ -30,6 +30,9 @@ struct AppOptions {
     int startLevel = 0;               // headless session: level to start from (0: the saved one)
     std::string report = "text";      // headless session output: text or json
     std::string autopilot = "skilled";  // skilled or novice
+    // Windowed: a file of one line per frame (its CPU and present times) and
+    // the first frame's time and the peak memory, for the benchmarks.
+    std::string frameStatsFile;
 };
 
 }  // namespace App

@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Boot.h"
 #include "app/Loops.h"
@@ -71,6 +75,50 @@ bool WriteShot(Engine::GlRenderer& renderer, const std::string& file) {
     return false;
 }
 
+// The process's peak resident memory so far, in kB (0 where unknown).
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key)
+        if (key == "VmHWM:" && status >> value) return value;
+    return 0;
+}
+
+// Per-frame timings for the benchmarks: the world's tick and the drawing
+// (CPU work of the frame), then the present, in milliseconds; the first
+// frame's time from the process start and the peak memory at the end.
+class FrameStatsFile {
+public:
+    explicit FrameStatsFile(const std::string& file) {
+        if (file.empty()) return;
+        _out.open(file);
+        if (!_out) Engine::Log::Error("Frame stats '" + file + "' cannot be written");
+        else _out << "# frame game_s tick_ms draw_ms present_ms\n";
+    }
+    ~FrameStatsFile() {
+        if (_out) _out << "# peak_rss_kb " << PeakRssKb() << "\n";
+    }
+    void Add(int frame, double gameTime, double tick, double draw, double present) {
+        if (!_out) return;
+        if (frame == 0) _out << "# first_frame_ms " << SinceProcessStart() * 1000.0 << "\n";
+        _out << frame << ' ' << gameTime << ' ' << tick * 1000.0 << ' ' << draw * 1000.0 << ' ' << present * 1000.0 << '\n';
+    }
+
+private:
+    // Seconds since the kernel started this process.
+    static double SinceProcessStart() {
+        std::ifstream stat("/proc/self/stat");
+        std::string field;
+        for (int i = 0; i < 22 && stat >> field; ++i) {}  // the 22nd field: start time in clock ticks
+        std::ifstream uptime("/proc/uptime");
+        double up = 0.0;
+        uptime >> up;
+        return up - std::stod(field.empty() ? "0" : field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ofstream _out;
+};
+
 }  // namespace
 
 int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& options, const BootFunction& boot) {
@@ -105,6 +153,10 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
     SessionMoments moments;
     double lastFrame = clock->Now();
     int exitCode = 0;
+    FrameStatsFile statsFile(options.frameStatsFile);
+    int frameNumber = 0;
+    using Wall = std::chrono::steady_clock;
+    auto seconds = [](Wall::duration d) { return std::chrono::duration<double>(d).count(); };
     while (window->PollEvents(world)) {
         audio.SetSuspended(window->IsMinimised());  // sound stops with the game in the background
         if (window->IsMinimised()) {
@@ -113,7 +165,9 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
             continue;
         }
         if (steppedClock) steppedClock->Advance(kSteppedFrame);
+        const auto tickStart = Wall::now();
         world.Tick();
+        const auto drawStart = Wall::now();
         const double gameTime = world.time().unscaledTime;
         renderer->SetOverlayText(window->IsOverlayVisible() ? frameStats.OverlayText() : std::string());
         const glm::ivec4 frame = window->gameFrame();
@@ -139,7 +193,11 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
                 exitCode = 1;
             if (moments.count() >= SessionMoments::MAX_MOMENTS) break;
         }
+        const auto presentStart = Wall::now();
         window->Present();
+        const auto presentEnd = Wall::now();
+        statsFile.Add(frameNumber++, gameTime, seconds(drawStart - tickStart), seconds(presentStart - drawStart),
+                      seconds(presentEnd - presentStart));
         const int target = Engine::Platform::Get().targetFrameRate();
         limiter.SetRate(target > 0 && target < 60 ? target : 60);
         limiter.Wait();

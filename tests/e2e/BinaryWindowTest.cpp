@@ -6,6 +6,8 @@
 // Set FORMDASH_TEST_SHOTS to a folder to keep the level's pictures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -143,6 +145,7 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     const fs::path shot = dir / "level1.png";
     const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay --stepped-clock" +
                                     " --screenshot " + shot.string() + " --screenshot-at 3.75,8,28 --quit-after 28" +
+                                    " --frame-stats " + (dir / "frames.txt").string() +
                                     " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(status, 0);
     Picture roll, race, results;
@@ -152,6 +155,20 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     if (const char* keep = std::getenv("FORMDASH_TEST_SHOTS"))
         for (const char* name : {"level1-3.75s.png", "level1-8s.png", "level1-28s.png"})
             fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    // The frame statistics: a line per frame, the first frame's time and the peak memory.
+    {
+        std::ifstream stats(dir / "frames.txt");
+        int frames = 0;
+        bool firstFrame = false, peak = false;
+        for (std::string line; std::getline(stats, line);) {
+            firstFrame |= line.rfind("# first_frame_ms ", 0) == 0;
+            peak |= line.rfind("# peak_rss_kb ", 0) == 0 && std::stol(line.substr(14)) > 0;
+            frames += !line.empty() && line[0] != '#';
+        }
+        EXPECT_GT(frames, 28 * 10) << "a line per frame";
+        EXPECT_TRUE(firstFrame);
+        EXPECT_TRUE(peak);
+    }
     for (const Picture* picture : {&roll, &race, &results}) {
         ASSERT_EQ(picture->width, 540);
         ASSERT_EQ(picture->height, 960);

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -557,7 +558,9 @@ void PhysicsWorld::FixedStep(float dt) {
     Sync();
     for (Rigidbody* b : _bodies)
         if (b->_inWorld) ApplyPendingForces(b);
+    const auto start = std::chrono::steady_clock::now();
     _dynamics->stepSimulation(dt, 0, dt);
+    _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WriteBack();
     GatherTouches();
 }

@@ -47,6 +47,9 @@ public:
 
     // Pairs touching after the last step (solid contacts and trigger overlaps).
     int TouchingPairCount() const { return static_cast<int>(_touching.size()); }
+    // Seconds spent inside Bullet's own step so far: what a bare Bullet world
+    // would have cost for the same steps (the benchmarks' yardstick).
+    double BulletSeconds() const { return _bulletSeconds; }
 
     // For the components.
     void Add(Rigidbody* body);
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    double _bulletSeconds = 0.0;
     struct PairFilter;
     struct RayQuery;
     std::unique_ptr<PairFilter> _filter;
