@@ -3,10 +3,33 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test asan bench setup release debug clean format
+WEB_PORT ?= 8080
+WEB_FONT ?= /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+WEB_BUILD = $(abspath $(BUILD))
+
+.PHONY: play test asan bench setup setup-web release debug web web-serve web-test clean format
 
 setup:
 	@./scripts/setup.sh
+
+setup-web:
+	@./scripts/setup.sh --web
+
+# The browser build: build/web/ holds the page (index.html, .js, .wasm and
+# .data, the packed content and the cut font).
+web: setup-web
+	@libs=$$(./scripts/web-libs.sh) && \
+	  /usr/bin/python3 tools/fontcut/cut_font.py $(WEB_FONT) $(WEB_BUILD)/emscripten/cjk.ttf content src && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)/emscripten -DCMAKE_BUILD_TYPE=Release \
+	    -DFORMDASH_WEB_LIBS=$$libs -DFORMDASH_WEB_FONT=$(WEB_BUILD)/emscripten/cjk.ttf \
+	    -DFORMDASH_WEB_OUT=$(WEB_BUILD)/web >/dev/null && \
+	  NODE_PATH=/usr/share/nodejs cmake --build $(BUILD)/emscripten -j $(JOBS)
+	@cd $(BUILD)/web && echo "web: $(BUILD)/web, $$(cat index.* | wc -c | awk '{printf "%.1f", $$1/1048576}') MB," \
+	  "$$(for f in index.*; do gzip -9c $$f; done | wc -c | awk '{printf "%.1f", $$1/1048576}') MB gzip-compressed"
+
+# Serves build/web on this machine's port $(WEB_PORT) and prints the address.
+web-serve: web
+	@/usr/bin/python3 scripts/web-serve.py --dir $(BUILD)/web --port $(WEB_PORT)
 
 release: setup
 	@cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -19,8 +42,21 @@ debug: setup
 play: release
 	@$(BUILD)/release/formdash $(ARGS)
 
+# The browser test plays the page in headless Chromium (about a minute). It
+# runs here on a browser build that `make web` left and that is newer than
+# every source; building the web is `make web-test`'s job, not this one's.
 test: release
 	@cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@if [ ! -f $(BUILD)/web/index.wasm ]; then \
+	  echo "test: no browser build ($(BUILD)/web): make web-test plays it in Chromium"; \
+	elif [ -n "$$(find src content cmake tools/fontcut -newer $(BUILD)/web/index.wasm -print -quit)" ]; then \
+	  echo "test: the browser build ($(BUILD)/web) is older than the sources: make web-test rebuilds and plays it"; \
+	else \
+	  FORMDASH_WEB_DIR=$(WEB_BUILD)/web node --test tests/web/; \
+	fi
+
+web-test: web
+	@FORMDASH_WEB_DIR=$(WEB_BUILD)/web node --test tests/web/
 
 asan: setup
 	@cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DFORMDASH_SANITIZE=ON -DFORMDASH_BENCH=OFF >/dev/null

@@ -2,7 +2,15 @@
 # Installs the Debian packages the build, the tests and the window need.
 # Idempotent: does nothing when everything is present. As root it installs with
 # apt-get; otherwise it prints the command to run and fails.
+#
+# --web adds what the browser build and its test need: emscripten, Debian's
+# chromium, fonttools (the font cut), the source packages' deb-src entry
+# (scripts/web-libs.sh builds SDL2, SDL2_mixer and Bullet from them) and the
+# test's Node packages from the npm registry (tests/web/package-lock.json).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+web=false
+[ "${1:-}" = "--web" ] && web=true
 
 PACKAGES=(
   build-essential cmake pkg-config
@@ -20,6 +28,11 @@ PACKAGES=(
   fonts-wqy-microhei
   xvfb xauth
 )
+if $web; then
+  PACKAGES+=(emscripten chromium python3-fonttools dpkg-dev)
+  # Debian's npm, unless a Node with its own npm is installed.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -28,15 +41,46 @@ for pkg in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+# apt-get source needs a deb-src entry, which the stock sources lack; it goes
+# in a file of its own.
+DEB_SRC=/etc/apt/sources.list.d/formdash-deb-src.sources
+need_deb_src=false
+if $web && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  need_deb_src=true
+fi
+
+web_node_packages() {
+  # The browser test's driver, exactly as locked, from the npm registry.
+  if $web && { [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; }; then
+    echo "setup: installing the browser test's Node packages (tests/web)"
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) && touch tests/web/node_modules
+  fi
+}
+
+if [ ${#missing[@]} -eq 0 ] && ! $need_deb_src; then
+  web_node_packages
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "setup: not root; run:  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  if $need_deb_src; then
+    echo "setup: not root; add a deb-src entry for Debian's main archive to the apt sources" >&2
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: not root; run:  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  fi
   exit 1
+fi
+if $need_deb_src; then
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "setup: adding the Debian source packages' entry ($DEB_SRC)"
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename $codename-updates" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$DEB_SRC"
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+web_node_packages

@@ -16,8 +16,6 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
-#include "game/shell/Autopilot.h"
-#include "game/shell/BootScene.h"
 #include "sdk/clients/ServiceClients.h"
 
 namespace App {
@@ -94,19 +92,6 @@ CLI::Validator Seconds() {
 }
 
 }  // namespace
-
-void BootGame(Engine::World& world, const AppOptions& options) {
-    RegisterGameScenes(world);
-    world.LoadScene(0);
-    if (options.autoplay) {
-        Engine::GameObject* pilot = Engine::GameObject::Create("Autopilot");
-        Engine::DontDestroyOnLoad(pilot);
-        pilot->AddComponent<Autopilot>()->skill =
-            options.autopilot == "novice" ? Autopilot::Skill::Novice : Autopilot::Skill::Skilled;
-    }
-}
-
-void QuitGame(Engine::World& world) { world.SendApplicationFocus(false); }
 
 int Run(int argc, char** argv) {
     CLI::App cli{"Form Dash: race three animals-in-one to the finish."};

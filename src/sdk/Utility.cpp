@@ -1,6 +1,10 @@
 #include "sdk/Utility.h"
 
+#ifdef FORMDASH_WEB
+#include "sdk/Md5.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +15,14 @@
 namespace QuillmoorSDK {
 
 std::string Utility::Md5Sum(const std::string& text) {
+#ifdef FORMDASH_WEB
+    const auto digest = Md5(text);
+    const unsigned int length = digest.size();
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+#endif
     std::string hex;
     char two[3];
     for (unsigned int i = 0; i < length; ++i) {

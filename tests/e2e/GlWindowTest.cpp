@@ -91,3 +91,61 @@ TEST(GlWindow, PointerComesFromTheBottomLeftAndF3TogglesTheOverlay) {
     EXPECT_TRUE(window->IsOverlayVisible());
     Input::ResetAll();
 }
+
+// A phone's screen: the first finger down is the pointer; a second finger at
+// the same time neither presses nor releases, nor moves the pointer.
+TEST(GlWindow, OneFingerIsThePointerAndASecondOneIsIgnored) {
+    if (!XvfbRun::HasDisplay()) GTEST_SKIP() << "needs a display; GlSceneUnderXvfb runs this suite";
+    TestWorld tw;
+    std::string error;
+    auto window = Window::Open({}, error);
+    ASSERT_TRUE(window) << error;
+    SDL_Delay(100);
+    window->PollEvents(tw.world);
+    Input::ResetAll();
+    const glm::vec2 size(window->drawableSize());
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto frame = [&] {
+        window->PollEvents(tw.world);
+        tw.Frame();
+    };
+
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f);
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::mousePosition().x, 0.25f * size.x, 0.5f);
+    EXPECT_NEAR(Input::mousePosition().y, 0.25f * size.y, 0.5f);  // from the bottom
+
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f);
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.1f);
+    finger(SDL_FINGERUP, 8, 0.8f, 0.1f);
+    frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_NEAR(Input::mousePosition().x, 0.25f * size.x, 0.5f);
+
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);  // the joystick's finger drags
+    frame();
+    EXPECT_NEAR(Input::mousePosition().x, 0.5f * size.x, 0.5f);
+    EXPECT_NEAR(Input::mousePosition().y, 0.5f * size.y, 0.5f);
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    // Once the first finger is up, the next one down is the pointer.
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::mousePosition().x, 0.1f * size.x, 0.5f);
+    finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    frame();
+    Input::ResetAll();
+}

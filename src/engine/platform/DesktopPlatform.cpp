@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PlatformRules.h"
 
 extern char** environ;
 
@@ -24,7 +24,6 @@ namespace {
 
 constexpr unsigned kRouteUp = 0x0001;      // RTF_UP
 constexpr unsigned kRouteReject = 0x0200;  // RTF_REJECT: an "unreachable" route
-constexpr size_t kMaxUrlLength = 2048;
 
 bool IsCarrierInterface(const std::string& name) {
     return name.rfind("wwan", 0) == 0 || name.rfind("ppp", 0) == 0 || name.rfind("rmnet", 0) == 0;
@@ -87,30 +86,6 @@ std::string ReadOrEmpty(const std::filesystem::path& file) {
     }
 }
 
-bool IsUuid(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
-}
-
-std::string NewUuid() {
-    std::random_device entropy;
-    uint8_t bytes[16];
-    for (size_t i = 0; i < sizeof bytes; i += 4) {
-        const uint32_t word = entropy();
-        for (size_t b = 0; b < 4; ++b) bytes[i + b] = static_cast<uint8_t>(word >> (8 * b));
-    }
-    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
-    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
-    char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
-                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return text;
-}
 
 }  // namespace
 
@@ -146,31 +121,10 @@ void DesktopPlatform::Vibrate(int /*milliseconds*/) {
     throw std::runtime_error("this device has no vibrator");
 }
 
-bool DesktopPlatform::IsOpenableUrl(std::string_view url) {
-    if (url.size() > kMaxUrlLength) return false;
-    std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    size_t start;
-    if (lower.rfind("http://", 0) == 0)
-        start = 7;
-    else if (lower.rfind("https://", 0) == 0)
-        start = 8;
-    else
-        return false;
-    const size_t hostEnd = url.find_first_of("/?#", start);
-    if ((hostEnd == std::string_view::npos ? url.size() : hostEnd) == start) return false;  // no host
-    // Only the characters a URL may hold; anything else must arrive
-    // percent-encoded.
-    constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
-    return std::all_of(url.begin(), url.end(), [&](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || allowed.find(c) != std::string_view::npos;
-    });
-}
 
 bool DesktopPlatform::OpenURL(const std::string& url) {
     ReapOpeners();
-    if (!IsOpenableUrl(url)) {
+    if (!PlatformRules::IsOpenableUrl(url)) {
         Log::Warning("refused to open \"" + url + "\": only http and https links are opened");
         return false;
     }
@@ -201,7 +155,7 @@ void DesktopPlatform::ReapOpeners() {
 std::string DesktopPlatform::deviceUniqueIdentifier() {
     if (!_deviceId.empty()) return _deviceId;
     if (_settings.dataDir.empty()) {
-        _deviceId = NewUuid();
+        _deviceId = PlatformRules::NewUuid();
         return _deviceId;
     }
     const std::filesystem::path file = _settings.dataDir / DeviceIdFileName;
@@ -209,7 +163,7 @@ std::string DesktopPlatform::deviceUniqueIdentifier() {
         if (auto text = Files::ReadAll(file)) {
             std::string id = *text;
             while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-            if (IsUuid(id)) {
+            if (PlatformRules::IsUuid(id)) {
                 _deviceId = id;
                 return _deviceId;
             }
@@ -217,10 +171,10 @@ std::string DesktopPlatform::deviceUniqueIdentifier() {
             Log::Warning("the device identifier file " + file.string() +
                          " holds no identifier; moved it to " + aside.string() + " and made a new one");
         }
-        _deviceId = NewUuid();
+        _deviceId = PlatformRules::NewUuid();
         Files::WriteAtomically(file, _deviceId + "\n");
     } catch (const std::exception& e) {
-        if (_deviceId.empty()) _deviceId = NewUuid();
+        if (_deviceId.empty()) _deviceId = PlatformRules::NewUuid();
         Log::Warning(std::string("cannot keep the device identifier: ") + e.what() +
                      "; it lasts for this run only");
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformRules.h"
 
 namespace Engine {
 
@@ -58,7 +59,7 @@ public:
     // interfaces' flags.
     static NetworkReachability ReachabilityFrom(std::string_view ipv4Routes, std::string_view ipv6Routes,
                                                 const std::vector<Interface>& interfaces);
-    static bool IsOpenableUrl(std::string_view url);
+    static bool IsOpenableUrl(std::string_view url) { return PlatformRules::IsOpenableUrl(url); }
     static constexpr const char* DeviceIdFileName = "device-id";
 
 private:

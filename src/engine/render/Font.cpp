@@ -34,7 +34,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     return font;
 }
 
-const char* Font::DefaultPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }
+// The browser build packs a copy cut to the glyphs the game uses.
+#ifndef FORMDASH_FONT_FILE
+#define FORMDASH_FONT_FILE "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+#endif
+
+const char* Font::DefaultPath() { return FORMDASH_FONT_FILE; }
 
 Font* Font::Default() {
     static std::unique_ptr<Font> font = [] {

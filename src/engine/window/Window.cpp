@@ -5,6 +5,10 @@
 #include <cmath>
 #include <thread>
 
+#ifdef FORMDASH_WEB
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -43,6 +47,7 @@ KeyCode MapKey(SDL_Keycode key) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+#ifndef FORMDASH_WEB
     // Without a display SDL would fall back to its off-screen driver, whose
     // depth buffer breaks after the first frame: report it and let the caller
     // run headless instead.
@@ -52,6 +57,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = "no display found (DISPLAY is not set)";
         return nullptr;
     }
+#endif
+    // Touches arrive as fingers (below); SDL's mouse copies of them would
+    // press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
@@ -69,8 +78,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     std::unique_ptr<Window> window(new Window());
+#ifdef FORMDASH_WEB
+    // The page sizes the canvas (FitToPage); SDL keeps its hands off it.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#endif
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
@@ -86,6 +100,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     SDL_GL_SetSwapInterval(0);  // the frame limiter caps the rate, not vsync
     SDL_SetWindowMinimumSize(window->_window, 180, 320);
+#ifdef FORMDASH_WEB
+    window->FitToPage();
+#endif
     const glm::ivec4 frame = window->gameFrame();
     Screen::SetResolution(frame.z, frame.w);
     return window;
@@ -99,7 +116,12 @@ Window::~Window() {
 
 glm::ivec2 Window::drawableSize() const {
     int w = 0, h = 0;
+#ifdef FORMDASH_WEB
+    // SDL would answer the window's size at creation; the page resizes the canvas.
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
     SDL_GL_GetDrawableSize(_window, &w, &h);
+#endif
     return {w, h};
 }
 
@@ -118,15 +140,65 @@ glm::vec2 Window::ToScreen(int x, int y) const {
     return glm::vec2(x * scale.x, (wh - y) * scale.y) - glm::vec2(glm::ivec2(gameFrame()));
 }
 
+glm::vec2 Window::FingerToScreen(float x, float y) const {
+    // Fingers come as fractions of the window from the top left.
+    const glm::vec2 size(drawableSize());
+    return glm::vec2(x * size.x, (1.0f - y) * size.y) - glm::vec2(glm::ivec2(gameFrame()));
+}
+
+#ifdef FORMDASH_WEB
+void Window::FitToPage() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth < 1.0 || cssHeight < 1.0)
+        return;
+    // The device's pixel ratio, but at most 2 and at most the pixels of the
+    // 1080×1920 reference screen: a phone's 3× screen would cost a GPU more
+    // than twice the pixels for little that shows.
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), MaxPixelRatio);
+    const double pixels = cssWidth * cssHeight * ratio * ratio;
+    if (pixels > MaxPagePixels) ratio *= std::sqrt(MaxPagePixels / pixels);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    const glm::ivec2 now = drawableSize();
+    if (now.x == width && now.y == height) return;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    const glm::ivec4 frame = gameFrame();
+    Screen::SetResolution(frame.z, frame.w);
+}
+#endif
+
 bool Window::PollEvents(World& world) {
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: running = false; break;
-            case SDL_MOUSEMOTION: Input::InjectPointerMove(ToScreen(e.motion.x, e.motion.y)); break;
+            // One finger is the pointer: a second one down at the same time is
+            // ignored, so it can neither press nor release anything.
+            case SDL_FINGERDOWN:
+                // SDL's own copies of mouse clicks as touches would press twice.
+                if (_pointerFinger || e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                _pointerFinger = e.tfinger.fingerId;
+                Input::InjectPointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
+                Input::InjectPointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y), 0);
+                break;
+            case SDL_FINGERMOTION:
+                if (_pointerFinger == e.tfinger.fingerId)
+                    Input::InjectPointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (_pointerFinger != e.tfinger.fingerId) break;
+                _pointerFinger.reset();
+                Input::InjectPointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y), 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::InjectPointerMove(ToScreen(e.motion.x, e.motion.y));
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 // Left = 0, right = 1, middle = 2, as the engine numbers them.
                 const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                 const glm::vec2 p = ToScreen(e.button.x, e.button.y);
@@ -156,6 +228,11 @@ bool Window::PollEvents(World& world) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+#ifdef FORMDASH_WEB
+                    // The page was hidden (another tab, the phone's home
+                    // screen): the same as minimising on the desktop.
+                    case SDL_WINDOWEVENT_HIDDEN:
+#endif
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!_minimised) {
                             _minimised = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -50,15 +52,24 @@ public:
     // Blocks for at most `seconds` waiting for an event (while minimised).
     void WaitForEvent(double seconds);
     std::string glDescription() const;  // version and renderer, for the log
+#ifdef FORMDASH_WEB
+    // Sizes the canvas to the page: its CSS size times the device's pixel
+    // ratio, capped (MaxPixelRatio, MaxPagePixels). Cheap when nothing changed.
+    void FitToPage();
+    static constexpr double MaxPixelRatio = 2.0;
+    static constexpr double MaxPagePixels = 1080.0 * 1920.0;
+#endif
 
 private:
     Window() = default;
     glm::vec2 ToScreen(int x, int y) const;
+    glm::vec2 FingerToScreen(float x, float y) const;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _minimised = false;
     bool _overlay = false;
+    std::optional<int64_t> _pointerFinger;  // the finger that moves the pointer
 };
 
 // Keeps the frame rate at or below a target by sleeping out the rest of each

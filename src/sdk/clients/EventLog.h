@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct EventRecord {
 // The local stand-in for the analytics, attribution and game-analytics
 // back ends: every event is appended to a SQLite table a developer can
 // inspect (`sqlite3 events.db 'select * from events'`). Rows are written
-// through prepared statements with bound values only.
+// through prepared statements with bound values only. The browser build has
+// no SQLite: it keeps the newest `BrowserCapacity` rows in memory.
 class EventLog {
 public:
     // ":memory:" keeps the log in memory. A damaged file is moved aside to
@@ -31,6 +33,7 @@ public:
     // cannot be opened otherwise is reported (file and SQLite's message) and
     // the log falls back to memory, leaving the file untouched.
     explicit EventLog(const std::string& path);
+    static constexpr size_t BrowserCapacity = 2000;
     ~EventLog();
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -43,17 +46,22 @@ public:
     const std::string& path() const { return _path; }
 
 private:
+    std::string _path;
+#ifdef FORMDASH_WEB
+    std::deque<EventRecord> _rows;
+    int64_t _nextId = 1;
+#else
     static bool IsDamage(int code);
     bool Open(const std::string& path);
     bool Recover(const std::string& path);  // moves a damaged file aside and opens a new one
     void Close();
 
-    std::string _path;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _insert = nullptr;
     int _openCode = 0;
     std::string _openError;
     bool _appendFailing = false;
+#endif
 };
 
 }  // namespace QuillmoorSDK
