@@ -203,3 +203,43 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     EXPECT_GT(Share(results, {335, 125, 395, 165}, Shade({95, 184, 232})), 0.3) << "banner: blue";
     EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30}, 0.2f)), 0.12) << "the unlocked monkey";
 }
+
+// A player with 1000 coins at level 3 (two levels played headless first):
+// the autopilot takes the zoo button, walks the keeper into the horse's
+// enclosure, feeds it with the panel and its progress showing, and returns to
+// the race, where the horse wears the level bought.
+TEST(BinaryWindow, AutopilotVisitsTheZooFeedsAndReturnsToTheRace) {
+    if (XvfbRun::HasDisplay()) GTEST_SKIP() << "runs the binary under its own Xvfb";
+    if (!XvfbRun::IsAvailable()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+    ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
+    TempDir dir;
+    const std::string data = " --data-dir " + (dir / "data").string() + " --seed 7";
+    ASSERT_EQ(std::system((Binary() + " --headless --levels 2" + data + " >/dev/null 2>&1").c_str()), 0);
+    const fs::path shot = dir / "zoo.png";
+    const int status = XvfbRun::Run(Binary() + data + " --autoplay --stepped-clock --screenshot " + shot.string() +
+                                    " --screenshot-at 10,16 --quit-after 16.5 2>" + (dir / "stderr.txt").string());
+    ASSERT_EQ(status, 0);
+    Picture zoo, race;
+    ASSERT_TRUE(LoadPng(dir / "zoo-10s.png", zoo));
+    ASSERT_TRUE(LoadPng(dir / "zoo-16s.png", race));
+    if (const char* keep = std::getenv("FORMDASH_TEST_SHOTS"))
+        for (const char* name : {"zoo-10s.png", "zoo-16s.png"})
+            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+
+    // The zoo: lawn and paths, the horse in its pen, the keeper on the path,
+    // the open panel with a third of its bar filled, the feed button.
+    const auto cream = Shade({255, 246, 230}, 0.04f);
+    const auto banana = Shade({255, 217, 59});
+    const auto lawn = Shade({124, 195, 90});
+    EXPECT_GT(Share(zoo, {90, 190, 450, 370}, cream), 0.5) << "the info panel";
+    EXPECT_GT(Share(zoo, {225, 300, 290, 312}, banana), 0.6) << "the progress of one feed";
+    EXPECT_LT(Share(zoo, {320, 300, 450, 312}, banana), 0.1) << "the rest of the bar";
+    EXPECT_GT(Share(zoo, {170, 765, 370, 830}, Shade({77, 194, 89})), 0.5) << "the feed button";
+    EXPECT_GT(Share(zoo, {0, 380, 540, 760}, lawn), 0.15) << "the lawn";
+    EXPECT_GT(Share(zoo, {345, 480, 470, 560}, Shade({150, 90, 45}, 0.2f)), 0.08) << "the horse in its pen";
+    EXPECT_GT(Share(zoo, {250, 505, 290, 575}, [&](glm::vec3 c) { return !Shade({233, 214, 168}, 0.08f)(c); }), 0.2)
+        << "the keeper on the path";
+    // Back in the race: no zoo panel, the race's track under the sky.
+    EXPECT_LT(Share(race, {90, 190, 450, 370}, cream), 0.05);
+    EXPECT_GT(Share(race, {0, 120, 540, 200}, Shade({158, 214, 250}, 0.1f)), 0.5) << "the race's sky";
+}

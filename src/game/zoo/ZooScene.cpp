@@ -30,6 +30,7 @@
 #include "game/race/RaceContent.h"
 #include "game/race/RaceEffects.h"
 #include "game/race/SkinGroupSO.h"
+#include "game/screens/Icons.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/UIScaler.h"
 #include "game/shell/SFXManager.h"
@@ -434,7 +435,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     });
     zoo._btnBack = backRect;
 
-    Button* setting = RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, kPanel, "SET", 34);
+    Button* setting = RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, kPanel, "", 34);
+    Icons::Add(setting->transform(), "gear", {96.0f, 96.0f});
     OnClick(setting, [director] {
         if (director) director->OnClickSetting();
     });
