@@ -7,7 +7,7 @@ WEB_PORT ?= 8080
 WEB_FONT ?= /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 WEB_BUILD = $(abspath $(BUILD))
 
-.PHONY: play test asan bench setup setup-web release debug web web-serve web-test clean format
+.PHONY: play test asan bench fuzz killtest setup setup-web release debug web web-serve web-test clean format
 
 setup:
 	@./scripts/setup.sh
@@ -63,6 +63,19 @@ asan: setup
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+# libFuzzer targets under clang with ASan and UBSan, FUZZ_SECONDS each (CI: 30).
+FUZZ_SECONDS ?= 30
+fuzz: setup
+	@cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+		-DCMAKE_CXX_COMPILER=clang++-14 -DFORMDASH_FUZZ=ON -DFORMDASH_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzz_targets
+	@./fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+# Headless sessions killed at random moments on one data folder (ctest runs 50).
+TRIALS ?= 1000
+killtest: release
+	@$(BUILD)/release/tools/killtest/killtest --binary $(BUILD)/release/formdash --trials $(TRIALS)
 
 bench: release
 	@./bench/run.sh $(BUILD)/release

@@ -27,6 +27,7 @@ PACKAGES=(
   libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 if $web; then
   PACKAGES+=(emscripten chromium python3-fonttools dpkg-dev)

@@ -282,14 +282,31 @@ TEST_F(RaceContentTest, BrokenModelFilesNameTheirPosition) {
             EXPECT_EQ(std::string(e.what()).rfind("model.json:", 0), 0u) << e.what();
         }
     }
-    // Statistics: a capsule shorter than twice its radius.
-    try {
-        RaceContent::ReadModelData(Engine::ContentDocument::Parse(
-            R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.4, "colliderHeight": 0.5, "air": [1, 0, -1]})",
-            "stats.json")->Root());
-        ADD_FAILURE() << "short capsule accepted";
-    } catch (const Engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("stats.json:1:"), std::string::npos) << e.what();
+    // Statistics: a capsule shorter than twice its radius, and values no race can play.
+    const Case stats[] = {
+        {R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.4, "colliderHeight": 0.5, "air": [1, 0, -1]})",
+         "twice its radius"},
+        {R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.3, "colliderHeight": 0.8, "air": [1, 0, -1],
+             "speed": {"land": 1e30}})",
+         "number from 0 to 30"},
+        {R"({"type": "HORSE", "mass": 1e30, "colliderRadius": 0.3, "colliderHeight": 0.8, "air": [1, 0, -1]})",
+         "number from 0 to 20"},
+        {R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.3, "colliderHeight": 1e30, "air": [1, 0, -1]})",
+         "number from 0 to 4"},
+        {R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.3, "colliderHeight": 0.8, "air": [1, -1e30, -1]})",
+         "number from -30 to 30"},
+        {R"({"type": "HORSE", "mass": 1, "colliderRadius": 0.3, "colliderHeight": 0.8, "air": [1, 0, -1],
+             "modelSize": [1, 1e9, 1]})",
+         "number from 0 to 5"},
+    };
+    for (const Case& c : stats) {
+        try {
+            RaceContent::ReadModelData(Engine::ContentDocument::Parse(c.text, "stats.json")->Root());
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("stats.json:", 0), 0u) << e.what();
+        }
     }
 }
 

@@ -43,15 +43,21 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
                       "triggerObstacle", "speed", "air", "audio"});
     auto data = std::make_shared<ModelDataSO>();
     data->_type = root.Get<Configs::ANIMAL_TYPE>("type");
-    data->_mass = root.Get<float>("mass");
+    using S = ModelDataSO;
+    data->_mass = root.GetFloat("mass", 0.0f, S::MAX_MASS);
     if (data->_mass <= 0.0f) root["mass"].Fail("mass must be above 0");
-    data->_colliderRadius = root.Get<float>("colliderRadius");
-    data->_colliderHeight = root.Get<float>("colliderHeight");
+    data->_colliderRadius = root.GetFloat("colliderRadius", 0.0f, S::MAX_RADIUS);
+    data->_colliderHeight = root.GetFloat("colliderHeight", 0.0f, S::MAX_HEIGHT);
     if (data->_colliderRadius <= 0.0f) root["colliderRadius"].Fail("the capsule radius must be above 0");
     if (data->_colliderHeight < 2.0f * data->_colliderRadius)
         root["colliderHeight"].Fail("the capsule must be at least twice its radius tall");
-    data->_modelPosition = root.Optional<glm::vec3>("modelPosition", glm::vec3(0.0f));
-    data->_modelSize = root.Optional<glm::vec3>("modelSize", glm::vec3(1.0f));
+    // A vector whose every component lies from `min` to `max`.
+    auto vector = [](const Engine::ContentNode& node, float min, float max) {
+        node.ExpectArray(3);
+        return glm::vec3(node[0].ExpectFloat(min, max), node[1].ExpectFloat(min, max), node[2].ExpectFloat(min, max));
+    };
+    if (auto position = root.Find("modelPosition")) data->_modelPosition = vector(*position, -S::MAX_OFFSET, S::MAX_OFFSET);
+    if (auto size = root.Find("modelSize")) data->_modelSize = vector(*size, 0.0f, S::MAX_SCALE);
     data->_triggerObstacle = root.Optional<bool>("triggerObstacle", false);
     if (auto speed = root.Find("speed")) {
         ExpectOnly(*speed, {"land", "water", "snow", "sand", "wood", "climb"});
@@ -59,14 +65,13 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
             const char* key;
             float ModelDataSO::*value;
         };
+        // 0 means the form cannot use the surface.
         for (const Field& f : {Field{"land", &ModelDataSO::_speedLand}, Field{"water", &ModelDataSO::_speedWater},
                                Field{"snow", &ModelDataSO::_speedSnow}, Field{"sand", &ModelDataSO::_speedSand},
-                               Field{"wood", &ModelDataSO::_speedWood}, Field{"climb", &ModelDataSO::_speedClimb}}) {
-            (*data).*f.value = speed->Optional<float>(f.key, 0.0f);
-            if ((*data).*f.value < 0.0f) (*speed)[f.key].Fail("a speed is 0 (cannot use the surface) or above");
-        }
+                               Field{"wood", &ModelDataSO::_speedWood}, Field{"climb", &ModelDataSO::_speedClimb}})
+            (*data).*f.value = speed->OptionalFloat(f.key, 0.0f, 0.0f, S::MAX_SPEED);
     }
-    data->_speedAir = root.Get<glm::vec3>("air");
+    data->_speedAir = vector(root["air"], -S::MAX_SPEED, S::MAX_SPEED);
     if (auto audio = root.Find("audio")) data->_audioData = ReadAudioData(*audio);
     return data;
 }
