@@ -7,6 +7,7 @@
 
 #include "ShippedGame.h"
 #include "engine/input/Input.h"
+#include "engine/platform/TestPlatform.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -24,6 +25,9 @@
 #include "game/zoo/ZooPlayer.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/EventLog.h"
+#include "sdk/clients/TestAdNetwork.h"
+#include "sdk/mediation/Interstitials.h"
+#include "sdk/mediation/MediationManager.h"
 
 using Configs::ANIMAL_TYPE;
 using Engine::PlayerPrefs;
@@ -401,4 +405,106 @@ TEST(ZooScene, TheCloseUpAndBack) {
     EXPECT_FALSE(visit.zoo()->IsCloseUp());
     EXPECT_TRUE(visit.zoo()->_joyStick->activeSelf());
     EXPECT_NE(visit.game.FindButton("BtnDetail"), nullptr);
+}
+
+// With "show_mrec" on, the zoo shows the MREC in place of the coin counter
+// once its splash has gone, and leaving puts the counter back; with it off
+// the zoo keeps its counter and shows no MREC.
+TEST(ZooScene, TheMrecComesWithTheZooAndGoesWithIt) {
+    for (const bool mrec : {true, false}) {
+        SCOPED_TRACE(mrec ? "show_mrec on" : "show_mrec off");
+        ZooVisit visit(ZooOptions(7, 1000, {}, std::string(R"({"rating_popup": false, "show_mrec": )") +
+                                                   (mrec ? "true" : "false") + "}"));
+        auto* mediation = QuillmoorSDK::MediationManager::Instance();
+        ASSERT_NE(mediation, nullptr);
+        auto mrecShown = [&] { return visit.game.adNetwork().IsMRecVisible(mediation->MREC_ID()); };
+        auto coinsShown = [] { return UIManager::Instance()->_coinPanel->activeSelf(); };
+        ASSERT_TRUE(visit.game.ReachStartScreen());
+        EXPECT_FALSE(mrecShown()) << "an MREC over the start screen";
+        ASSERT_TRUE(visit.Enter());
+        ASSERT_TRUE(visit.game.RunUntil([] { return !UIManager::Instance()->IsSplasing(); }, 5.0));
+        visit.game.Run(0.5);
+        EXPECT_EQ(mrecShown(), mrec);
+        EXPECT_EQ(coinsShown(), !mrec);
+        ASSERT_TRUE(visit.Back());
+        ASSERT_TRUE(visit.game.ReachStartScreen(20.0));
+        EXPECT_FALSE(mrecShown()) << "the zoo's MREC stayed over the race";
+        EXPECT_TRUE(coinsShown());
+        EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+    }
+}
+
+// Offline with the connection required (as an earlier run's fetch stored
+// it), the zoo's own screen host opens the connection notice over the zoo; a
+// retry while still offline brings it back, and once the device is online
+// again a retry closes it for good.
+TEST(ZooScene, TheConnectionNoticeOpensOverTheZoo) {
+    ZooVisit visit(ZooOptions(7, 1000, [] { PlayerPrefs::SetInt("require_connection", 1); },
+                              R"({"rating_popup": false, "require_connection": true})"));
+    ASSERT_TRUE(visit.Enter());
+    UIManager* host = UIManager::Instance();
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->IsBlockConnection);
+    visit.game.platform().reachability = Engine::NetworkReachability::NotReachable;
+    auto noticeUp = [&] {
+        const auto names = visit.game.OpenPopupNames();
+        return !names.empty() && names.back() == "ConnectionView";
+    };
+    ASSERT_TRUE(visit.game.RunUntil(noticeUp, 3.0)) << "no connection notice in the zoo";
+    EXPECT_EQ(UIManager::Instance(), host) << "the notice came from another screen host";
+    EXPECT_TRUE(host->IsBlockConnection);
+    ASSERT_NE(host->ConnectionView(), nullptr);
+    EXPECT_NE(ZooManager::Instance(), nullptr);
+
+    ASSERT_TRUE(visit.game.RunUntilPopupsSettle());
+    ASSERT_TRUE(visit.game.Press("ConnectionView/BtnRetry"));
+    visit.game.Run(1.0);
+    EXPECT_TRUE(noticeUp()) << "still offline, yet the notice stayed away";
+
+    visit.game.platform().reachability = Engine::NetworkReachability::ViaLocalArea;
+    ASSERT_TRUE(visit.game.RunUntilPopupsSettle());
+    ASSERT_TRUE(visit.game.Press("ConnectionView/BtnRetry"));
+    visit.game.Run(2.0);
+    EXPECT_TRUE(visit.game.OpenPopupNames().empty());
+    EXPECT_FALSE(host->IsBlockConnection);
+    ASSERT_TRUE(visit.Back());
+    EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
+}
+
+// With a real "ads_interval", leaving the zoo before that much game time has
+// passed since the last interstitial shows none; leaving after it does, and
+// the interstitial closed starts the interval again.
+TEST(ZooScene, LeavingShowsAnInterstitialOnlyOnceTheIntervalHasPassed) {
+    constexpr float kInterval = 60.0f;
+    ZooVisit visit(ZooOptions(7, 1000, {}, R"({"rating_popup": false, "ads_interval": 60})"));
+    auto interstitialUp = [] {
+        auto* card = QuillmoorSDK::AdCard::Current();
+        return card && card->kind() == QuillmoorSDK::AdCard::Kind::Interstitial;
+    };
+    auto sinceLast = [] { return QuillmoorSDK::MediationManager::Instance()->InterstitialAds()->TimeInter(); };
+    auto leave = [&] {
+        EXPECT_TRUE(visit.game.RunUntilPressable("BtnBack", 5.0));
+        const float since = sinceLast();
+        EXPECT_TRUE(visit.game.Press("BtnBack"));
+        return since;
+    };
+    ASSERT_TRUE(visit.Enter());
+    const float early = leave();
+    ASSERT_LT(early, kInterval);
+    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0)) << "an interstitial " << early << " s after the last";
+    ASSERT_TRUE(visit.game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0));
+
+    ASSERT_TRUE(visit.Enter());
+    visit.game.Run(std::max(0.0f, kInterval - sinceLast()) + 0.5);
+    const float late = leave();
+    ASSERT_GE(late, kInterval);
+    EXPECT_TRUE(visit.game.RunUntil(interstitialUp, 3.0)) << "no interstitial " << late << " s after the last";
+    ASSERT_TRUE(visit.game.ReachStartScreen(30.0));  // closes the card
+    EXPECT_LT(sinceLast(), kInterval) << "closing the interstitial did not start the interval again";
+
+    ASSERT_TRUE(visit.Enter());
+    const float again = leave();
+    ASSERT_LT(again, kInterval);
+    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0)) << "a second interstitial " << again << " s after one";
+    EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
 }
