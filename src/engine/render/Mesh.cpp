@@ -167,21 +167,24 @@ glm::vec3 MorphNormal(MorphTarget target, const glm::vec3& n) {
 
 }  // namespace
 
-glm::vec3 Mesh::boundsMin() const {
-    glm::vec3 m(0.0f);
-    if (!positions.empty()) m = positions.front();
-    for (const auto& p : positions) m = glm::min(m, p);
-    return m;
+const Mesh::Box& Mesh::BaseBox() const {
+    // A vertex list that was replaced or resized is measured again.
+    if (_box.data == positions.data() && _box.count == positions.size()) return _box;
+    _box = {positions.data(), positions.size(), glm::vec3(0.0f), glm::vec3(0.0f)};
+    if (!positions.empty()) _box.min = _box.max = positions.front();
+    for (const auto& p : positions) {
+        _box.min = glm::min(_box.min, p);
+        _box.max = glm::max(_box.max, p);
+    }
+    return _box;
 }
 
-glm::vec3 Mesh::boundsMax() const {
-    glm::vec3 m(0.0f);
-    if (!positions.empty()) m = positions.front();
-    for (const auto& p : positions) m = glm::max(m, p);
-    return m;
-}
+glm::vec3 Mesh::boundsMin() const { return BaseBox().min; }
+
+glm::vec3 Mesh::boundsMax() const { return BaseBox().max; }
 
 void Mesh::RecalculateBounds() {
+    _box = {};
     glm::vec3 lo = boundsMin(), hi = boundsMax();
     for (size_t i = 0; i < morphPositionDeltas.size() && i < positions.size(); ++i) {
         lo = glm::min(lo, positions[i] + morphPositionDeltas[i]);

@@ -38,11 +38,13 @@ public:
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     bool HasMorph() const { return !morphPositionDeltas.empty(); }
+    // The box around the base vertices, worked out when first asked for and
+    // kept (RecalculateBounds works it out again).
     glm::vec3 boundsMin() const;
     glm::vec3 boundsMax() const;
     // A sphere around every vertex of the base and the morph target, for
-    // culling. Call after editing the vertices of a hand-built mesh; a radius
-    // of 0 means "unknown" and the mesh is never culled.
+    // culling, and the box above. Call after editing the vertices of a
+    // hand-built mesh; a radius of 0 means "unknown" and the mesh is never culled.
     void RecalculateBounds();
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
@@ -59,6 +61,16 @@ public:
     // and rounded off at both ends: a tapered or lofted limb, a trunk, a
     // neck, a tail. At least two points with radii above 0.
     static Mesh Loft(const std::vector<glm::vec4>& points, int sides = 14);
+
+private:
+    // The box of `positions` as they were when it was worked out.
+    struct Box {
+        const glm::vec3* data = nullptr;
+        size_t count = 0;
+        glm::vec3 min{0.0f}, max{0.0f};
+    };
+    const Box& BaseBox() const;
+    mutable Box _box;
 };
 
 const char* PrimitiveName(PrimitiveType type);
