@@ -31,7 +31,7 @@ pids=()
 for size in "${sizes[@]}"; do
     mkdir -p "$shots/$size" "$data/$size"
     SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1500x3200x24" "$build/formdash" --data-dir "$data/$size" \
-        --seed 7 --window-size "$size" --autoplay --quit-after 300 \
+        --seed 7 --stepped-clock --window-size "$size" --autoplay --quit-after 300 \
         --screenshot "$shots/$size/shot.png" --screenshot-moments >"$shots/$size.log" 2>&1 &
     pids+=($!)
 done
