@@ -142,6 +142,17 @@ bool ShippedGame::RunUntilPressable(const std::string& nameOrPath, double limit)
         limit);
 }
 
+bool ShippedGame::RunUntilAnswering(const std::function<bool()>& done, double limit) {
+    return RunUntil(
+        [&] {
+            const bool carded = QuillmoorSDK::ConsentCard::Current() || QuillmoorSDK::AdCard::Current();
+            if (!carded && done()) return true;
+            AnswerPrompts();
+            return false;
+        },
+        limit);
+}
+
 void ShippedGame::AnswerPrompts() {
     if (auto* consent = QuillmoorSDK::ConsentCard::Current()) {
         if (WhyNotPressable(consent->consentButton()).empty()) Tap(consent->consentButton());
@@ -231,9 +242,15 @@ ZooItemInfo* ShippedGame::Enclosure(Configs::ANIMAL_TYPE animal) const {
     return nullptr;
 }
 
-void ShippedGame::Frame(double dt) { _tw->Frame(dt); }
+void ShippedGame::Frame(double dt) {
+    _tw->Frame(dt);
+    if (_options.afterFrame) _options.afterFrame();
+}
 
-void ShippedGame::Run(double seconds) { _tw->Run(seconds, kFrame); }
+void ShippedGame::Run(double seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) Frame();
+}
 
 bool ShippedGame::RunUntil(const std::function<bool()>& done, double limit) {
     const int frames = static_cast<int>(limit / kFrame + 0.5);

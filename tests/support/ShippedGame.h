@@ -81,6 +81,9 @@ public:
         // Runs after the store and the device are set up and before boot: seed
         // saved progress with PlayerPrefs, set the device's reachability.
         std::function<void()> beforeBoot;
+        // Runs after every frame the test advances (a windowed test draws
+        // frames there).
+        std::function<void()> afterFrame;
     };
 
     ShippedGame();
@@ -106,6 +109,8 @@ public:
     // interactable, uncovered); a prompt that is itself the button is not
     // answered.
     bool RunUntilPressable(const std::string& nameOrPath, double limit = 60.0);
+    // The same until `done` holds (checked whenever no card is up).
+    bool RunUntilAnswering(const std::function<bool()>& done, double limit = 60.0);
     // Runs until every open popup takes presses (its entry animation is
     // over: a popup ignores its buttons before).
     bool RunUntilPopupsSettle(double limit = 2.0);

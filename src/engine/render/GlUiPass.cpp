@@ -1,6 +1,8 @@
 #include "engine/render/GlUiPass.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/render/PictureAtlas.h"
@@ -155,7 +157,18 @@ bool GlUiPass::Init(std::string& error) {
 
 void GlUiPass::UploadAtlases(Font* font) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    auto uploads = PictureAtlas::Get().TakeUploads();
+    PictureAtlas& atlas = PictureAtlas::Get();
+    if (atlas.generation() != _picturesGeneration) {
+        // A new or flushed atlas starts transparent: its cells lie where older
+        // pictures were, and what is left in their gutters would show as lines
+        // along the new pictures' edges.
+        static const std::vector<uint8_t> transparent(size_t(PictureAtlas::kSize) * PictureAtlas::kSize * 4, 0);
+        glBindTexture(GL_TEXTURE_2D, _pictures);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kSize, PictureAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                        transparent.data());
+        _picturesGeneration = atlas.generation();
+    }
+    auto uploads = atlas.TakeUploads();
     if (!uploads.empty()) {
         glBindTexture(GL_TEXTURE_2D, _pictures);
         for (const auto& u : uploads)

@@ -31,6 +31,7 @@ private:
     GlShader _shader;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     GLuint _pictures = 0, _glyphs = 0;
+    int _picturesGeneration = -1;  // the picture atlas generation the texture holds
 };
 
 }  // namespace Engine
