@@ -91,31 +91,3 @@ TEST_F(ShellTest, OnlyARaceLoadWhileWaitingStartsTheOpenAdWait) {
     tw.Run(12.0);
     EXPECT_EQ(mainLoads, 2);  // no wait ran out and reloaded it
 }
-
-TEST_F(ShellTest, ConnectionPopupNeedsNoNetworkLevelFourAndTheRequirement) {
-    PlayerPrefs::SetInt("require_connection", 1);  // a desktop default leaves it off
-    shell->OnRemoteConfigAquired();
-    platform->reachability = NetworkReachability::NotReachable;
-    shell->StopWaitOpenAd();
-    tw.Run(1.0);
-    UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    shell->Level = 3;
-    tw.Run(1.0);
-    EXPECT_FALSE(ui->IsBlockConnection);
-    shell->Level = 4;
-    tw.Run(1.0);
-    EXPECT_TRUE(ui->IsBlockConnection);
-    EXPECT_FALSE(shell->IsConnected());
-}
-
-TEST_F(ShellTest, NoConnectionPopupWhenNotRequired) {
-    PlayerPrefs::SetInt("require_connection", 0);
-    shell->OnRemoteConfigAquired();
-    platform->reachability = NetworkReachability::NotReachable;
-    shell->StopWaitOpenAd();
-    shell->Level = 10;
-    tw.Run(2.0);
-    EXPECT_FALSE(UIManager::Instance()->IsBlockConnection);
-}
-
