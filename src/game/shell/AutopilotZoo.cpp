@@ -71,10 +71,10 @@ std::vector<ANIMAL_TYPE> AutopilotZoo::Favourites() const {
 
 bool AutopilotZoo::WantsVisit() const {
     if (UserData::Coin() < VISIT_FROM_COINS) return false;
-    const int top = static_cast<int>(Configs::UPGRADE_STATS.size()) - 1;
+    constexpr int top = static_cast<int>(Configs::UPGRADE_STATS.size()) - 1;
     const auto favourites = Favourites();
     return std::any_of(favourites.begin(), favourites.end(),
-                       [top](ANIMAL_TYPE type) { return Utils::GetAnimalLevel(type) < top; });
+                       [](ANIMAL_TYPE type) { return Utils::GetAnimalLevel(type) < top; });
 }
 
 bool AutopilotZoo::Update() {
