@@ -10,11 +10,14 @@
 #include "app/SessionReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "game/control/RaceManager.h"
 #include "game/foundation/UserData.h"
 #include "game/race/IAnimal.h"
 #include "game/race/ModelDataSO.h"
 #include "game/race/PlayerController.h"
+#include "game/screens/ConnectionView.h"
+#include "game/screens/UIManager.h"
 #include "game/shell/Autopilot.h"
 
 namespace App {
@@ -23,6 +26,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kLiveViewEveryFrames = 6;
+// Seconds the connection popup may keep coming back, answered with its retry
+// button, while the device stays offline, before the session gives up.
+constexpr double kOfflineSeconds = 10.0;
 
 std::string FormName(PlayerController* racer) {
     if (!racer || !racer->CurrentModel()) return "-";
@@ -48,6 +54,14 @@ std::vector<LiveView::Lane> Lanes() {
     return lanes;
 }
 
+// The game asks for a connection the device does not have.
+bool AsksForConnection() {
+    UIManager* ui = UIManager::Instance();
+    ConnectionView* popup = ui ? ui->ConnectionView() : nullptr;
+    return popup && popup->gameObject()->activeInHierarchy() &&
+           Engine::Platform::Get().internetReachability() == Engine::NetworkReachability::NotReachable;
+}
+
 }  // namespace
 
 int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
@@ -56,15 +70,18 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
     auto clock = std::make_shared<Engine::SteppedClock>();
     Engine::World world(clock);
     boot(world, options);
+    return PlaySession(world, *clock, options, stdout);
+}
 
+int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOptions& options, std::FILE* out) {
     Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
     Engine::DontDestroyOnLoad(pilotObject);
     auto* pilot = pilotObject->AddComponent<Autopilot>();
     pilot->skill = options.autopilot == "novice" ? Autopilot::Skill::Novice : Autopilot::Skill::Skilled;
 
-    SessionReport report(options.report == "json" ? ReportFormat::Json : ReportFormat::Text, stdout);
-    const bool live = options.report != "json" && isatty(fileno(stdout));
-    LiveView view(stdout);
+    SessionReport report(options.report == "json" ? ReportFormat::Json : ReportFormat::Text, out);
+    const bool live = options.report != "json" && isatty(fileno(out));
+    LiveView view(out);
     int done = 0;
     pilot->OnLevelDone = [&](const RaceRecord& r) {
         if (live) view.Clear();
@@ -80,8 +97,10 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
         static_cast<long long>(options.levels) * static_cast<long long>((pilot->maxRaceSeconds + 120.0) / kFrame);
     long long frame = 0;
     bool stalled = false;
+    bool offline = false;
+    double offlineSince = -1.0;
     while (done < options.levels) {
-        clock->Advance(kFrame);
+        clock.Advance(kFrame);
         world.Tick();
         ++frame;
         if (live && frame % kLiveViewEveryFrames == 0) {
@@ -94,7 +113,16 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
             if (live) view.Clear();
             // The error itself was logged once, where the level was read.
             std::fprintf(stderr, "Form Dash: the session stops: level %d does not load\n", race->LoadedLevel());
-            return 3;
+            return SESSION_BROKEN_LEVEL;
+        }
+        if (AsksForConnection()) {
+            if (offlineSince < 0.0) offlineSince = clock.Now();
+            if (clock.Now() - offlineSince >= kOfflineSeconds) {
+                offline = true;
+                break;
+            }
+        } else if (Engine::Platform::Get().internetReachability() != Engine::NetworkReachability::NotReachable) {
+            offlineSince = -1.0;
         }
         if (frame > maxFrames) {
             stalled = true;
@@ -104,12 +132,17 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
     QuitGame(world);
     if (live) view.Clear();
     report.Summary(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, true);
-    if (stalled) {
-        Engine::Log::Error("The session stalled: " + std::to_string(done) + " of " + std::to_string(options.levels) +
-                           " levels were played");
-        return 2;
+    const std::string played = std::to_string(done) + " of " + std::to_string(options.levels) + " levels were played";
+    if (offline) {
+        Engine::Log::Error("The session ends: the game needs an internet connection (\"require_connection\") and "
+                           "the device is offline; " + played);
+        return SESSION_NEEDS_NETWORK;
     }
-    return 0;
+    if (stalled) {
+        Engine::Log::Error("The session stalled: " + played);
+        return SESSION_STALLED;
+    }
+    return SESSION_PLAYED;
 }
 
 }  // namespace App

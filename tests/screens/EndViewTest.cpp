@@ -199,26 +199,43 @@ TEST_F(EndViewTest, ARewardedAdNotReadyOrClosedEarlyLeavesBothButtonsUsable) {
     EXPECT_EQ(resets, 1);
 }
 
-TEST_F(EndViewTest, WithTheMrecTheContentMovesDownOnlyTheFirstTime) {
-    // Without an MREC the authored layout stays and the title shows.
+TEST_F(EndViewTest, WithTheMrecTheContentMakesRoomForItOnlyTheFirstTime) {
+    // Without an MREC the authored layout stays, the title and wheel show.
     EndView* view = Finish(40, 1);
     ASSERT_FALSE(view->_listMoveY.empty());
-    std::vector<glm::vec2> authored;
-    for (const auto& rect : view->_listMoveY) authored.push_back(rect->anchoredPosition());
+    struct Placed {
+        glm::vec2 position, size, scale;  // the panel's scale animates as the popup opens
+    };
+    auto placed = [&] {
+        std::vector<Placed> now;
+        for (const EndView::MrecMove& move : view->_listMoveY)
+            now.push_back({move.rect->anchoredPosition(), move.rect->sizeDelta(), glm::vec2(move.rect->localScale())});
+        return now;
+    };
+    const std::vector<Placed> authored = placed();
     EXPECT_TRUE(view->_title->activeSelf());
+    EXPECT_TRUE(view->_wheel->activeSelf());
 
     Engine::PlayerPrefs::SetInt("show_mrec", 1);
     Finish(41, 1);
+    const std::vector<Placed> moved = placed();
     for (size_t i = 0; i < authored.size(); ++i) {
-        EXPECT_EQ(view->_listMoveY[i]->anchoredPosition(), authored[i] - glm::vec2(0.0f, 223.0f))
-            << view->_listMoveY[i]->gameObject()->name() << " moves 223 units down";
+        const EndView::MrecMove& move = view->_listMoveY[i];
+        EXPECT_EQ(moved[i].position, authored[i].position + move.offset) << move.rect->gameObject()->name();
+        EXPECT_EQ(moved[i].size, authored[i].size + move.grow) << move.rect->gameObject()->name();
+        if (move.scale != 1.0f) {
+            EXPECT_EQ(moved[i].scale, glm::vec2(move.scale)) << move.rect->gameObject()->name();
+        }
     }
     EXPECT_FALSE(view->_title->activeSelf());
+    EXPECT_FALSE(view->_wheel->activeSelf());
 
     Finish(42, 1);
-    for (size_t i = 0; i < authored.size(); ++i)
-        EXPECT_EQ(view->_listMoveY[i]->anchoredPosition(), authored[i] - glm::vec2(0.0f, 223.0f))
-            << view->_listMoveY[i]->gameObject()->name() << " moves only once";
+    const std::vector<Placed> again = placed();
+    for (size_t i = 0; i < authored.size(); ++i) {
+        EXPECT_EQ(again[i].position, moved[i].position) << view->_listMoveY[i].rect->gameObject()->name() << " moves only once";
+        EXPECT_EQ(again[i].size, moved[i].size);
+    }
 }
 
 TEST(EndViewContent, TheResultsContentIsCheckedAndMatchesTheDesign) {

@@ -175,6 +175,7 @@ public:
 
     // ---- The device, the store and the services
     Engine::World& world() { return _tw->world; }
+    Engine::SteppedClock& clock() { return *_tw->clock; }
     Engine::TestPlatform& platform() { return *_platform; }
     Engine::MemoryPreferenceStore& prefs() { return *_prefs; }
     QuillmoorSDK::TestAdNetwork& adNetwork() const;

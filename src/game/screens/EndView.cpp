@@ -65,10 +65,16 @@ void EndView::SetupEndview(int rank) {
     const bool showMrec = QuillmoorSDK::QM_Data::GetBoolData("show_mrec");
     if (showMrec && !_isMoveY) {
         _isMoveY = true;
-        for (auto& moved : _listMoveY)
-            if (auto* rect = moved.Get()) rect->SetAnchoredPosition(rect->anchoredPosition() - glm::vec2(0.0f, MREC_SHIFT));
+        for (const MrecMove& move : _listMoveY) {
+            Engine::RectTransform* rect = move.rect.Get();
+            if (!rect) continue;
+            rect->SetAnchoredPosition(rect->anchoredPosition() + move.offset);
+            rect->SetSizeDelta(rect->sizeDelta() + move.grow);
+            if (move.scale != 1.0f) rect->SetLocalScale(glm::vec3(move.scale));
+        }
     }
     if (auto* title = _title.Get()) title->SetActive(!showMrec);
+    if (auto* wheel = _wheel.Get()) wheel->SetActive(!showMrec);
 
     _isEnableClick = true;
     if (rank < 1 || rank > static_cast<int>(_rewardTiers.size())) {
@@ -115,6 +121,13 @@ void EndView::SetupEndview(int rank) {
         BonusStep();
 }
 
+float EndView::RestScale(const Engine::Transform* t) const {
+    if (_isMoveY)
+        for (const MrecMove& move : _listMoveY)
+            if (move.rect.Get() == t) return move.scale;
+    return 1.0f;
+}
+
 const UnlockInfo* EndView::FindUnlock(int finishedLevel) const {
     for (const UnlockInfo& info : _unlockInfo)
         if (info.EndLevel >= finishedLevel) return &info;
@@ -135,7 +148,7 @@ Engine::Routine EndView::UnlockRoutine(UnlockInfo info) {
 
     Engine::CanvasGroup* group = _unlockGroup.Get();
     if (group) {
-        SetUniformScale(group->transform(), 2.0f);
+        SetUniformScale(group->transform(), 2.0f * RestScale(group->transform()));
         group->gameObject()->SetActive(true);
     }
     std::shared_ptr<SkinDataSO> skin = SkinOf(info.AnimalType);
@@ -156,7 +169,7 @@ Engine::Routine EndView::UnlockRoutine(UnlockInfo info) {
         StartCoroutine(Progression(before, after, skin));
         co_return;
     }
-    Tween::DOScale(group->transform(), 1.0f, 0.5f);
+    Tween::DOScale(group->transform(), RestScale(group->transform()), 0.5f);
     Engine::Ref<EndView> self(this);
     Tween::DOFade(group, 1.0f, 0.5f).OnComplete([self, before, after, skin] {
         if (EndView* view = self.Get()) view->StartCoroutine(view->Progression(before, after, skin));
@@ -196,13 +209,15 @@ void EndView::BonusStep() {
     if (auto* unlock = _unlockGroup.Get(); unlock && unlock->gameObject()->activeInHierarchy()) {
         Engine::GameObject* unlockObject = unlock->gameObject();
         Tween::DOFade(unlock, 0.0f, 0.45f);
-        Tween::DOScale(unlock->transform(), 2.0f, 0.5f).OnComplete([unlockObject] { unlockObject->SetActive(false); });
+        Tween::DOScale(unlock->transform(), 2.0f * RestScale(unlock->transform()), 0.5f).OnComplete([unlockObject] {
+            unlockObject->SetActive(false);
+        });
     }
     if (auto* bonus = _bonusGroup.Get()) {
         bonus->gameObject()->SetActive(true);
         bonus->interactable = false;
         SetUniformScale(bonus->transform(), 0.0f);
-        Tween::DOScale(bonus->transform(), 1.0f, 0.5f).SetEase(Ease::OutBack).OnComplete([bonus] {
+        Tween::DOScale(bonus->transform(), RestScale(bonus->transform()), 0.5f).SetEase(Ease::OutBack).OnComplete([bonus] {
             bonus->interactable = true;
         });
     }

@@ -16,6 +16,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
+class Transform;
 class Sprite;
 class Text;
 class Button;
@@ -31,7 +32,19 @@ class SkinDataSO;
 class EndView : public Popup {
 public:
     static constexpr const char* FILL_AMOUNT = "_FillAmount";
-    static constexpr float MREC_SHIFT = 223.0f;  // canvas units the MREC pushes content down
+    // With an MREC up, the results make room for it: it sits in the middle
+    // of the screen (900x750 canvas units), the panel grows upwards into the
+    // space of the hidden coin panel, the reward takes the title's place, the
+    // finishing order shrinks into the space above the MREC, and the bonus
+    // button and "no thanks" share the space below it, above the banner; the
+    // wheel, which does not fit there, hides (the button still shows the
+    // multiplier as it turns).
+    struct MrecMove {
+        Engine::Ref<Engine::RectTransform> rect;
+        glm::vec2 offset{0.0f};  // canvas units added to its anchored position
+        float scale = 1.0f;
+        glm::vec2 grow{0.0f};    // canvas units added to its size
+    };
 
     // ---- Set by the template
     std::array<Engine::Ref<Engine::Image>, 2> _unlockImg;
@@ -51,8 +64,9 @@ public:
     Engine::Ref<Engine::GameObject> _effect;
     Engine::Ref<Engine::GameObject> _rankGroup;
     std::vector<Engine::Ref<PlayerRankInfo>> _playerRankInfo;  // first place first
-    std::vector<Engine::Ref<Engine::RectTransform>> _listMoveY;
+    std::vector<MrecMove> _listMoveY;
     Engine::Ref<Engine::GameObject> _title;
+    Engine::Ref<Engine::GameObject> _wheel;  // hidden with an MREC, as the title
     std::vector<int> _rewardTiers{500, 400, 300};  // coins for ranks 1, 2, 3
 
     // The named buttons, for whoever answers the popup in code.
@@ -75,6 +89,8 @@ public:
 
 private:
     const UnlockInfo* FindUnlock(int finishedLevel) const;
+    // The scale a moved rectangle rests at once the MREC arrangement is in force.
+    float RestScale(const Engine::Transform* t) const;
     Engine::Routine UnlockRoutine(UnlockInfo info);
     Engine::Routine Progression(float start, float end, std::shared_ptr<SkinDataSO> skin);
     Engine::Routine NoThanksTimer();

@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* CONTENT_PATH = "Screens/EndView";
 constexpr float WHEEL_RADIUS = 300.0f;  // canvas units from the needle's hub to the segment centres
+// With an MREC (see EndView::MrecMove): the panel grows this much upwards.
+constexpr float MREC_PANEL_GROWTH = 120.0f;
 
 Engine::RectTransform* RectOf(GameObject* go) { return static_cast<Engine::RectTransform*>(go->transform()); }
 
@@ -46,7 +48,7 @@ PopupTemplates::EndViewContent LoadContent() {
 void BuildRankGroup(EndView* view, Engine::Transform* panel) {
     GameObject* group = Rect(panel, "RankGroup", {0.5f, 0.5f}, {0.0f, 170.0f}, {820.0f, 380.0f});
     view->_rankGroup = group;
-    view->_listMoveY.push_back(RectOf(group));
+    view->_listMoveY.push_back({RectOf(group), {0.0f, 315.0f}, 0.8f});
     const glm::vec4 medals[3] = {GOLD, SILVER, BRONZE};
     for (int i = 0; i < 3; ++i) {
         GameObject* row = Rect(group->transform(), "Rank" + std::to_string(i + 1), {0.5f, 1.0f},
@@ -70,7 +72,7 @@ void BuildRankGroup(EndView* view, Engine::Transform* panel) {
 void BuildUnlockGroup(EndView* view, Engine::Transform* panel) {
     GameObject* group = Rect(panel, "UnlockGroup", {0.5f, 0.5f}, {0.0f, 170.0f}, {820.0f, 520.0f});
     view->_unlockGroup = group->AddComponent<Engine::CanvasGroup>();
-    view->_listMoveY.push_back(RectOf(group));
+    view->_listMoveY.push_back({RectOf(group), {0.0f, 315.0f}, 0.62f});
     AddText(Rect(group->transform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 80.0f}), "NEW ANIMAL", 52, TITLE);
     // The second icon is the silhouette; the first fills over it as the progress grows.
     GameObject* back = Rect(group->transform(), "Icon1", {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 260.0f});
@@ -97,9 +99,10 @@ void BuildUnlockGroup(EndView* view, Engine::Transform* panel) {
 void BuildBonusGroup(EndView* view, Engine::Transform* panel, const std::vector<int>& segments) {
     GameObject* group = Rect(panel, "BonusGroup", {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 560.0f});
     view->_bonusGroup = group->AddComponent<Engine::CanvasGroup>();
-    view->_listMoveY.push_back(RectOf(group));
+    view->_listMoveY.push_back({RectOf(group), {0.0f, -40.0f}});
 
     GameObject* wheel = Rect(group->transform(), "Wheel", {0.5f, 0.5f}, {0.0f, -40.0f}, {10.0f, 10.0f});
+    view->_wheel = wheel;
     auto* rotator = wheel->AddComponent<BonusRotator>();
     rotator->_segments = segments;
     const int count = static_cast<int>(segments.size());
@@ -148,10 +151,17 @@ void BuildEndView(GameObject& root) {
     view->_unlockInfo = content.UnlockRanges;
     GameObject* panel = MakeFrame(root, view, {1000.0f, 1560.0f});
     Engine::Transform* p = panel->transform();
+    // The panel grows upwards: its centre moves up by half the growth, so the
+    // bottom (and "no thanks" on it) stays where it is.
+    view->_listMoveY.push_back({RectOf(panel), {0.0f, MREC_PANEL_GROWTH / 2.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
+    for (const char* frame : {"Edge", "Background"})
+        if (Engine::Transform* part = p->Find(frame))
+            view->_listMoveY.push_back({RectOf(part->gameObject()), {0.0f, 0.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
 
     GameObject* glow = Picture(p, "ContentMask", {952.0f, 1512.0f}, WHITE, "gradient(#fff3c4, #fff6e5)")->gameObject();
     view->_contentMask = glow->AddComponent<Engine::CanvasGroup>();
     view->_contentMask->blocksRaycasts = false;
+    view->_listMoveY.push_back({RectOf(glow), {0.0f, 0.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
 
     GameObject* effect = Rect(p, "Confetti", {0.5f, 1.0f}, {0.0f, -120.0f}, {940.0f, 200.0f});
     AddImage(effect, WHITE, "vstripes(#ff5e5b, #ffd23f, #4cc35a, #5fb8e8, #b48be8, r=24)")->raycastTarget = false;
@@ -162,7 +172,7 @@ void BuildEndView(GameObject& root) {
     view->_title = title;
 
     GameObject* reward = Rect(p, "Reward", {0.5f, 0.5f}, {0.0f, 500.0f}, {600.0f, 150.0f});
-    view->_listMoveY.push_back(RectOf(reward));
+    view->_listMoveY.push_back({RectOf(reward), {0.0f, 230.0f}});  // to the title's place
     Icons::Add(Rect(reward->transform(), "Coin", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f})->transform(), "coin",
                {120.0f, 120.0f});
     view->_textReward = AddText(Rect(reward->transform(), "Amount", {0.5f, 0.5f}, {60.0f, 0.0f}, {420.0f, 140.0f}),
@@ -174,7 +184,6 @@ void BuildEndView(GameObject& root) {
 
     GameObject* noThanks = Rect(p, "NoThanks", {0.5f, 0.0f}, {0.0f, 110.0f}, {440.0f, 110.0f});
     view->_btnNoThanks = noThanks->AddComponent<Engine::CanvasGroup>();
-    view->_listMoveY.push_back(RectOf(noThanks));
     Engine::Button* button = LabelButton(noThanks->transform(), "BtnNoThanks", {0.5f, 0.5f}, {0.0f, 0.0f},
                                          {440.0f, 110.0f}, Rgb(0x000000, 0.0f), "No thanks", 52);
     if (auto* label = button->gameObject()->GetComponentInChildren<Engine::Text>()) label->color = BODY;
