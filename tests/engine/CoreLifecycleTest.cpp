@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ class Seeker : public Component {
 public:
     void Awake() override { found = FindObjectOfType<Probe>(); }
     Probe* found = nullptr;
+};
+
+// Leaves something behind when it goes, as a service that makes an object
+// while it is unhooked does.
+class Heir : public Component {
+public:
+    bool persistent = false;
+    void OnDestroy() override {
+        GameObject* left = GameObject::Create("LeftBehind");
+        if (persistent) DontDestroyOnLoad(left);
+        left->AddComponent<Probe>()->tag = "left";
+    }
 };
 
 class CoreTest : public ::testing::Test {
@@ -166,4 +179,30 @@ TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
     EXPECT_EQ(a->transform()->childCount(), 1);
     b->transform()->SetParent(nullptr);
     EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-5f);
+}
+
+// An object made by an OnDestroy while its scene goes is torn down with the
+// rest (its own OnDestroy runs) and is never freed before that: on a scene
+// load, and at the world's end, in the persistent scene as in the other.
+TEST_F(CoreTest, ObjectsMadeWhileTheirSceneGoesAreTornDownToo) {
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "made by a persistent object at the world's end" : "made on a scene load");
+        g_events.clear();
+        {
+            TestWorld own;
+            own.world.RegisterScene(0, "Boot", [&](Scene&) {
+                GameObject::Create("Other")->AddComponent<Probe>();
+                auto* heir = GameObject::Create("Heir")->AddComponent<Heir>();
+                heir->persistent = persistent;
+                if (persistent) DontDestroyOnLoad(heir->gameObject());
+            });
+            own.world.RegisterScene(1, "Race", [](Scene&) {});
+            own.world.LoadScene(0);
+            own.world.LoadScene(1);
+            EXPECT_EQ(own.world.Find("LeftBehind"), nullptr);
+            EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "left.OnDestroy"), persistent ? 0 : 1);
+        }
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "left.OnDestroy"), 1);
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "p.OnDestroy"), 1);
+    }
 }

@@ -30,12 +30,9 @@ World::~World() {
     // look things up (singletons, the event hub) see a consistent world.
     World* outer = g_current;
     g_current = this;
-    for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
-        while (!scene->_roots.empty()) {
-            GameObject* root = scene->_roots.back().get();
-            TearDown(root);
-            scene->_roots.pop_back();
-        }
+    while (!_activeScene->_roots.empty() || !_persistentScene->_roots.empty()) {
+        TearDownRoots(*_activeScene);
+        TearDownRoots(*_persistentScene);  // its hooks may still create objects in either
     }
     for (auto& entry : _routines)
         if (entry->handle) entry->handle.destroy();
@@ -312,13 +309,10 @@ void World::ProcessSceneLoad() {
 
 void World::BuildScene(int buildIndex) {
     // Unload: everything but the persistent objects goes, at once.
+    // The old scene stays active meanwhile, so what its hooks create lands in
+    // it and goes too.
     ProcessDestroys();
-    std::unique_ptr<Scene> old = std::move(_activeScene);
-    while (!old->_roots.empty()) {
-        GameObject* root = old->_roots.back().get();
-        TearDown(root);
-        old->_roots.pop_back();
-    }
+    TearDownRoots(*_activeScene);
 
     auto& [name, builder] = _sceneBuilders.at(buildIndex);
     _activeScene = std::make_unique<Scene>(buildIndex, name);
@@ -422,11 +416,21 @@ void World::TearDownComponent(Component* c) {
 // when the owner of the unique_ptr lets it go.
 void World::TearDown(GameObject* go) {
     go->_destroyPending = true;
-    std::vector<Component*> components;
-    for (auto& c : go->_components) components.push_back(c.get());
-    for (Component* c : components) TearDownComponent(c);
+    // By index: a hook may add components to the object it is leaving.
+    for (size_t i = 0; i < go->_components.size(); ++i) TearDownComponent(go->_components[i].get());
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectDestroyed(go);
     for (size_t i = 0; i < go->_children.size(); ++i) TearDown(go->_children[i].get());
+}
+
+// A hook may create roots while the others go (an OnDestroy that makes an
+// object): they are torn down too, and each root is detached by itself, not
+// by its place in the list, so nothing is freed before its teardown.
+void World::TearDownRoots(Scene& scene) {
+    while (!scene._roots.empty()) {
+        GameObject* root = scene._roots.back().get();
+        TearDown(root);
+        std::unique_ptr<GameObject> owned = Detach(root);
+    }
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* go) {

@@ -180,6 +180,7 @@ private:
     void ProcessSceneLoad();
     void ProcessDestroys();
     void TearDown(GameObject* go);
+    void TearDownRoots(Scene& scene);
     void TearDownComponent(Component* c);
     void BuildScene(int buildIndex);
     void CompactRegistry();
