@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "game/foundation/Utils.h"
+
 void ProgressBar::SetLevelData(int level) {
     if (_textLevel[0]) _textLevel[0]->text = std::to_string(level);
-    if (_textLevel[1]) _textLevel[1]->text = std::to_string(level + 1);
+    // The last possible level is followed by itself: it plays again.
+    if (_textLevel[1]) _textLevel[1]->text = std::to_string(Utils::SaturatingAdd(level, 1));
 }
 
 void ProgressBar::UpdatePlayerProgress(int player, float progress) {
