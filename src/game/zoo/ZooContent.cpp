@@ -45,7 +45,7 @@ bool Inside(const ZooArea& area, glm::vec2 point, float margin) {
 }
 
 ZooEnclosure ReadEnclosure(const ContentNode& node) {
-    ExpectOnly(node, {"animal", "name", "at", "openLevel", "thresholds", "floor", "animalHeight", "decor"});
+    ExpectOnly(node, {"animal", "name", "at", "openLevel", "thresholds", "floor", "animalHeight", "animalScale", "decor"});
     ZooEnclosure e;
     e.animal = node.Get<Configs::ANIMAL_TYPE>("animal");
     e.name = node.Get<std::string>("name");
@@ -59,6 +59,8 @@ ZooEnclosure ReadEnclosure(const ContentNode& node) {
         if (e.thresholds[i] <= 0) thresholds[i].Fail("a threshold is a positive number of coins");
     e.floor = ReadColor(node["floor"]);
     e.animalHeight = node.Optional<float>("animalHeight", 0.0f);
+    e.animalScale = node.Optional<float>("animalScale", 1.0f);
+    if (e.animalScale < 0.25f || e.animalScale > 2.0f) node["animalScale"].Fail("an animal's scale in its pen lies between 0.25 and 2");
     if (auto decor = node.Find("decor")) e.decor = ReadPlacements(*decor);
     return e;
 }

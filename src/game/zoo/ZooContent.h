@@ -56,6 +56,7 @@ struct ZooEnclosure {
     std::vector<int> thresholds;
     glm::vec4 floor{1.0f};
     float animalHeight = 0.0f;  // above the pen's floor (a swimmer over its pool)
+    float animalScale = 1.0f;   // of its race size, so a big animal stands inside its fence
     std::vector<ZooPlacement> decor;  // relative to the pen's centre
 };
 

@@ -31,6 +31,7 @@
 #include "game/race/RaceEffects.h"
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/Icons.h"
+#include "game/screens/PopupStyle.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/UIScaler.h"
 #include "game/shell/SFXManager.h"
@@ -132,7 +133,7 @@ void RegisterTemplates() {
                                                      static_cast<RectTransform*>(sign->transform())->SetSizeDelta({160, 70});
                                                      root.AddComponent<CanvasGroup>();
                                                      GameObject* icon = UI::Rect(sign->transform(), "Banana", {0.5f, 0.5f}, {-40, 0}, {50, 50});
-                                                     UI::AddImage(icon, kBanana, "circle")->raycastTarget = false;
+                                                     Icons::Add(icon->transform(), "banana", {50.0f, 50.0f});
                                                      GameObject* label = UI::Rect(sign->transform(), "Text", {0.5f, 0.5f}, {25, 0}, {90, 70});
                                                      UI::AddText(label, "+1", 52, kBanana);
                                                  }});
@@ -234,7 +235,7 @@ void AddAnimal(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& dat
     if (auto* form = animal->GetComponent<ModelBase>()) {
         const ModelDataPtr stats = form->ModelStats();
         animal->transform()->SetLocalPosition(stats->ModelPosition() + glm::vec3(0.0f, data.animalHeight, -0.1f));
-        animal->transform()->SetLocalScale(stats->ModelSize());
+        animal->transform()->SetLocalScale(stats->ModelSize() * data.animalScale);
         item._mesh = form->_mesh;
         form->SetEnabled(false);  // a race form with no racer: nothing for it to steer
     }
@@ -426,7 +427,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._joyStick = zone;
 
     // Back to the race: slides in from the left edge.
-    Button* back = RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, kOrange, "RACE", 48);
+    Button* back = RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, kOrange, "RACE", 44);
+    PopupStyle::AddIconBeforeLabel(back, "race");
     auto* backRect = static_cast<RectTransform*>(back->transform());
     backRect->SetPivot({0.0f, 0.5f});
     backRect->SetAnchoredPosition({-260.0f, -90.0f});
@@ -449,8 +451,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._btnMaterial = std::make_shared<Material>("BtnFeed");
     zoo._btnMaterial->SetInt("_IsEnable", 0);
     static_cast<Image*>(feed->targetGraphic.Get())->material = zoo._btnMaterial;
-    GameObject* icon = UI::Rect(feed->transform(), "Banana", {0.0f, 0.5f}, {80.0f, 0.0f}, {90, 90});
-    UI::AddImage(icon, kBanana, "circle")->raycastTarget = false;
+    Icons::Add(feed->transform(), "banana", {104.0f, 104.0f}, glm::vec4(1.0f), {-150.0f, 0.0f});
     UI::AddText(UI::Rect(feed->transform(), "Label", {0.5f, 0.5f}, {40.0f, 18.0f}, {320, 80}), "FEED", 60);
     UI::AddText(UI::Rect(feed->transform(), "Cost", {0.5f, 0.5f}, {40.0f, -42.0f}, {320, 50}),
                 std::to_string(ZooManager::COST), 38, {1.0f, 0.95f, 0.7f, 1.0f});
@@ -459,12 +460,14 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     });
     zoo._btnFeed = feed->gameObject();
 
-    Button* detail = RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kBlue, "LOOK", 40);
+    Button* detail = RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kBlue, "", 40);
+    Icons::Add(detail->transform(), "look", {100.0f, 100.0f});
     OnClick(detail, [director] {
         if (director) director->OnClickDetail();
     });
     zoo._btnDetail = detail->gameObject();
-    Button* backDetail = RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kPanel, "BACK", 40);
+    Button* backDetail = RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kPanel, "", 40);
+    Icons::Add(backDetail->transform(), "back", {96.0f, 96.0f});
     OnClick(backDetail, [director] {
         if (director) director->OnClickBackDetail();
     });
