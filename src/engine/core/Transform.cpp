@@ -37,18 +37,44 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject()->parentObject();
     return p ? p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+void Transform::RefreshWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1.0f), _localScale);
+    if (Transform* p = parent()) {
+        const WorldValues& up = p->Cached();
+        _world.localToWorld = up.localToWorld * local;
+        _world.rotation = up.rotation * _localRotation;
+        _world.scale = up.scale * _localScale;
+    } else {
+        _world.localToWorld = local;
+        _world.rotation = _localRotation;
+        _world.scale = _localScale;
+    }
+    _worldStale = false;
+    _inverseStale = true;
+}
+
+void Transform::MarkWorldStale() {
+    if (_worldStale) return;
+    _worldStale = true;
+    if (GameObject* go = gameObject())
+        for (auto& child : go->_children) child->transform()->MarkWorldStale();
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const WorldValues& world = Cached();
+    if (_inverseStale) {
+        _world.worldToLocal = glm::inverse(world.localToWorld);
+        _inverseStale = false;
+    }
+    return _world.worldToLocal;
 }
 
 glm::vec3 Transform::position() const {
@@ -58,37 +84,27 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     if (Transform* par = parent())
-        _localPosition = par->InverseTransformPoint(p);
+        SetLocalPosition(par->InverseTransformPoint(p));
     else
-        _localPosition = p;
-}
-
-glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * _localRotation;
-    return _localRotation;
+        SetLocalPosition(p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
     if (Transform* p = parent())
-        _localRotation = glm::inverse(p->rotation()) * q;
+        SetLocalRotation(glm::inverse(p->rotation()) * q);
     else
-        _localRotation = q;
+        SetLocalRotation(q);
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-
-glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * _localScale;
-    return _localScale;
-}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -112,11 +128,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->_scene = scene ? scene : world.TargetScene();
         go->_scene->_roots.push_back(std::move(owned));
     }
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
-        _localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
     }
     const bool isActive = go->activeInHierarchy();
     if (wasActive != isActive) {

@@ -12,33 +12,44 @@
 namespace Engine {
 
 // Position, rotation and scale relative to the parent. World values are
-// derived on demand from the chain of parents.
+// derived from the chain of parents when first read and kept until a local
+// value of this transform or of a parent changes, or the parent does.
 class Transform : public Component {
 public:
     bool WantsFrameUpdates() const override { return false; }
 
     const glm::vec3& localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        MarkWorldStale();
+    }
     const glm::quat& localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = q;
+        MarkWorldStale();
+    }
     const glm::vec3& localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        MarkWorldStale();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return Cached().rotation; }
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return Cached().scale; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return Cached().localToWorld; }
+    glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -55,11 +66,33 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
 private:
+    friend class World;
+
+    // The world values, each the parent's combined with the local one.
+    struct WorldValues {
+        glm::mat4 localToWorld{1.0f};
+        glm::mat4 worldToLocal{1.0f};  // valid only while _inverseStale is false
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    const WorldValues& Cached() const {
+        if (_worldStale) RefreshWorld();
+        return _world;
+    }
+    void RefreshWorld() const;
+    // Marks the world values of this transform and of everything below it
+    // stale. A stale transform's children are always stale too, so the walk
+    // stops where it finds one.
+    void MarkWorldStale();
+
     static std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go);
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable WorldValues _world;
+    mutable bool _worldStale = true;
+    mutable bool _inverseStale = true;
 };
 
 // Euler angles in degrees in the Z, X, Y order game code expects.

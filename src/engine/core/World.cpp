@@ -441,6 +441,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject* go) {
     list.erase(it);
     go->_parent = nullptr;
     go->_scene = nullptr;
+    go->_transform->MarkWorldStale();
     return owned;
 }
 
