@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -86,7 +89,9 @@ TEST(DesktopPlatform, ReachabilityFromRoutesAndInterfaces) {
     }
 }
 
-TEST(DesktopPlatform, ReadsTheConfiguredRouteFiles) {
+// Tables in other files than the kernel's are read on every call, so a
+// change to them shows at once.
+TEST(DesktopPlatform, ReadsTheConfiguredRouteFilesOnEveryCall) {
     TempDir dir;
     DesktopPlatform::Settings settings;
     settings.ipv4RouteFile = dir / "route";
@@ -94,6 +99,30 @@ TEST(DesktopPlatform, ReadsTheConfiguredRouteFiles) {
     std::ofstream(settings.ipv4RouteFile) << kRouteHeader << Ipv4Route("lo", "00000000", "0003", "00000000");
     DesktopPlatform platform(settings);
     EXPECT_EQ(platform.internetReachability(), NetworkReachability::NotReachable);
+
+    // A default route through an interface of this machine that is up.
+    std::string up;
+    ifaddrs* list = nullptr;
+    ASSERT_EQ(getifaddrs(&list), 0);
+    for (ifaddrs* entry = list; entry && up.empty(); entry = entry->ifa_next)
+        if ((entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) && !(entry->ifa_flags & IFF_LOOPBACK) &&
+            std::string(entry->ifa_name).rfind("wwan", 0) != 0 && std::string(entry->ifa_name).rfind("ppp", 0) != 0 &&
+            std::string(entry->ifa_name).rfind("rmnet", 0) != 0)
+            up = entry->ifa_name;
+    freeifaddrs(list);
+    if (up.empty()) GTEST_SKIP() << "this machine has no interface up";
+    std::ofstream(settings.ipv4RouteFile) << kRouteHeader << Ipv4Route(up, "00000000", "0003", "00000000");
+    EXPECT_EQ(platform.internetReachability(), NetworkReachability::ViaLocalArea);
+}
+
+// The kernel's tables are kept between calls while it announces no change:
+// the kept judgement is the one a fresh read gives.
+TEST(DesktopPlatform, KeepsTheKernelsJudgementWhileNothingChanges) {
+    DesktopPlatform watching;
+    const NetworkReachability first = watching.internetReachability();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(watching.internetReachability(), first);
+    DesktopPlatform fresh;
+    EXPECT_EQ(fresh.internetReachability(), first);
 }
 
 TEST(DesktopPlatform, VibrateFailsOnADesktop) {

@@ -1,11 +1,16 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -89,9 +94,65 @@ std::string ReadOrEmpty(const std::filesystem::path& file) {
 
 }  // namespace
 
+// Tells whether the kernel changed a route or an interface since the last
+// look, through a netlink socket subscribed to those announcements.
+class DesktopPlatform::ChangeWatch {
+public:
+    ChangeWatch();
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+    bool IsWatching() const { return _socket >= 0; }
+    // Takes every pending announcement; true when there was one or some were
+    // lost. A socket that fails stops watching (and counts as a change).
+    bool TakeChanges();
+
+private:
+    int _socket = -1;
+};
+
 DesktopPlatform::DesktopPlatform() : DesktopPlatform(Settings{}) {}
 
-DesktopPlatform::DesktopPlatform(Settings settings) : _settings(std::move(settings)) {}
+DesktopPlatform::DesktopPlatform(Settings settings) : _settings(std::move(settings)) {
+    const Settings kernel;
+    if (_settings.ipv4RouteFile == kernel.ipv4RouteFile && _settings.ipv6RouteFile == kernel.ipv6RouteFile)
+        _routeWatch = std::make_unique<ChangeWatch>();
+}
+
+DesktopPlatform::ChangeWatch::ChangeWatch() {
+    _socket = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (_socket < 0) return;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    if (bind(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(_socket);
+        _socket = -1;
+    }
+}
+
+DesktopPlatform::ChangeWatch::~ChangeWatch() {
+    if (_socket >= 0) close(_socket);
+}
+
+bool DesktopPlatform::ChangeWatch::TakeChanges() {
+    bool changed = false;
+    char buffer[8192];
+    while (_socket >= 0) {
+        const ssize_t n = recv(_socket, buffer, sizeof buffer, 0);
+        if (n >= 0) {
+            changed = true;
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        changed = true;
+        if (errno == ENOBUFS) continue;  // announcements were lost: read again, keep watching
+        close(_socket);
+        _socket = -1;
+    }
+    return changed;
+}
 
 DesktopPlatform::~DesktopPlatform() { ReapOpeners(); }
 
@@ -113,6 +174,14 @@ NetworkReachability DesktopPlatform::ReachabilityFrom(std::string_view ipv4Route
 }
 
 NetworkReachability DesktopPlatform::internetReachability() {
+    if (!_routeWatch || !_routeWatch->IsWatching()) return ReadReachability();
+    // The announcements are taken before the tables are read, so a change
+    // made while they are read is seen at the next call.
+    if (_routeWatch->TakeChanges() || !_reachability) _reachability = ReadReachability();
+    return *_reachability;
+}
+
+NetworkReachability DesktopPlatform::ReadReachability() const {
     return ReachabilityFrom(ReadOrEmpty(_settings.ipv4RouteFile), ReadOrEmpty(_settings.ipv6RouteFile),
                             CurrentInterfaces());
 }

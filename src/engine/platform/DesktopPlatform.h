@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,10 @@ public:
 
     // Judged from the machine's own state, without sending anything: online
     // when an interface that is up and not loopback carries a default route.
-    // Mobile-broadband interfaces (wwan*, ppp*) count as the carrier.
+    // Mobile-broadband interfaces (wwan*, ppp*) count as the carrier. The
+    // kernel's tables are read again only after it announces a change of a
+    // route or an interface (the game asks every frame); tables read from
+    // other files are read on every call.
     NetworkReachability internetReachability() override;
     // A desktop has no vibrator: always throws std::runtime_error.
     void Vibrate(int milliseconds) override;
@@ -64,8 +69,13 @@ public:
 
 private:
     void ReapOpeners();
+    NetworkReachability ReadReachability() const;
+
+    class ChangeWatch;
 
     Settings _settings;
+    std::unique_ptr<ChangeWatch> _routeWatch;  // only for the kernel's own tables
+    std::optional<NetworkReachability> _reachability;  // the last judgement, while nothing changed
     std::string _deviceId;
     std::vector<pid_t> _openers;  // started link openers not yet reaped
     int _fps = -1;
