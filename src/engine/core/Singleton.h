@@ -6,9 +6,10 @@ namespace Engine {
 
 // Base of scene managers: a global accessor that only looks an existing
 // instance up, never creates one. IsValid tells whether the instance
-// may still be touched during teardown.
-template <class T>
-class Singleton : public Component {
+// may still be touched during teardown. Base is the component class the
+// manager extends (a face that lower code knows it by).
+template <class T, class Base = Component>
+class Singleton : public Base {
 public:
     static inline bool IsValid = false;
 
@@ -29,7 +30,7 @@ public:
     }
     void OnDestroy() override {
         IsValid = false;
-        StopAllCoroutines();
+        this->StopAllCoroutines();
     }
 
 protected:

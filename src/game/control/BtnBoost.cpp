@@ -6,9 +6,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/mediation/MediationManager.h"
 
@@ -18,12 +18,12 @@ void BtnBoost::Awake() {
     _cv = GetComponent<CanvasGroup>();
     _rect = dynamic_cast<RectTransform*>(transform());
     if (_rect) _pos = glm::vec3(_rect->anchoredPosition(), 0.0f);
-    if (GameManager* hub = GameManager::Instance()) hub->OnCoinChanged.Add(this, [this] { CheckState(); });
+    if (GameEventHub* hub = GameEventHub::Instance()) hub->OnCoinChanged.Add(this, [this] { CheckState(); });
 }
 
 void BtnBoost::OnDestroy() {
-    if (GameManager::IsValid)
-        if (GameManager* hub = GameManager::Instance()) hub->OnCoinChanged.Remove(this);
+    if (GameEventHub::IsValid)
+        if (GameEventHub* hub = GameEventHub::Instance()) hub->OnCoinChanged.Remove(this);
 }
 
 void BtnBoost::SetInfo(SpritePtr preview) {

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiFactory.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/screens/PopupTemplates.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 
 using namespace Engine;
@@ -35,7 +35,7 @@ void ChooseModeView::RefreshMarkers() {
 void ChooseModeView::OnClickClose() {
     if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::BUTTON, 1.0f);
     if (UserData::CurrentSkin() != _skinDefault)
-        if (GameManager* hub = GameManager::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::RESET);
+        if (GameEventHub* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::RESET);
     OnClickHide(true);
 }
 

@@ -13,12 +13,13 @@
 #include "game/control/BtnSelectAnimal.h"
 #include "game/control/PlayerHelper.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/GameEventHub.h"
+#include "game/foundation/IGameShell.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/race/PlayerController.h"
 #include "game/race/SkinDataSO.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/AdMobBanner.h"
 #include "sdk/QM_Data.h"
@@ -44,14 +45,14 @@ void SetInGame(bool inGame) {
 
 void PlayerInput::Awake() {
     Singleton<PlayerInput>::Awake();
-    if (GameManager* hub = GameManager::Instance()) hub->OnPlayerWin.Add(this, [this] { OnPlayerWin(); });
+    if (GameEventHub* hub = GameEventHub::Instance()) hub->OnPlayerWin.Add(this, [this] { OnPlayerWin(); });
 }
 
 void PlayerInput::OnEnable() { _isEnableTouch = true; }
 
 void PlayerInput::OnDisable() {
-    if (GameManager::IsValid)
-        if (GameManager* hub = GameManager::Instance()) hub->OnPlayerWin.Remove(this);
+    if (GameEventHub::IsValid)
+        if (GameEventHub* hub = GameEventHub::Instance()) hub->OnPlayerWin.Remove(this);
 }
 
 // ---------------------------------------------------------------- level load
@@ -238,8 +239,8 @@ void PlayerInput::OnClickChange(int index) {
     HideTutorialHand();
     if (PlayerHelper* helper = PlayerHelper::Instance()) helper->CheckEnviroment();
 
-    GameManager* hub = GameManager::Instance();
-    const int level = hub ? hub->Level : UserData::CurrentLevel();
+    IGameShell* shell = IGameShell::Instance();
+    const int level = shell ? shell->RaceLevel() : UserData::CurrentLevel();
     auto firstUse = [](const char* key) {
         if (UserData::CheckUniqueKey(key)) return;
         SDKManager::AddTrackingEvent(key);
@@ -271,7 +272,7 @@ void PlayerInput::OnClickRestart() {
     Utils::Vibrate();
     if (auto* mediation = QuillmoorSDK::MediationManager::Instance()) mediation->ShowInterstitials(false, nullptr);
     SetInGame(false);
-    if (GameManager* hub = GameManager::Instance()) hub->OnReset.Invoke();
+    if (GameEventHub* hub = GameEventHub::Instance()) hub->OnReset.Invoke();
 }
 
 void PlayerInput::OnTestLevel() {
@@ -307,7 +308,7 @@ void PlayerInput::OnClickChooseMode() {
 
 void PlayerInput::OnClickZoo() {
     PressFeedback();
-    if (GameManager* shell = GameManager::Instance()) shell->LoadScene(Configs::SCENE_INDEX::ZOO, false);
+    if (IGameShell* shell = IGameShell::Instance()) shell->LoadScene(Configs::SCENE_INDEX::ZOO, false);
     StopZooAnimation();
     SDKManager::AddTrackingEvent(UserData::CheckUniqueKey("EnterZoo") ? "Return_zoo" : "First_zoo");
     UserData::SetUniqueKey("EnterZoo");

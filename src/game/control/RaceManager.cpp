@@ -11,6 +11,8 @@
 #include "game/control/PlayerInfoManager.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/ProgressBar.h"
+#include "game/foundation/GameEventHub.h"
+#include "game/foundation/IGameShell.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetController.h"
@@ -23,7 +25,6 @@
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/EndView.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/AdMobBanner.h"
 #include "sdk/AppOpenAdManager.h"
@@ -40,15 +41,15 @@ void RaceManager::Awake() {
     _skinData.clear();
     _listFinished.clear();
     _isRacing = false;
-    if (GameManager* hub = GameManager::Instance()) {
+    if (GameEventHub* hub = GameEventHub::Instance()) {
         hub->OnReset.Add(this, [this] { LoadLevel(); });
         hub->OnPetChange.Add(this, [this] { LoadPet(); });
     }
 }
 
 void RaceManager::OnDisable() {
-    if (!GameManager::IsValid) return;
-    if (GameManager* hub = GameManager::Instance()) {
+    if (!GameEventHub::IsValid) return;
+    if (GameEventHub* hub = GameEventHub::Instance()) {
         hub->OnReset.Remove(this);
         hub->OnPetChange.Remove(this);
     }
@@ -57,8 +58,8 @@ void RaceManager::OnDisable() {
 void RaceManager::Start() {
     _newPetConfig = QM_Data::GetIntData("new_pet_config");
     // Without the shell (a harness driving the race itself) nothing loads here.
-    GameManager* shell = GameManager::Instance();
-    if (shell && !shell->IsWaitOpenAd) LoadLevel();
+    IGameShell* shell = IGameShell::Instance();
+    if (shell && !shell->IsHoldingFirstRace()) LoadLevel();
     if (SFXManager* sfx = SFXManager::Instance()) sfx->SetupMusicBg(_bgMusic);
 }
 
@@ -140,7 +141,7 @@ void RaceManager::NormalLoadLevel() {
         return;
     }
     _mapLength = _currentLevel->MapLength();
-    if (GameManager* shell = GameManager::Instance()) shell->Level = level;
+    if (IGameShell* shell = IGameShell::Instance()) shell->SetRaceLevel(level);
     if (auto* appOpen = QuillmoorSDK::AppOpenAdManager::Instance()) appOpen->IsCheckLoadingDone = true;
 
     const auto& offered = _currentLevel->ListAnimal();
@@ -414,7 +415,7 @@ void RaceManager::CheckRate() {
 }
 
 Routine RaceManager::CollapCountDown() {
-    GameManager* shell = GameManager::Instance();
+    IGameShell* shell = IGameShell::Instance();
     co_await WaitForSeconds(static_cast<float>(shell ? shell->Collap_Time_Count() : 0));
     if (auto* banner = QuillmoorSDK::AdMobBanner::Instance(); banner && banner->IsInGame)
         banner->LoadAd(QuillmoorSDK::AdMobBanner::BANNER_TYPE::COLLAPSIBLE);

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/GameManager.h"
 
 using Engine::PlayerPrefs;
 
@@ -19,7 +19,7 @@ bool GetBool(const char* key, bool defaultValue) {
 }
 void SetBool(const char* key, bool value) { PlayerPrefs::SetInt(key, Utils::BoolToInt(value)); }
 void Emit(Configs::EVEN_TYPE type) {
-    if (GameManager* hub = GameManager::Instance()) hub->EmitEvent(type);
+    if (GameEventHub* hub = GameEventHub::Instance()) hub->EmitEvent(type);
 }
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "game/pets/PetTimeController.h"
 
 #include "engine/core/GameObject.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 
 void PetTimeController::SetPetTime(int time) {
     if (_countdown) StopCoroutine(_countdown);
@@ -24,7 +24,7 @@ void PetTimeController::SetPetTime(int time) {
 Engine::Routine PetTimeController::Countdown() {
     while (true) {
         --_petTime;
-        if (auto* gm = GameManager::Instance()) gm->OnPetTimeChange.Invoke();
+        if (auto* hub = GameEventHub::Instance()) hub->OnPetTimeChange.Invoke();
         co_await Engine::WaitForSeconds(1.0f);
         if (_petTime <= 0) {
             UserData::SetCurrentPet(0);

@@ -4,8 +4,8 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/race/PlayerController.h"
-#include "game/shell/GameManager.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void FinishLine::OnTriggerEnter(Engine::Collider* other) {
     if (!racer->IsPlayer()) return;
     if (Engine::Animator* mascot = _mascot.Get()) mascot->SetTrigger("Win");
     if (Engine::ParticleSystem* confetti = _confeti.Get()) confetti->Play();
-    if (GameManager* game = GameManager::Instance()) game->EmitEvent(Configs::EVEN_TYPE::WIN);
+    if (GameEventHub* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::WIN);
 }
 
 void FinishLine::OnTriggerExit(Engine::Collider* other) {

@@ -12,11 +12,11 @@
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/race/EffectManager.h"
 #include "game/race/PlayerController.h"
 #include "game/race/TerrainInfo.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 
 using Configs::SPEED_TYPE;
@@ -266,16 +266,16 @@ void PlayerController::SyncAudio() {
 void PlayerController::CheckAudio() { SyncAudio(); }
 
 void PlayerController::Start() {
-    if (GameManager* game = GameManager::Instance()) {
-        game->OnAudioChange.Add(this, [this]() { CheckAudio(); });
+    if (GameEventHub* hub = GameEventHub::Instance()) {
+        hub->OnAudioChange.Add(this, [this]() { CheckAudio(); });
         _isAudioSubscribed = true;
     }
 }
 
 void PlayerController::OnDestroy() {
     if (_pointer) Engine::Tween::Kill(_pointer->transform());
-    if (_isAudioSubscribed && GameManager::IsValid) {
-        if (GameManager* game = GameManager::Instance()) game->OnAudioChange.Remove(this);
+    if (_isAudioSubscribed && GameEventHub::IsValid) {
+        if (GameEventHub* hub = GameEventHub::Instance()) hub->OnAudioChange.Remove(this);
     }
 }
 

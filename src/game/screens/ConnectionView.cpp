@@ -1,7 +1,7 @@
 #include "game/screens/ConnectionView.h"
 
+#include "game/foundation/IGameShell.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/mediation/MediationManager.h"
@@ -12,9 +12,9 @@ void ConnectionView::OnClickRetry() {
     if (auto* host = UIManager::Instance()) host->IsBlockConnection = false;
     OnClickHideNew([] {
         // Still offline: the shell's check brings the notice straight back.
-        GameManager* gm = GameManager::Instance();
-        if (gm && !gm->IsConnected()) {
-            gm->CheckConnect();
+        IGameShell* shell = IGameShell::Instance();
+        if (shell && !shell->IsConnected()) {
+            shell->CheckConnect();
             return;
         }
         QuillmoorSDK::SDKManager::CheckFirebaseStatus();

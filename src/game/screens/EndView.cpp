@@ -13,13 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/race/SkinDataSO.h"
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/BonusRotator.h"
 #include "game/screens/PlayerRankInfo.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/AdMobBanner.h"
 #include "sdk/QM_Data.h"
@@ -312,7 +312,7 @@ void EndView::OnClickContinue() {
 void EndView::AfterClose() {
     RaceManager* race = RaceManager::Instance();
     if (race && race->CheckNewPet(2)) return;  // the new-pet popup loads the next level when it closes
-    if (auto* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::RESET);
+    if (auto* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::RESET);
 }
 
 void EndView::SetupPlayerMedal(int index, const std::string& name, std::shared_ptr<Engine::Sprite> flag) {

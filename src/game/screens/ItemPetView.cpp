@@ -6,11 +6,11 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetTimeController.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "sdk/QM_Data.h"
 #include "sdk/SDKManager.h"
@@ -133,15 +133,15 @@ void ItemPetView::SelectItem() {
 
 void ItemPetView::SubcribeEvent() {
     if (_isListening) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    gm->OnPetTimeChange.Add(this, [this] { DisplayTime(); });
+    GameEventHub* hub = GameEventHub::Instance();
+    if (!hub) return;
+    hub->OnPetTimeChange.Add(this, [this] { DisplayTime(); });
     _isListening = true;
 }
 
 void ItemPetView::UnsubcribeEvent() {
     if (!_isListening) return;
     _isListening = false;
-    if (GameManager::IsValid)
-        if (GameManager* gm = GameManager::Instance()) gm->OnPetTimeChange.Remove(this);
+    if (GameEventHub::IsValid)
+        if (GameEventHub* hub = GameEventHub::Instance()) hub->OnPetTimeChange.Remove(this);
 }

@@ -4,14 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "engine/prefs/PreferenceStore.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetTimeController.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "sdk/QM_Data.h"
 #include "sdk/SDKManager.h"
 
@@ -68,7 +68,7 @@ void NewPetView::OnClickUseNow() {
 void NewPetView::OnClose() {
     if (!IsAllowClick) return;
     if (_isEnableInter)
-        if (auto* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::RESET);
+        if (auto* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::RESET);
     OnClickHide(true);
 }
 

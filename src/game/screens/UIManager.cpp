@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetData.h"
@@ -18,7 +19,6 @@
 #include "game/screens/RewardView.h"
 #include "game/screens/StartView.h"
 #include "game/screens/Toast.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SplashScreen.h"
 #include "sdk/QM_GameHooks.h"
 
@@ -38,7 +38,7 @@ void UIManager::Awake() {
         };
     }
 
-    if (auto* gm = GameManager::Instance()) gm->OnCoinChanged.Add(this, [this] { UpdateCoin(); });
+    if (auto* hub = GameEventHub::Instance()) hub->OnCoinChanged.Add(this, [this] { UpdateCoin(); });
     UpdateCoin();
     if (auto* version = _versionText.Get()) {
         version->text = std::string("Version: ") + FORMDASH_VERSION;
@@ -62,8 +62,8 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
-    if (GameManager::IsValid)
-        if (auto* gm = GameManager::Instance()) gm->OnCoinChanged.Remove(this);
+    if (GameEventHub::IsValid)
+        if (auto* hub = GameEventHub::Instance()) hub->OnCoinChanged.Remove(this);
     if (auto* splash = _splashScreen.Get()) splash->IsResultsShowing = nullptr;
     auto& hooks = QuillmoorSDK::QM_GameHooks::Get();
     hooks.ShowSplash = nullptr;

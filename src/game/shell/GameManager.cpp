@@ -17,27 +17,11 @@
 using namespace Engine;
 using Configs::SCENE_INDEX;
 
-CallbackList* GameManager::ListFor(Configs::EVEN_TYPE eventType) {
-    using Configs::EVEN_TYPE;
-    switch (eventType) {
-        case EVEN_TYPE::WIN: return &OnPlayerWin;
-        case EVEN_TYPE::RESET: return &OnReset;
-        case EVEN_TYPE::COIN_CHANGED: return &OnCoinChanged;
-        case EVEN_TYPE::AUDIO_CHANGED: return &OnAudioChange;
-        case EVEN_TYPE::PET_TIME_CHANGED: return &OnPetTimeChange;
-        case EVEN_TYPE::PET_CHANGED: return &OnPetChange;
-    }
-    return nullptr;
-}
-
-void GameManager::EmitEvent(Configs::EVEN_TYPE eventType) {
-    if (CallbackList* list = ListFor(eventType)) list->Invoke();
-}
-
 void GameManager::Awake() {
     IsWaitOpenAd = true;
     instance = FindObjectOfType<GameManager>();
     SetValid(true);
+    GameEventHub::IsValid = true;
     IPlatform& platform = Platform::Get();
     platform.SetTargetFrameRate(60);
     platform.SetVSyncCount(0);
@@ -68,7 +52,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    Singleton<GameManager>::OnDestroy();
+    Singleton<GameManager, GameEventHub>::OnDestroy();
+    GameEventHub::IsValid = false;
     auto& hooks = QuillmoorSDK::QM_GameHooks::Get();
     hooks.StopWaitOpenAd = nullptr;
     hooks.IsWaitOpenAd = nullptr;

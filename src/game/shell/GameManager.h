@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Coroutine.h"
-#include "game/foundation/CallbackList.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/GameEventHub.h"
+#include "game/foundation/IGameShell.h"
 #include "game/foundation/Singleton.h"
 
 class SplashScreen;
@@ -13,24 +14,15 @@ class AppOpenAdManager;
 
 // The persistent shell: boots the game, moves between the scenes (behind the
 // splash wipe or not), holds the first race back until the launch ad has
-// been shown or ten seconds have passed, and watches the connection. It also
-// carries the game event hub.
-class GameManager : public Singleton<GameManager> {
+// been shown or ten seconds have passed, and watches the connection. It is
+// also the game event hub (GameEventHub) and the shell the scenes below it
+// know (IGameShell).
+class GameManager : public Singleton<GameManager, GameEventHub>, public IGameShell {
 public:
     static constexpr int CHECK_CONNECTION_LEVEL = 4;
     static constexpr float CHECK_CONNECTION_INTERVAL = 0.5f;  // seconds of real time
     static constexpr float WAIT_OPEN_AD_TIME = 10.0f;         // seconds of real time
-
-    // Event hub.
-    CallbackList OnPlayerWin;
-    CallbackList OnReset;
-    CallbackList OnCoinChanged;
-    CallbackList OnAudioChange;
-    CallbackList OnPetTimeChange;
-    CallbackList OnPetChange;
-    // Invokes the list of the event type, synchronously, in subscription order.
-    void EmitEvent(Configs::EVEN_TYPE eventType);
-    CallbackList* ListFor(Configs::EVEN_TYPE eventType);
+    using Singleton<GameManager, GameEventHub>::Instance;
 
     // Authored.
     Engine::Ref<SplashScreen> _splashScreen;
@@ -43,17 +35,20 @@ public:
     // Level of the race that is loaded, or about to be.
     int Level = Configs::START_LEVEL;
 
-    bool IsConnected() const { return _isConneted; }
+    bool IsConnected() const override { return _isConneted; }
     bool IsLoadingScene() const { return _isLoadingScene; }
     bool IsRequireConnection() const { return _isRequireConnection; }
-    int Collap_Time_Count() const;
+    int Collap_Time_Count() const override;
 
     // Entry from the boot scene to the race.
     void StartGame();
-    void LoadScene(Configs::SCENE_INDEX scene, bool hasSplash);
+    void LoadScene(Configs::SCENE_INDEX scene, bool hasSplash) override;
     void StopWaitOpenAd();
     // An immediate check with recovery, from the connection popup's retry.
-    void CheckConnect();
+    void CheckConnect() override;
+    bool IsHoldingFirstRace() const override { return IsWaitOpenAd; }
+    int RaceLevel() const override { return Level; }
+    void SetRaceLevel(int level) override { Level = level; }
     void OnRemoteConfigAquired();
 
     void Awake() override;

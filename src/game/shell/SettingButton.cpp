@@ -1,9 +1,9 @@
 #include "game/shell/SettingButton.h"
 
 #include "engine/ui/Image.h"
+#include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 
 using Configs::SETTING_BUTTON;
@@ -42,7 +42,7 @@ void SettingButton::OnClickBtn() {
             UserData::SetIsSound(isOn);
             UpdateState(isOn);
             if (sfx) sfx->StopSFXAudio();
-            if (GameManager* game = GameManager::Instance()) game->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
+            if (GameEventHub* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
             if (sfx) {
                 sfx->PlaySound(SOUND_INDEX::BUTTON, 1.0f);
                 sfx->ReplayAudio();

@@ -5,11 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/IGameShell.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/race/CameraController.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/SFXManager.h"
 #include "game/zoo/Banana.h"
 #include "game/zoo/ZooInfoPanel.h"
@@ -169,7 +169,7 @@ void ZooManager::OnClickBack() {
     Play(SOUND_INDEX::BUTTON);
     if (auto* mediation = QuillmoorSDK::MediationManager::Instance()) mediation->ShowInterstitials(false, nullptr);
     Utils::Vibrate();
-    if (GameManager* shell = GameManager::Instance()) shell->LoadScene(Configs::SCENE_INDEX::MAIN, false);
+    if (IGameShell* shell = IGameShell::Instance()) shell->LoadScene(Configs::SCENE_INDEX::MAIN, false);
     SetActive(_btnFeed, false);
     SetActive(_btnDetail, false);
     if (auto* banner = QuillmoorSDK::AdMobBanner::Instance()) banner->IsInGame = false;
