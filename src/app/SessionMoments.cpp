@@ -13,9 +13,9 @@
 #include "game/foundation/Configs.h"
 #include "game/race/PlayerController.h"
 #include "game/screens/Popup.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SplashScreen.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/ConsentCard.h"
 

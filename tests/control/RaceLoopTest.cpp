@@ -8,7 +8,6 @@
 #include "TempDir.h"
 #include "engine/core/Log.h"
 
-#include "sdk/SdkFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -17,7 +16,6 @@
 #include "game/control/PlayerInput.h"
 #include "game/control/ProgressBar.h"
 #include "game/control/RaceManager.h"
-#include "game/control/RaceScene.h"
 #include "game/foundation/UserData.h"
 #include "game/race/PlayerController.h"
 #include "game/screens/EndView.h"
@@ -26,7 +24,9 @@
 #include "game/screens/Toast.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/RaceScene.h"
 #include "sdk/FirebaseManager.h"
+#include "sdk/SdkFixture.h"
 #include "sdk/clients/EventLog.h"
 
 using Configs::ANIMAL_TYPE;

@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/Window.h"
-#include "game/pets/PetDataSO.h"
+#include "game/control/PetDataSO.h"
 #include "game/pets/PetFollowers.h"
 #include "game/race/RaceContent.h"
 #include "game/race/SkinGroupSO.h"

@@ -22,8 +22,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/window/Window.h"
 #include "game/control/PlayerInfoManager.h"
+#include "game/foundation/Icons.h"
 #include "game/race/LevelBuilder.h"
-#include "game/screens/Icons.h"
 #include "support/TestWorld.h"
 #include "support/XvfbRun.h"
 

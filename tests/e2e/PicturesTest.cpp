@@ -26,10 +26,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/window/Window.h"
 #include "game/foundation/UserData.h"
+#include "game/pets/ItemPetView.h"
+#include "game/pets/NewPetView.h"
+#include "game/pets/PetView.h"
 #include "game/screens/EndView.h"
-#include "game/screens/ItemPetView.h"
-#include "game/screens/NewPetView.h"
-#include "game/screens/PetView.h"
 #include "game/screens/UIManager.h"
 #include "support/XvfbRun.h"
 

@@ -11,11 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "game/control/BotInputController.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/SFXManager.h"
 #include "game/race/FinishLine.h"
 #include "game/race/Obstacle.h"
 #include "game/race/PlayerController.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SFXManager.h"
 
 using Configs::ANIMAL_TYPE;
 using Configs::SPEED_TYPE;

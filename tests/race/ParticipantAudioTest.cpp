@@ -11,9 +11,9 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/race/PlayerController.h"
-#include "game/shell/SFXManager.h"
 
 using Configs::ANIMAL_TYPE;
 using Configs::SPEED_TYPE;

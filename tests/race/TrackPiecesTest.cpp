@@ -5,15 +5,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/foundation/UserData.h"
-#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/foundation/SFXManager.h"
+#include "game/foundation/UserData.h"
 #include "game/race/LevelData.h"
 #include "game/race/SignSlope.h"
 #include "game/race/TerrainInfo.h"
-#include "game/shell/SFXManager.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "screens/ScreensFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/ContentError.h"
-#include "game/pets/PetController.h"
-#include "game/pets/PetDataSO.h"
+#include "game/control/PetController.h"
+#include "game/control/PetDataSO.h"
 #include "game/pets/PetFollowers.h"
 #include "game/screens/LoadingText.h"
 #include "game/screens/RateView.h"
 #include "game/screens/RewardView.h"
-#include "sdk/clients/AdCard.h"
 #include "game/screens/UIScaler.h"
+#include "screens/ScreensFixture.h"
+#include "sdk/clients/AdCard.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "sdk/SdkFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -18,12 +17,13 @@
 #include "engine/ui/UiFactory.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/race/RaceContent.h"
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SFXManager.h"
+#include "sdk/SdkFixture.h"
 #include "sdk/mediation/MediationManager.h"
 
 // The race scene as far as the screens need it: the event hub, the sound

@@ -6,10 +6,10 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/RawImage.h"
 #include "game/foundation/UserData.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/BootScene.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SplashScreen.h"
 #include "sdk/QM_GameHooks.h"
 #include "sdk/mediation/MediationManager.h"
 

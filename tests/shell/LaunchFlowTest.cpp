@@ -7,10 +7,10 @@
 #include "engine/render/UiPainter.h"
 #include "engine/ui/Text.h"
 #include "game/control/RaceManager.h"
+#include "game/screens/SplashScreen.h"
 #include "game/screens/StartView.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SplashScreen.h"
 #include "sdk/clients/ConsentCard.h"
 
 namespace {

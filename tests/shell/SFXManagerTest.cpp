@@ -9,10 +9,10 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
+#include "game/screens/SettingButton.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SFXManager.h"
-#include "game/shell/SettingButton.h"
 #include "support/TestWorld.h"
 
 using Configs::SOUND_INDEX;

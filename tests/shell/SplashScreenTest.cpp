@@ -2,7 +2,7 @@
 
 #include "TestWorld.h"
 #include "engine/ui/RawImage.h"
-#include "game/shell/SplashScreen.h"
+#include "game/screens/SplashScreen.h"
 
 using namespace Engine;
 

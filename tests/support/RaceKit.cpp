@@ -7,6 +7,8 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "game/control/ParticipantTemplate.h"
 #include "game/control/RaceManager.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/ModelBase.h"
@@ -15,11 +17,9 @@
 #include "game/race/ModelGusinni.h"
 #include "game/race/ModelHuman.h"
 #include "game/race/ModelSquirrel.h"
-#include "engine/resources/Resources.h"
-#include "game/race/ParticipantTemplate.h"
+#include "game/race/PlayerController.h"
 #include "game/race/SkinDataSO.h"
 #include "game/race/SkinGroupSO.h"
-#include "game/race/PlayerController.h"
 
 using Configs::ANIMAL_TYPE;
 using Configs::SPEED_TYPE;

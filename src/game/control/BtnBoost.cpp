@@ -7,9 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/control/RaceManager.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/SFXManager.h"
 #include "sdk/mediation/MediationManager.h"
 
 using namespace Engine;

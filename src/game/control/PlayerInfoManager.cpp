@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
+#include "game/foundation/Icons.h"
 #include "game/foundation/Utils.h"
 #include "game/race/PlayerController.h"
-#include "game/screens/Icons.h"
 
 using namespace Engine;
 

@@ -1,8 +1,8 @@
 #include "game/race/Obstacle.h"
 
 #include "engine/physics/Physics.h"
+#include "game/foundation/SFXManager.h"
 #include "game/race/PlayerController.h"
-#include "game/shell/SFXManager.h"
 
 void Obstacle::OnCollisionEnter(const Engine::Collision& collision) {
     if (!_isEnableSFX || !collision.gameObject) return;

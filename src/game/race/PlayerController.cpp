@@ -16,10 +16,10 @@
 #include "game/control/BotInputController.h"
 #include "game/control/PlayerHelper.h"
 #include "game/control/RaceManager.h"
+#include "game/foundation/SFXManager.h"
 #include "game/race/CameraController.h"
 #include "game/race/ObstacleDebris.h"
 #include "game/race/TerrainInfo.h"
-#include "game/shell/SFXManager.h"
 
 using Configs::SPEED_TYPE;
 

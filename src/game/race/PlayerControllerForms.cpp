@@ -13,11 +13,11 @@
 #include "game/control/PlayerHelper.h"
 #include "game/control/RaceManager.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/race/EffectManager.h"
 #include "game/race/PlayerController.h"
 #include "game/race/TerrainInfo.h"
-#include "game/shell/SFXManager.h"
 
 using Configs::SPEED_TYPE;
 

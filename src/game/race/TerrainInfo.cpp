@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
-#include "game/shell/SFXManager.h"
 
 glm::vec3 TerrainInfo::TeleportPosition() const {
     const Engine::Transform* mark = _teleportMark.Get();

@@ -1,8 +1,8 @@
 #include "game/screens/ConnectionView.h"
 
 #include "game/foundation/IGameShell.h"
+#include "game/foundation/SFXManager.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/SFXManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/mediation/MediationManager.h"
 

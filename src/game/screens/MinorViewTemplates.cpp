@@ -3,15 +3,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/Icons.h"
 #include "game/screens/ConnectionView.h"
-#include "game/screens/Icons.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
 #include "game/screens/RateView.h"
 #include "game/screens/RewardView.h"
+#include "game/screens/SettingButton.h"
 #include "game/screens/Toast.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/SettingButton.h"
 
 using Engine::GameObject;
 using Engine::Prefab;

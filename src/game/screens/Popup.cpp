@@ -6,9 +6,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/Utils.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/SFXManager.h"
 
 using Engine::Ease;
 using Engine::Tween;

@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/SFXManager.h"
+#include "game/foundation/SFXManager.h"
 
 using Engine::Ease;
 using Engine::RectTransform;

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/SFXManager.h"
 #include "sdk/mediation/MediationManager.h"
 
 #ifndef FORMDASH_STORE_PACKAGE_ID

@@ -1,7 +1,7 @@
 #include "game/screens/ScreenHost.h"
 
 #include "engine/ui/UiFactory.h"
-#include "game/screens/Icons.h"
+#include "game/foundation/Icons.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIScaler.h"
 

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/control/KeyboardControls.h"
+#include "game/screens/KeyboardControls.h"
 #include "game/zoo/ZooManager.h"
 #include "game/zoo/ZooPlayer.h"
 

@@ -1,4 +1,4 @@
-#include "game/control/KeyboardControls.h"
+#include "game/screens/KeyboardControls.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

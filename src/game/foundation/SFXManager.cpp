@@ -1,4 +1,4 @@
-#include "game/shell/SFXManager.h"
+#include "game/foundation/SFXManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"

@@ -1,4 +1,4 @@
-#include "game/screens/NewPetView.h"
+#include "game/pets/NewPetView.h"
 
 #include <memory>
 

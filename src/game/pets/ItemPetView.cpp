@@ -1,4 +1,4 @@
-#include "game/screens/ItemPetView.h"
+#include "game/pets/ItemPetView.h"
 
 #include <cstdio>
 
@@ -7,11 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
 #include "game/pets/PetTimeController.h"
 #include "game/screens/UIManager.h"
-#include "game/shell/SFXManager.h"
 #include "sdk/QM_Data.h"
 #include "sdk/SDKManager.h"
 #include "sdk/mediation/MediationManager.h"

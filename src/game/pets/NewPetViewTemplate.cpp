@@ -7,9 +7,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/pets/PetDataSO.h"
+#include "game/control/PetDataSO.h"
+#include "game/pets/NewPetView.h"
 #include "game/pets/PetFollowers.h"
-#include "game/screens/NewPetView.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
 

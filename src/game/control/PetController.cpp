@@ -1,4 +1,4 @@
-#include "game/pets/PetController.h"
+#include "game/control/PetController.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/zoo/ZooScene.h"
+#include "game/shell/ZooScene.h"
 
 #include <memory>
 
@@ -23,6 +23,8 @@
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/UiFactory.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/Icons.h"
+#include "game/foundation/SFXManager.h"
 #include "game/race/CameraController.h"
 #include "game/race/FormAnimation.h"
 #include "game/race/ModelBase.h"
@@ -30,11 +32,9 @@
 #include "game/race/RaceContent.h"
 #include "game/race/RaceEffects.h"
 #include "game/race/SkinGroupSO.h"
-#include "game/screens/Icons.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/UIScaler.h"
-#include "game/shell/SFXManager.h"
 #include "game/zoo/Banana.h"
 #include "game/zoo/ZooContent.h"
 #include "game/zoo/ZooInfoPanel.h"

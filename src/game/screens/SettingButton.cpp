@@ -1,10 +1,10 @@
-#include "game/shell/SettingButton.h"
+#include "game/screens/SettingButton.h"
 
 #include "engine/ui/Image.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/shell/SFXManager.h"
 
 using Configs::SETTING_BUTTON;
 using Configs::SOUND_INDEX;

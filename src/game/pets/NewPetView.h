@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/pets/PetData.h"
+#include "game/control/PetData.h"
 #include "game/screens/Popup.h"
 
 namespace Engine {

@@ -1,12 +1,12 @@
-#include "game/control/ChooseModeView.h"
+#include "game/screens/ChooseModeView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UiFactory.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/screens/PopupTemplates.h"
-#include "game/shell/SFXManager.h"
 
 using namespace Engine;
 namespace UI = Engine::UiFactory;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/pets/PetData.h"
+#include "game/control/PetData.h"
 
 namespace Engine {
 class ContentNode;

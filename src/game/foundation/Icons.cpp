@@ -1,4 +1,4 @@
-#include "game/screens/Icons.h"
+#include "game/foundation/Icons.h"
 
 #include <map>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/pets/PetData.h"
+#include "game/control/PetData.h"
 
 namespace Engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "game/control/RaceScene.h"
+#include "game/shell/RaceScene.h"
 
 #include <memory>
 
@@ -6,9 +6,9 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/resources/ContentError.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/resources/ContentError.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -17,23 +17,23 @@
 #include "game/control/BtnBoost.h"
 #include "game/control/BtnSelectAnimal.h"
 #include "game/control/HighlightPulse.h"
-#include "game/control/KeyboardControls.h"
+#include "game/control/ParticipantTemplate.h"
 #include "game/control/PlayerInfoManager.h"
 #include "game/control/PlayerInput.h"
 #include "game/control/ProgressBar.h"
 #include "game/control/RaceManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/Icons.h"
+#include "game/foundation/SFXManager.h"
 #include "game/race/CameraController.h"
 #include "game/race/EffectManager.h"
 #include "game/race/NameTagPlacer.h"
-#include "game/race/ParticipantTemplate.h"
 #include "game/race/PlayerController.h"
 #include "game/race/RaceContent.h"
-#include "game/screens/Icons.h"
+#include "game/screens/KeyboardControls.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIScaler.h"
-#include "game/shell/SFXManager.h"
 
 using namespace Engine;
 namespace UI = Engine::UiFactory;

@@ -1,4 +1,4 @@
-#include "game/race/ParticipantTemplate.h"
+#include "game/control/ParticipantTemplate.h"
 
 #include <string>
 

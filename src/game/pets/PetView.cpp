@@ -1,10 +1,10 @@
-#include "game/screens/PetView.h"
+#include "game/pets/PetView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/pets/PetDataSO.h"
-#include "game/screens/ItemPetView.h"
+#include "game/control/PetDataSO.h"
+#include "game/pets/ItemPetView.h"
 
 void PetView::Awake() {
     Popup::Awake();

@@ -1,4 +1,4 @@
-#include "game/shell/SplashScreen.h"
+#include "game/screens/SplashScreen.h"
 
 #include <algorithm>
 

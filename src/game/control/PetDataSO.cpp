@@ -1,4 +1,4 @@
-#include "game/pets/PetDataSO.h"
+#include "game/control/PetDataSO.h"
 
 #include <set>
 
