@@ -243,7 +243,7 @@ void Windowed(const fs::path& binary, double seconds) {
                                 std::to_string(seconds) + " --frame-stats " + stats.string() + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(stats);
-    std::vector<double> frames;
+    std::vector<double> frames, racing, results;
     double firstFrame = 0.0, peakRss = 0.0;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
@@ -256,17 +256,26 @@ void Windowed(const fs::path& binary, double seconds) {
         } else if (!line.empty() && line[0] != '#') {
             int frame = 0;
             double game = 0.0, tick = 0.0, draw = 0.0, present = 0.0;
-            fields >> frame >> game >> tick >> draw >> present;
-            if (game > 5.0) frames.push_back(tick + draw + present);  // past the splash and the boot
+            std::string screen;
+            fields >> frame >> game >> tick >> draw >> present >> screen;
+            if (game <= 5.0) continue;  // the splash and the boot
+            frames.push_back(tick + draw + present);
+            if (screen == "race") racing.push_back(frames.back());
+            if (screen == "results") results.push_back(frames.back());
         }
     }
     if (status != 0 || frames.empty()) {
         Missing("windowed frame p99 (540x960, 2 cores)", 8.0, "ms");
+        Missing("windowed frame p99 racing", 8.0, "ms");
+        Missing("windowed frame p99 results", 8.0, "ms");
         Missing("windowed first frame", 300.0, "ms");
         Missing("windowed peak RSS", 120.0, "MB");
         return;
     }
     Add("windowed frame p99 (540x960, 2 cores)", Percentile(frames, 0.99), 8.0, "ms");
+    for (const auto& [name, screen] : {std::pair{"windowed frame p99 racing", &racing}, {"windowed frame p99 results", &results}})
+        if (screen->empty()) Missing(name, 8.0, "ms");
+        else Add(name, Percentile(*screen, 0.99), 8.0, "ms");
     Add("windowed first frame", firstFrame, 300.0, "ms");
     Add("windowed peak RSS", peakRss / 1024.0, 120.0, "MB");
 }

@@ -33,8 +33,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The popup on top of the screen host, once it has finished coming in.
-Popup* SettledTopPopup() {
+// The popup on top of the screen host, settled or not.
+Popup* TopPopup() {
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->_popup) return nullptr;
     Engine::Transform* parent = ui->_popup.Get();
@@ -43,10 +43,25 @@ Popup* SettledTopPopup() {
         Engine::GameObject* child = parent->GetChild(i)->gameObject();
         if (auto* popup = child->activeInHierarchy() ? child->GetComponent<Popup>() : nullptr) top = popup;
     }
+    return top;
+}
+
+// The popup on top, once it has finished coming in.
+Popup* SettledTopPopup() {
+    Popup* top = TopPopup();
     return top && top->IsAllowClick ? top : nullptr;
 }
 
 }  // namespace
+
+std::string SessionMoments::Screen() {
+    if (QuillmoorSDK::ConsentCard::Current() || QuillmoorSDK::AdCard::Current()) return "ad";
+    GameManager* game = GameManager::Instance();
+    if (SplashScreen* splash = game ? game->_splashScreen.Get() : nullptr; splash && splash->IsShowing()) return "splash";
+    if (Popup* popup = TopPopup()) return Lower(popup->gameObject()->name()) == "endview" ? "results" : "popup";
+    RaceManager* race = RaceManager::Instance();
+    return race && race->IsRacing() ? "race" : "menu";
+}
 
 std::string SessionMoments::Take(const std::string& label, double now, double& since, double delay) {
     if (label != _pending) {

@@ -19,6 +19,10 @@ public:
     // label of a moment to take now, or empty.
     std::string Next(double now);
     int count() const { return _taken; }
+    // What the screen shows now, for the frame statistics: "results" (the
+    // results popup), "popup" (another), "ad" (a card), "splash", "race"
+    // (racing) or "menu" (the start screen and the rest).
+    static std::string Screen();
 
 private:
     // Reports `label` once `now` has passed `since` + `delay`.

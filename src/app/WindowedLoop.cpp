@@ -94,7 +94,7 @@ public:
         if (file.empty()) return;
         _out.open(file);
         if (!_out) Engine::Log::Error("Frame stats '" + file + "' cannot be written");
-        else _out << "# frame game_s tick_ms draw_ms present_ms\n";
+        else _out << "# frame game_s tick_ms draw_ms present_ms screen\n";
     }
     ~FrameStatsFile() {
         if (_out) _out << "# peak_rss_kb " << PeakRssKb() << "\n";
@@ -102,7 +102,8 @@ public:
     void Add(int frame, double gameTime, double tick, double draw, double present) {
         if (!_out) return;
         if (frame == 0) _out << "# first_frame_ms " << SinceProcessStart() * 1000.0 << "\n";
-        _out << frame << ' ' << gameTime << ' ' << tick * 1000.0 << ' ' << draw * 1000.0 << ' ' << present * 1000.0 << '\n';
+        _out << frame << ' ' << gameTime << ' ' << tick * 1000.0 << ' ' << draw * 1000.0 << ' ' << present * 1000.0 << ' '
+             << SessionMoments::Screen() << '\n';
     }
 
 private:

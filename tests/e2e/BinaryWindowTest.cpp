@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -155,19 +156,30 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     if (const char* keep = std::getenv("FORMDASH_TEST_SHOTS"))
         for (const char* name : {"level1-3.75s.png", "level1-8s.png", "level1-28s.png"})
             fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-    // The frame statistics: a line per frame, the first frame's time and the peak memory.
+    // The frame statistics: a line per frame with what the screen shows, the
+    // first frame's time and the peak memory.
     {
         std::ifstream stats(dir / "frames.txt");
         int frames = 0;
         bool firstFrame = false, peak = false;
+        std::string screenAt8, screenAt28;
         for (std::string line; std::getline(stats, line);) {
             firstFrame |= line.rfind("# first_frame_ms ", 0) == 0;
             peak |= line.rfind("# peak_rss_kb ", 0) == 0 && std::stol(line.substr(14)) > 0;
-            frames += !line.empty() && line[0] != '#';
+            if (line.empty() || line[0] == '#') continue;
+            ++frames;
+            std::istringstream fields(line);
+            double number = 0.0, game = 0.0, tick = 0.0, draw = 0.0, present = 0.0;
+            std::string screen;
+            fields >> number >> game >> tick >> draw >> present >> screen;
+            if (game <= 8.0) screenAt8 = screen;
+            screenAt28 = screen;
         }
         EXPECT_GT(frames, 28 * 10) << "a line per frame";
         EXPECT_TRUE(firstFrame);
         EXPECT_TRUE(peak);
+        EXPECT_EQ(screenAt8, "race");
+        EXPECT_EQ(screenAt28, "results");
     }
     for (const Picture* picture : {&roll, &race, &results}) {
         ASSERT_EQ(picture->width, 540);
