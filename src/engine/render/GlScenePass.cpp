@@ -1,6 +1,9 @@
 #include "engine/render/GlScenePass.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "engine/core/Log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -9,11 +12,24 @@ namespace Engine {
 
 namespace {
 
-// Modes of the one scene shader.
+// Modes of the scene shader.
 constexpr int kModeLit = 0;
 constexpr int kModeShadow = 1;
 constexpr int kModeParticle = 2;
 constexpr int kModeOutline = 3;
+constexpr int kPatterns = 8;  // surface patterns 1..8 (0: none)
+
+// A build of the shader: the mode, and for lit meshes the look (0 lit,
+// 1 unlit, 2 cel), the surface pattern and whether it has moving water.
+constexpr int VariantOf(int mode, int look = 0, int pattern = 0, bool wave = false) {
+    return mode | look << 2 | pattern << 4 | (wave ? 1 << 8 : 0);
+}
+
+int LitVariant(const DrawInstance& d) {
+    const int look = std::clamp(static_cast<int>(d.params.z + 0.5f), 0, 2);
+    if (look == 2) return VariantOf(kModeLit, look);  // the cel look has no pattern or water
+    return VariantOf(kModeLit, look, std::clamp(static_cast<int>(d.params.w + 0.5f), 0, kPatterns), d.params.x > 0.0f);
+}
 
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -27,7 +43,6 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aParams;
 uniform mat4 uViewProjection;
-uniform int uMode;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec3 vWorld;
@@ -39,25 +54,26 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec3 p = aPosition + aMorphPosition * aParams.y;
     vec3 n = aNormal + aMorphNormal * aParams.y;
-    vec4 world;
-    if (uMode == 2) {
-        // A particle: the centre and size come from the model's translation
-        // and x scale; the square always faces the camera.
-        world = vec4(aModel3.xyz + (uCameraRight * p.x + uCameraUp * p.y) * aModel0.x, 1.0);
-        vNormal = cross(uCameraRight, uCameraUp);
-        vLocal = p.xy;
-    } else {
-        world = model * vec4(p, 1.0);
-        // The inverse transpose of rotation x scale, without a per-vertex
-        // inverse: divide by the squared axis scales, then rotate.
-        mat3 m = mat3(model);
-        vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-        vNormal = m * (n / max(s2, vec3(1e-8)));
-        vLocal = p.xz;
-        // The ink line of a cel-shaded mesh: its back faces pushed out along
-        // the normals by the outline width (params.x), drawn behind the mesh.
-        if (uMode == 3) world.xyz += normalize(vNormal) * aParams.x;
-    }
+#if MODE == 2
+    // A particle: the centre and size come from the model's translation
+    // and x scale; the square always faces the camera.
+    vec4 world = vec4(aModel3.xyz + (uCameraRight * p.x + uCameraUp * p.y) * aModel0.x, 1.0);
+    vNormal = cross(uCameraRight, uCameraUp);
+    vLocal = p.xy;
+#else
+    vec4 world = model * vec4(p, 1.0);
+    // The inverse transpose of rotation x scale, without a per-vertex
+    // inverse: divide by the squared axis scales, then rotate.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (n / max(s2, vec3(1e-8)));
+    vLocal = p.xz;
+#if MODE == 3
+    // The ink line of a cel-shaded mesh: its back faces pushed out along
+    // the normals by the outline width (params.x), drawn behind the mesh.
+    world.xyz += normalize(vNormal) * aParams.x;
+#endif
+#endif
     vWorld = world.xyz;
     vColor = aColor;
     vParams = aParams;
@@ -71,7 +87,6 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vParams;
 in vec2 vLocal;
-uniform int uMode;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -110,15 +125,14 @@ vec2 Cells(vec2 p) {
         }
     return d;
 }
-vec3 SurfacePattern(int pattern, vec3 c, vec3 w, vec3 n) {
+vec3 SurfacePattern(vec3 c, vec3 w, vec3 n) {
     vec3 a = abs(n);
     bool top = a.y >= max(a.x, a.z);
     vec2 uv = top ? w.xz : (a.x > a.z ? w.zy : w.xy);
-    if (pattern == 1) {  // lawn: mown bands across the track, soft tufts
+#if PATTERN == 1  // lawn: mown bands across the track, soft tufts
         float band = step(0.5, fract(w.z / 3.0));
         return c * (0.93 + 0.09 * band + 0.08 * (Noise(uv * 3.0) - 0.5));
-    }
-    if (pattern == 2) {  // snow: drifts, bright sparkles and blue-grey flecks
+#elif PATTERN == 2  // snow: drifts, bright sparkles and blue-grey flecks
         vec2 g = uv * 5.0;
         vec2 cell = floor(g);
         vec2 f = fract(g) - vec2(Hash(cell), Hash(cell + 7.0)) * 0.6 - 0.2;
@@ -128,20 +142,17 @@ vec3 SurfacePattern(int pattern, vec3 c, vec3 w, vec3 n) {
         if (kind < 0.45) s = mix(s, vec3(0.55, 0.66, 0.82), fleck * 0.8);
         else s = mix(s, vec3(1.0), fleck);
         return s;
-    }
-    if (pattern == 3) {  // sand: wind ripples across the track, fine grains
+#elif PATTERN == 3  // sand: wind ripples across the track, fine grains
         float ripple = sin((w.z + 0.35 * sin(w.x * 1.3)) * 6.0);
         return c * (0.9 + 0.12 * ripple + 0.08 * (Hash(floor(uv * 40.0)) - 0.5));
-    }
-    if (pattern == 4) {  // wood: planks across the track with seams and grain
+#elif PATTERN == 4  // wood: planks across the track with seams and grain
         float z = top ? w.z : uv.y;
         float plank = floor(z * 2.0);
         float along = top ? w.x : uv.x;
         float grain = Noise(vec2(along * 0.7 + Hash(vec2(plank)) * 9.0, fract(z * 2.0) * 6.0 + plank * 5.0));
         float seam = smoothstep(0.04, 0.09, fract(z * 2.0)) * smoothstep(0.04, 0.09, 1.0 - fract(z * 2.0));
         return c * (0.82 + 0.25 * grain) * (0.55 + 0.45 * seam) * (0.92 + 0.16 * Hash(vec2(plank, 1.0)));
-    }
-    if (pattern == 5) {  // climbing wall: panels studded with holds
+#elif PATTERN == 5  // climbing wall: panels studded with holds
         vec2 g = uv * 2.0;
         vec2 cell = floor(g);
         vec2 f = fract(g) - 0.5 - (vec2(Hash(cell), Hash(cell + 5.0)) - 0.5) * 0.5;
@@ -150,53 +161,48 @@ vec3 SurfacePattern(int pattern, vec3 c, vec3 w, vec3 n) {
         vec3 s = c * (0.75 + 0.25 * smoothstep(0.0, 0.04, edge));
         vec3 holdColor = Hash(cell + 9.0) < 0.5 ? vec3(1.0, 0.85, 0.2) : vec3(0.95, 0.35, 0.65);
         return mix(s, holdColor, hold);
-    }
-    if (pattern == 6) {  // rock: cracked slabs with strata
+#elif PATTERN == 6  // rock: cracked slabs with strata
         vec2 d = Cells(uv * 1.4);
         float crack = smoothstep(0.02, 0.09, d.y - d.x);
         float strata = 0.9 + 0.1 * sin(w.y * 9.0 + Noise(uv * 2.0) * 3.0);
         return c * (0.72 + 0.35 * Noise(uv * 4.0)) * strata * (0.35 + 0.65 * crack);
-    }
-    if (pattern == 7) {  // ramp: chevrons pointing up the slope
+#elif PATTERN == 7  // ramp: chevrons pointing up the slope
         float chevron = fract(w.z * 0.6 - abs(w.x) * 0.45);
         return c * (chevron < 0.5 ? 1.12 : 0.82);
-    }
-    if (pattern == 8) {  // tiles: square paving with grout
+#elif PATTERN == 8  // tiles: square paving with grout
         vec2 t = fract(uv * 0.8);
         float grout = smoothstep(0.0, 0.05, min(min(t.x, 1.0 - t.x), min(t.y, 1.0 - t.y)));
         return c * (0.7 + 0.3 * grout) * (0.95 + 0.1 * Hash(floor(uv * 0.8)));
-    }
+#else
     return c;
+#endif
 }
 
 void main() {
-    if (uMode == 1 || uMode == 2) {
-        // Soft disc: full inside half the radius, fading to the rim.
-        float d = length(vLocal) * 2.0;
-        if (d > 1.0) discard;
-        float a = vColor.a * (1.0 - smoothstep(uMode == 1 ? 0.35 : 0.55, 1.0, d));
-        fragColor = vec4(uMode == 1 ? vec3(0.0) : vColor.rgb, a);
-        return;
-    }
+#if MODE == 1 || MODE == 2
+    // Soft disc: full inside half the radius, fading to the rim.
+    float d = length(vLocal) * 2.0;
+    if (d > 1.0) discard;
+    float a = vColor.a * (1.0 - smoothstep(MODE == 1 ? 0.35 : 0.55, 1.0, d));
+    fragColor = vec4(MODE == 1 ? vec3(0.0) : vColor.rgb, a);
+#else
     vec3 n = normalize(vNormal);
     vec3 c = vColor.rgb;
     float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    if (uMode == 3) {
-        fragColor = vec4(mix(c * 0.22, uFogColor, fog), 1.0);
-        return;
-    }
-    if (vParams.z > 1.5) {
-        // Cel shading: a lit and a shaded tone with a soft step between,
-        // and a pale rim against the background.
-        float diffuse = dot(n, -uLightDirection);
-        float band = smoothstep(0.05, 0.16, diffuse);
-        vec3 toon = c * (uAmbient * 0.9 + uLightColor * mix(0.32, 0.92, band));
-        vec3 view = normalize(uCameraPosition - vWorld);
-        float rim = smoothstep(0.72, 0.9, 1.0 - max(dot(n, view), 0.0)) * 0.18;
-        fragColor = vec4(mix(toon + vec3(rim), uFogColor, fog), vColor.a);
-        return;
-    }
-    if (vParams.w > 0.5) c = SurfacePattern(int(vParams.w + 0.5), c, vWorld, n);
+#if MODE == 3
+    fragColor = vec4(mix(c * 0.22, uFogColor, fog), 1.0);
+#elif LOOK == 2
+    // Cel shading: a lit and a shaded tone with a soft step between,
+    // and a pale rim against the background.
+    float diffuse = dot(n, -uLightDirection);
+    float band = smoothstep(0.05, 0.16, diffuse);
+    vec3 toon = c * (uAmbient * 0.9 + uLightColor * mix(0.32, 0.92, band));
+    vec3 view = normalize(uCameraPosition - vWorld);
+    float rim = smoothstep(0.72, 0.9, 1.0 - max(dot(n, view), 0.0)) * 0.18;
+    fragColor = vec4(mix(toon + vec3(rim), uFogColor, fog), vColor.a);
+#else
+    c = SurfacePattern(c, vWorld, n);
+#if WAVE
     if (vParams.x > 0.0) {
         // Moving water: drifting swells shade the surface.
         float w = sin(vWorld.x * 1.7 + uTime * 2.1) * sin(vWorld.z * 1.1 - uTime * 2.7);
@@ -204,12 +210,15 @@ void main() {
         c *= 0.9 + 0.12 * w * min(vParams.x * 4.0, 1.0);
         c += vec3(0.18) * sparkle * min(vParams.x * 4.0, 1.0);
     }
-    if (vParams.z < 0.5) {
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        c = c * (uAmbient + uLightColor * diffuse);
-        c = mix(c, uFogColor, fog);
-    }
+#endif
+#if LOOK == 0
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    c = c * (uAmbient + uLightColor * diffuse);
+    c = mix(c, uFogColor, fog);
+#endif
     fragColor = vec4(c, vColor.a);
+#endif
+#endif
 }
 )";
 
@@ -224,8 +233,49 @@ GlScenePass::~GlScenePass() {
     if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
 }
 
+GlShader* GlScenePass::Variant(int variant, std::string& error) {
+    auto it = _variants.find(variant);
+    if (it != _variants.end()) return it->second.shader.get();
+    const std::string defines = "#define MODE " + std::to_string(variant & 3) + "\n#define LOOK " +
+                                std::to_string(variant >> 2 & 3) + "\n#define PATTERN " + std::to_string(variant >> 4 & 15) +
+                                "\n#define WAVE " + std::to_string(variant >> 8 & 1) + "\n";
+    auto shader = std::make_unique<GlShader>();
+    if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(), (defines + kFragment).c_str(), error))
+        shader.reset();
+    return _variants.emplace(variant, Built{std::move(shader), 0}).first->second.shader.get();
+}
+
+bool GlScenePass::Select(int variant) {
+    std::string error;
+    GlShader* shader = Variant(variant, error);
+    if (!shader) {
+        if (!error.empty()) Log::Error("Scene shader: " + error);
+        return false;
+    }
+    if (variant == _current) return true;
+    shader->Use();
+    _current = variant;
+    if (int& pass = _variants[variant].pass; pass != _pass) {
+        pass = _pass;
+        const glm::mat4 inverseView = glm::inverse(_view.view);
+        shader->Set("uViewProjection", _viewProjection);
+        shader->Set("uCameraRight", glm::vec3(inverseView[0]));
+        shader->Set("uCameraUp", glm::vec3(inverseView[1]));
+        shader->Set("uCameraPosition", _view.cameraPosition);
+        shader->Set("uLightDirection", _view.lightDirection);
+        shader->Set("uLightColor", _view.lightColor);
+        shader->Set("uAmbient", _view.ambient);
+        shader->Set("uFogColor", _view.fogColor);
+        shader->Set("uFogRange", _view.fogRange);
+        shader->Set("uTime", _view.time);
+    }
+    return true;
+}
+
 bool GlScenePass::Init(std::string& error) {
-    if (!_shader.Build("Lit", kVertex, kFragment, error)) return false;
+    // One build now, so a shader that does not build is known at once; the
+    // others when first drawn (each build costs start-up time).
+    if (!Variant(VariantOf(kModeLit), error)) return false;
     glGenBuffers(1, &_instanceBuffer);
     _plane = Mesh::Primitive(PrimitiveType::Plane);
     _quad = Mesh::Primitive(PrimitiveType::Quad);
@@ -308,41 +358,28 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
     glFrontFace(flipY ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
 
-    _shader.Use();
-    const glm::mat4 inverseView = glm::inverse(v.view);
+    // A new pass: every shader gets this view's uniforms when first used.
+    ++_pass;
+    _current = -1;
+    _view = v;
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, flipY ? -1.0f : 1.0f, 1.0f));
-    _shader.Set("uViewProjection", flip * v.projection * v.view);
-    _shader.Set("uCameraRight", glm::vec3(inverseView[0]));
-    _shader.Set("uCameraUp", glm::vec3(inverseView[1]));
-    _shader.Set("uCameraPosition", v.cameraPosition);
-    _shader.Set("uLightDirection", v.lightDirection);
-    _shader.Set("uLightColor", v.lightColor);
-    _shader.Set("uAmbient", v.ambient);
-    _shader.Set("uFogColor", v.fogColor);
-    _shader.Set("uFogRange", v.fogRange);
-    _shader.Set("uTime", v.time);
-    _shader.Set("uMode", kModeLit);
+    _viewProjection = flip * v.projection * v.view;
 
-    for (const DrawBatch& b : queue.opaque()) {
-        Upload(b.mesh);
-        DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
-    }
-    if (!queue.outlines().empty()) {
-        _shader.Set("uMode", kModeOutline);
+    for (const DrawBatch& b : queue.opaque()) DrawLit(b, false, stats);
+    if (!queue.outlines().empty() && Select(VariantOf(kModeOutline))) {
         glCullFace(GL_FRONT);
         for (const DrawBatch& b : queue.outlines()) {
             Upload(b.mesh);
             DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
         }
         glCullFace(GL_BACK);
-        _shader.Set("uMode", kModeLit);
     }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
 
-    if (!queue.shadows().empty()) {
+    if (!queue.shadows().empty() && Select(VariantOf(kModeShadow))) {
         _scratch.clear();
         for (const ShadowDecal& s : queue.shadows()) {
             DrawInstance d;
@@ -352,7 +389,6 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
             d.color = {0, 0, 0, s.alpha};
             _scratch.push_back(d);
         }
-        _shader.Set("uMode", kModeShadow);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
         Upload(_plane);
@@ -360,13 +396,9 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    _shader.Set("uMode", kModeLit);
-    for (const DrawBatch& b : queue.transparent()) {
-        Upload(b.mesh);
-        DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
-    }
+    for (const DrawBatch& b : queue.transparent()) DrawLit(b, true, stats);
 
-    if (!queue.particles().empty()) {
+    if (!queue.particles().empty() && Select(VariantOf(kModeParticle))) {
         _scratch.clear();
         for (const ParticleSprite& p : queue.particles()) {
             DrawInstance d;
@@ -376,7 +408,6 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
             d.color = p.color;
             _scratch.push_back(d);
         }
-        _shader.Set("uMode", kModeParticle);
         glDisable(GL_CULL_FACE);
         Upload(_quad);
         DrawInstances(*_quad, _scratch.data(), _scratch.size(), stats);
@@ -384,6 +415,28 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlScenePass::DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& stats) {
+    if (batch.instances.empty()) return;
+    Upload(batch.mesh);
+    const DrawInstance* instances = batch.instances.data();
+    const size_t count = batch.instances.size();
+    const bool mixed = std::any_of(instances + 1, instances + count,
+                                   [&](const DrawInstance& d) { return LitVariant(d) != LitVariant(instances[0]); });
+    if (mixed && !keepOrder) {
+        _scratch.assign(instances, instances + count);
+        std::stable_sort(_scratch.begin(), _scratch.end(),
+                         [](const DrawInstance& a, const DrawInstance& b) { return LitVariant(a) < LitVariant(b); });
+        instances = _scratch.data();
+    }
+    for (size_t first = 0; first < count;) {
+        const int variant = LitVariant(instances[first]);
+        size_t end = first + 1;
+        while (end < count && LitVariant(instances[end]) == variant) ++end;
+        if (Select(variant)) DrawInstances(*batch.mesh, instances + first, end - first, stats);
+        first = end;
+    }
 }
 
 }  // namespace Engine

@@ -12,8 +12,11 @@
 namespace Engine {
 
 // Draws a RenderQueue with OpenGL: one instanced call per batch of solid
-// meshes, then blob shadows, see-through meshes and particles, all through
-// one lit shader with a directional light, ambient and distance fog.
+// meshes, then blob shadows, see-through meshes and particles, through a lit
+// shader with a directional light, ambient and distance fog. The shader is
+// built once per kind of draw (mode, look, surface pattern, water), so each
+// pixel runs only its own branch: the software rasteriser runs every branch
+// of a shader for every pixel, whichever one it takes.
 class GlScenePass {
 public:
     GlScenePass() = default;
@@ -34,8 +37,24 @@ private:
     };
     GlMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void DrawInstances(const Mesh& mesh, const DrawInstance* instances, size_t count, RenderStats& stats);
+    // Draws a batch of lit meshes, one call per run of instances that take
+    // the same shader; `keepOrder` (see-through meshes) keeps their order,
+    // else they are grouped first.
+    void DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& stats);
+    // Makes the shader of `variant` current with this pass's uniforms; false
+    // when it does not build (said once).
+    bool Select(int variant);
+    GlShader* Variant(int variant, std::string& error);
 
-    GlShader _shader;
+    struct Built {
+        std::unique_ptr<GlShader> shader;  // null: it did not build
+        int pass = 0;                      // the pass whose uniforms it holds
+    };
+    std::unordered_map<int, Built> _variants;
+    int _pass = 0;
+    int _current = -1;
+    SceneView _view;
+    glm::mat4 _viewProjection{1.0f};
     GLuint _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
     std::unordered_map<const Mesh*, GlMesh> _meshes;
