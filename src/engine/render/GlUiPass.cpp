@@ -1,8 +1,11 @@
 #include "engine/render/GlUiPass.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/render/Font.h"
 #include "engine/render/PictureAtlas.h"
@@ -53,58 +56,75 @@ float WipeCover(float p, bool uncovering, vec2 local) {
     float s = local.x * 0.85 + local.y * 0.15;
     return uncovering ? smoothstep(1.0 - p - 0.02, 1.0 - p + 0.02, s) : 1.0 - smoothstep(p - 0.02, p + 0.02, s);
 }
-vec4 Shade();
+vec4 Shade() {
+#if FILL == 1
+    float d = texture(uGlyphs, vUv).r;
+    float w = max(fwidth(d), 1e-4) * 0.75;
+    float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
+    return vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
+#else
+    vec4 c = texture(uPictures, vUv) * vColor;
+#if FILL == 2
+    // Pie fill: the part within amount x arc of the starting edge, turning
+    // about a corner (90 degrees), an edge midpoint (180) or the centre (360).
+    int method = int(vParams.w + 0.5) / 2;
+    bool clockwise = (int(vParams.w + 0.5) - method * 2) == 1;
+    int origin = int(vParams.z + 0.5);
+    vec2 centre = vec2(0.5);
+    float arc = 2.0 * PI;
+    float lo = 0.0;
+    if (method == 0) {
+        arc = 0.5 * PI;
+        centre = origin == 0 ? vec2(0.0, 0.0) : origin == 1 ? vec2(0.0, 1.0) : origin == 2 ? vec2(1.0, 1.0) : vec2(1.0, 0.0);
+        lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
+    } else if (method == 1) {
+        arc = PI;
+        centre = origin == 0 ? vec2(0.5, 0.0) : origin == 1 ? vec2(0.0, 0.5) : origin == 2 ? vec2(0.5, 1.0) : vec2(1.0, 0.5);
+        lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
+    } else {
+        arc = 2.0 * PI;
+        lo = origin == 0 ? -0.5 * PI : origin == 1 ? 0.0 : origin == 2 ? 0.5 * PI : PI;
+    }
+    float hi = method == 2 ? lo : lo + arc;
+    vec2 d = vLocal - centre;
+    float t = atan(d.y, d.x);
+    float a = mod(clockwise ? hi - t : t - lo, 2.0 * PI);
+    if (a > vParams.y * arc + 1e-4) discard;
+#elif FILL == 3
+    c.a *= WipeCover(vParams.y, vParams.z > 0.5, vLocal);
+#elif FILL == 4
+    float band = vLocal.x + (vLocal.y - 0.5) * 0.4 - (vParams.y * 1.6 - 0.3);
+    float light = vParams.y > 0.0 ? (1.0 - smoothstep(0.0, 0.15, abs(band))) : 0.0;
+    c.rgb = mix(c.rgb, vec3(1.0), light * 0.7);
+#endif
+    return c;
+#endif
+}
 void main() {
     fragColor = Shade();
-    if (vMask.w > 0.5) fragColor.a *= WipeCover(vMask.z, vMask.w > 1.5, vMask.xy);
-}
-vec4 Shade() {
-    int mode = int(vParams.x + 0.5);
-    if (mode == 1) {
-        float d = texture(uGlyphs, vUv).r;
-        float w = max(fwidth(d), 1e-4) * 0.75;
-        float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
-        return vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
-    }
-    vec4 c = texture(uPictures, vUv) * vColor;
-    if (mode == 2) {
-        // Pie fill: the part within amount x arc of the starting edge, turning
-        // about a corner (90 degrees), an edge midpoint (180) or the centre (360).
-        int method = int(vParams.w + 0.5) / 2;
-        bool clockwise = (int(vParams.w + 0.5) - method * 2) == 1;
-        int origin = int(vParams.z + 0.5);
-        vec2 centre = vec2(0.5);
-        float arc = 2.0 * PI;
-        float lo = 0.0;
-        if (method == 0) {
-            arc = 0.5 * PI;
-            centre = origin == 0 ? vec2(0.0, 0.0) : origin == 1 ? vec2(0.0, 1.0) : origin == 2 ? vec2(1.0, 1.0) : vec2(1.0, 0.0);
-            lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
-        } else if (method == 1) {
-            arc = PI;
-            centre = origin == 0 ? vec2(0.5, 0.0) : origin == 1 ? vec2(0.0, 0.5) : origin == 2 ? vec2(0.5, 1.0) : vec2(1.0, 0.5);
-            lo = origin == 0 ? 0.0 : origin == 1 ? -0.5 * PI : origin == 2 ? PI : 0.5 * PI;
-        } else {
-            arc = 2.0 * PI;
-            lo = origin == 0 ? -0.5 * PI : origin == 1 ? 0.0 : origin == 2 ? 0.5 * PI : PI;
-        }
-        float hi = method == 2 ? lo : lo + arc;
-        vec2 d = vLocal - centre;
-        float t = atan(d.y, d.x);
-        float a = mod(clockwise ? hi - t : t - lo, 2.0 * PI);
-        if (a > vParams.y * arc + 1e-4) discard;
-    } else if (mode == 3) {
-        c.a *= WipeCover(vParams.y, vParams.z > 0.5, vLocal);
-    } else if (mode == 4) {
-        float band = vLocal.x + (vLocal.y - 0.5) * 0.4 - (vParams.y * 1.6 - 0.3);
-        float light = vParams.y > 0.0 ? (1.0 - smoothstep(0.0, 0.15, abs(band))) : 0.0;
-        c.rgb = mix(c.rgb, vec3(1.0), light * 0.7);
-    }
-    return c;
+#if MASKED
+    fragColor.a *= WipeCover(vMask.z, vMask.w > 1.5, vMask.xy);
+#endif
 }
 )";
 
+// The shader build that draws a quad: its fill, and whether a wipe masks it.
+int VariantOf(const UiVertex& v) {
+    const int fill = std::clamp(static_cast<int>(v.params.x + 0.5f), 0, static_cast<int>(UiFill::Flash));
+    return fill | (v.mask.w > 0.5f ? 8 : 0);
+}
+
 }  // namespace
+
+GlShader* GlUiPass::Variant(int variant, std::string& error) {
+    auto it = _variants.find(variant);
+    if (it != _variants.end()) return it->second.get();
+    const std::string defines =
+        "#define FILL " + std::to_string(variant & 7) + "\n#define MASKED " + std::to_string(variant >> 3) + "\n";
+    auto shader = std::make_unique<GlShader>();
+    if (!shader->Build("UI " + std::to_string(variant), kVertex, (defines + kFragment).c_str(), error)) shader.reset();
+    return _variants.emplace(variant, std::move(shader)).first->second.get();
+}
 
 GlUiPass::~GlUiPass() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
@@ -115,7 +135,9 @@ GlUiPass::~GlUiPass() {
 }
 
 bool GlUiPass::Init(std::string& error) {
-    if (!_shader.Build("UI", kVertex, kFragment, error)) return false;
+    // Pictures and text now, so a shader that does not build is known at
+    // once; the rarer fills when first drawn.
+    if (!Variant(static_cast<int>(UiFill::Sprite), error) || !Variant(static_cast<int>(UiFill::Text), error)) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vertices);
     glGenBuffers(1, &_indices);
@@ -189,10 +211,6 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _shader.Use();
-    _shader.Set("uScreen", glm::vec2(screen));
-    _shader.Set("uPictures", 0);
-    _shader.Set("uGlyphs", 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _pictures);
     glActiveTexture(GL_TEXTURE1);
@@ -206,6 +224,9 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
+    uint32_t ready = 0;  // the builds given this frame's uniforms, a bit each
+    int current = -1;
+    const std::vector<UiVertex>& vertices = list.vertices();
     for (const UiDrawCommand& c : list.commands()) {
         if (c.indexCount == 0) continue;
         if (c.clip) {
@@ -214,9 +235,33 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
-        ++stats.drawCalls;
+        // One call per run of quads of one build, in the list's order (each
+        // quad is four vertices and six indices).
+        const uint32_t end = c.firstIndex + c.indexCount;
+        for (uint32_t first = c.firstIndex; first < end;) {
+            const int variant = VariantOf(vertices[first / 6 * 4]);
+            uint32_t last = first + 6;
+            while (last < end && VariantOf(vertices[last / 6 * 4]) == variant) last += 6;
+            std::string error;
+            GlShader* shader = Variant(variant, error);
+            if (!error.empty()) Log::Error("UI shader: " + error);
+            if (shader && variant != current) {
+                shader->Use();
+                current = variant;
+                if (!(ready & 1u << variant)) {
+                    ready |= 1u << variant;
+                    shader->Set("uScreen", glm::vec2(screen));
+                    shader->Set("uPictures", 0);
+                    shader->Set("uGlyphs", 1);
+                }
+            }
+            if (shader) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+                ++stats.drawCalls;
+            }
+            first = last;
+        }
     }
     stats.uiQuads += list.quadCount();
     glDisable(GL_SCISSOR_TEST);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/GlShader.h"
 #include "engine/render/Renderer.h"
@@ -10,9 +12,11 @@ namespace Engine {
 
 class Font;
 
-// Draws a UiDrawList over the scene: one shader that reads the picture atlas
-// and the font atlas, blending in list order, one call per clip rectangle.
-// Owns the GPU copies of both atlases.
+// Draws a UiDrawList over the scene, blending in list order, one call per
+// run of quads with the same clip rectangle and fill. The shader is built
+// once per fill (picture, text, pie, wipe, flash; masked by a wipe or not),
+// so each pixel runs only its own branch (the software rasteriser runs every
+// branch for every pixel). Owns the GPU copies of both atlases.
 class GlUiPass {
 public:
     GlUiPass() = default;
@@ -28,7 +32,11 @@ public:
     GLuint pictureTexture() const { return _pictures; }
 
 private:
-    GlShader _shader;
+    // The build for a fill (UiFill, + 8 when masked by a wipe); null when it
+    // does not build (`error` says why the first time).
+    GlShader* Variant(int variant, std::string& error);
+
+    std::unordered_map<int, std::unique_ptr<GlShader>> _variants;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     GLuint _pictures = 0, _glyphs = 0;
     int _picturesGeneration = -1;  // the picture atlas generation the texture holds
