@@ -136,7 +136,12 @@ bool FollowCameraSettled() {
 
 class ScreenLayoutTest : public ::testing::TestWithParam<Shape> {
 protected:
-    void TearDown() override { Engine::Screen::SetResolution(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight); }
+    // What a player sees is checked: the frames count as shown.
+    void SetUp() override { Engine::Screen::SetShown(true); }
+    void TearDown() override {
+        Engine::Screen::SetResolution(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
+        Engine::Screen::SetShown(false);
+    }
 
     // Reports the first time each fault is seen, with where and when.
     void Fault(const std::string& what, const std::string& detail, const std::string& moment) {

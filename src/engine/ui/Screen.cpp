@@ -7,6 +7,7 @@ namespace Engine {
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
+bool g_shown = false;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -16,5 +17,8 @@ void Screen::SetResolution(int width, int height) {
     g_width = std::max(width, 1);
     g_height = std::max(height, 1);
 }
+
+bool Screen::IsShown() { return g_shown; }
+void Screen::SetShown(bool shown) { g_shown = shown; }
 
 }  // namespace Engine

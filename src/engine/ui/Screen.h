@@ -16,6 +16,12 @@ public:
     static glm::vec2 size() { return {static_cast<float>(width()), static_cast<float>(height())}; }
     // Sizes below one pixel are raised to one so the UI maths never divides by zero.
     static void SetResolution(int width, int height);
+
+    // Whether anyone sees the frames: true while a window shows them, false
+    // headless (unless a test says otherwise). Work done only for the
+    // picture, never for what the game does, may be skipped while false.
+    static bool IsShown();
+    static void SetShown(bool shown);
 };
 
 }  // namespace Engine

@@ -105,10 +105,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 #endif
     const glm::ivec4 frame = window->gameFrame();
     Screen::SetResolution(frame.z, frame.w);
+    Screen::SetShown(true);
     return window;
 }
 
 Window::~Window() {
+    Screen::SetShown(false);
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -111,6 +111,8 @@ float NameTagPlacer::RacerTop() const {
 }
 
 void NameTagPlacer::LateUpdate() {
+    // Where a tag lies matters to nobody but the player looking at it.
+    if (!Engine::Screen::IsShown()) return;
     // Above the form the racer has now, however tall: a tall form's head
     // never sits behind its own tag.
     const float halfHeight = static_cast<Engine::RectTransform*>(transform())->sizeDelta().y * 0.5f * _homeScale.y;

@@ -17,7 +17,8 @@ class RectTransform;
 // and then slides along the camera's axes just far enough to lie inside the
 // screen, above the HUD's bottom buttons and below its top bar. A racer
 // close under the camera or behind it shows no tag; a far one's tag grows
-// to stay readable.
+// to stay readable. While no window shows the frames, tags stay where they
+// were built.
 class NameTagPlacer : public Engine::Component {
 public:
     // Screen pixels kept free at the screen's edges, as a fraction of its width.
