@@ -59,11 +59,24 @@ void Blit(Engine::PixelImage& sheet, const Engine::PixelImage& from, int x0, int
         }
 }
 
-// Text at the font's base size with its baseline at `baseline`, centred on `centreX`.
-void Write(Engine::PixelImage& sheet, Engine::Font& font, const std::string& text, int centreX, int baseline) {
-    const std::u32string codes = Engine::DecodeUtf8(text);
+float WidthOf(Engine::Font& font, const std::u32string& codes) {
     float width = 0.0f;
     for (char32_t c : codes) width += font.GetGlyph(c).advance;
+    return width;
+}
+
+// Text at the font's base size with its baseline at `baseline`, centred on
+// `centreX`; text wider than `maxWidth` is cut short with an ellipsis, so
+// neighbouring captions never run into each other.
+void Write(Engine::PixelImage& sheet, Engine::Font& font, const std::string& text, int centreX, int baseline,
+           float maxWidth) {
+    std::u32string codes = Engine::DecodeUtf8(text);
+    if (WidthOf(font, codes) > maxWidth) {
+        const std::u32string ellipsis = U"\u2026";
+        while (!codes.empty() && WidthOf(font, codes + ellipsis) > maxWidth) codes.pop_back();
+        codes += ellipsis;
+    }
+    const float width = WidthOf(font, codes);
     float pen = centreX - width * 0.5f;
     for (char32_t c : codes) {
         const Engine::Glyph glyph = font.GetGlyph(c);
@@ -160,7 +173,7 @@ int main(int argc, char** argv) {
     Fill(sheet, 0, 0, sheet.width, sheet.height, kBackground);
     int y = kGap;
     for (const Block& block : blocks) {
-        Write(sheet, *font, block.title, sheet.width / 2, y + kCaption - 14);
+        Write(sheet, *font, block.title, sheet.width / 2, y + kCaption - 14, static_cast<float>(sheet.width - 2 * kGap));
         y += kCaption;
         for (size_t i = 0; i < block.pictures.size(); ++i) {
             const int column = static_cast<int>(i) % columns;
@@ -170,7 +183,8 @@ int main(int argc, char** argv) {
             const int x = kGap + column * (block.thumbWidth + kGap) + (block.thumbWidth - w) / 2;
             const int top = y + row * (height + kCaption + kGap);
             Blit(sheet, image, x, top, w, height);
-            Write(sheet, *font, block.pictures[i].caption, x + w / 2, top + height + kCaption - 14);
+            Write(sheet, *font, block.pictures[i].caption, x + w / 2, top + height + kCaption - 14,
+                  static_cast<float>(block.thumbWidth + kGap / 2));
         }
         y += ((static_cast<int>(block.pictures.size()) + columns - 1) / columns) * (height + kCaption + kGap);
     }
