@@ -56,7 +56,7 @@ bool PetRides() {
 }
 
 ItemPetView* Row(int index) {
-    PetView* list = UIManager::Instance()->PetView();
+    auto* list = dynamic_cast<PetView*>(UIManager::Instance()->PetView());
     if (!list) return nullptr;
     for (ItemPetView* row : list->gameObject()->GetComponentsInChildren<ItemPetView>(true))
         if (row->Data().Index == index) return row;
@@ -127,7 +127,7 @@ TEST(PetsInTheGame, TheNewPetPopupComesOnceAndOnlyAfterTheResultsLoadsTheNextLev
     {
         ShippedGame game(PetOptions(kFirstPetLevel - 1, 20));
         ASSERT_TRUE(ReachNewPetAfterResults(game));
-        NewPetView* view = UIManager::Instance()->NewPetView();
+        auto* view = dynamic_cast<NewPetView*>(UIManager::Instance()->NewPetView());
         EXPECT_TRUE(view->IsEnableInter());
         ASSERT_NE(view->CurrentModel(), nullptr);
         const float turned = view->CurrentModel()->transform()->eulerAngles().y;
@@ -142,7 +142,7 @@ TEST(PetsInTheGame, TheNewPetPopupComesOnceAndOnlyAfterTheResultsLoadsTheNextLev
     {
         ShippedGame game(PetOptions(kFirstPetLevel, 20, 1));
         ASSERT_TRUE(game.RunUntilPressable("NewPetView/BtnUseNow")) << "no new pet before the race of its level";
-        EXPECT_FALSE(UIManager::Instance()->NewPetView()->IsEnableInter());
+        EXPECT_FALSE(dynamic_cast<NewPetView*>(UIManager::Instance()->NewPetView())->IsEnableInter());
         // A tap while it still comes in is ignored, as its close would be.
         ASSERT_TRUE(game.Press("NewPetView/BtnUseNow"));
         EXPECT_EQ(UserData::CurrentPet(), 0);

@@ -19,6 +19,7 @@
 #include "game/control/RaceManager.h"
 #include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
+#include "game/pets/PetScreens.h"
 #include "game/race/RaceContent.h"
 #include "game/race/SkinGroupSO.h"
 #include "game/screens/UIManager.h"
@@ -59,7 +60,10 @@ protected:
         controls->_startGroup->SetActive(false);
 
         Engine::GameObject* hostGo = Engine::GameObject::Create("UIManager", canvas->transform(), true);
+        PetScreens::Register();
         host = hostGo->AddComponent<UIManager>();
+        race->_raceScreens = host;
+        controls->_raceScreens = host;
         host->_popup = Engine::UiFactory::Stretch(canvas->transform(), "Popups")->transform();
         host->_overLay = Engine::UiFactory::Stretch(canvas->transform(), "Overlay")->transform();
         Engine::GameObject* coins = Engine::UiFactory::Rect(canvas->transform(), "CoinPanel", {1, 1}, {-200, -80}, {300, 100});

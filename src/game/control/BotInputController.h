@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
+#include "game/race/IRacerControl.h"
 #include "game/race/ModelDataSO.h"
 
 class PlayerController;
@@ -18,7 +19,7 @@ class Obstacle;
 // it) touches a segment it wants the form fastest there; at an obstacle, the
 // first form that gets past it. It switches after a human-like reaction
 // delay, one switch per delay, in the order it decided.
-class BotInputController : public Engine::Component {
+class BotInputController : public Engine::Component, public IRacerControl {
 public:
     // Chance-free reaction delay, seconds.
     static constexpr float INSTANT_REACTION_TIME = 0.5f;
@@ -28,9 +29,9 @@ public:
     glm::vec2 _reactionTimeRange{0.3f, 0.8f};  // x minimum, y maximum, seconds
 
     // Takes the forms' statistics (slot order) and drops every decision.
-    void InitBehavior(const std::vector<ModelDataPtr>& listModelStats);
+    void InitBehavior(const std::vector<ModelDataPtr>& listModelStats) override;
     // Drops pending decisions; the last scheduled slot is kept.
-    void ResetBehavior();
+    void ResetBehavior() override;
 
     int LastAction() const { return _lastAction; }
     int QueuedActions() const { return static_cast<int>(_actionQueue.size()); }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
+#include "game/race/IRacerControl.h"
 #include "game/race/ModelDataSO.h"
 
 namespace Engine {
@@ -19,7 +20,7 @@ class Obstacle;
 // current surface or obstacle calls for. It never switches: when the player
 // stays in a worse form and makes no headway, it points the tutorial hand at
 // the recommended form's button.
-class PlayerHelper : public Singleton<PlayerHelper> {
+class PlayerHelper : public Singleton<PlayerHelper>, public IRacerControl {
 public:
     // Game seconds without headway before the hint, early levels and later.
     static constexpr float EARLY_STUCK_WAIT = 0.5f;
@@ -30,12 +31,12 @@ public:
     // ---- Set in the scene
     Engine::Ref<PlayerController> _controller;
 
-    void InitBehavior(const std::vector<ModelDataPtr>& listModelStats);
-    void ResetBehavior();
+    void InitBehavior(const std::vector<ModelDataPtr>& listModelStats) override;
+    void ResetBehavior() override;
     // Re-judges the pending obstacle or the current surface.
     void CheckEnviroment();
     // The racer was moved over a wall top: the obstacle is behind it.
-    void OnTeleport();
+    void OnTeleport() override;
 
     int TargetIndex() const { return _targetIndex; }
     Configs::SPEED_TYPE CurrentSpeedModify() const { return _currentSpeedModify; }

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "game/control/BtnBoost.h"
 #include "game/control/BtnSelectAnimal.h"
+#include "game/control/IRaceScreens.h"
 #include "game/control/PlayerHelper.h"
 #include "game/control/RaceManager.h"
 #include "game/foundation/GameEventHub.h"
@@ -20,7 +21,6 @@
 #include "game/foundation/Utils.h"
 #include "game/race/PlayerController.h"
 #include "game/race/SkinDataSO.h"
-#include "game/screens/UIManager.h"
 #include "sdk/AdMobBanner.h"
 #include "sdk/QM_Data.h"
 #include "sdk/SDKManager.h"
@@ -292,7 +292,7 @@ void PlayerInput::PressFeedback() {
 
 void PlayerInput::OnClickPet() {
     PressFeedback();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowPetView();
+    if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowPetView();
     if (UserData::CheckUniqueKey("IsClickedSpirit")) {
         SDKManager::AddTrackingEvent("Return_spirit");
     } else {
@@ -303,7 +303,7 @@ void PlayerInput::OnClickPet() {
 
 void PlayerInput::OnClickChooseMode() {
     Play(SOUND_INDEX::BUTTON);
-    if (UIManager* ui = UIManager::Instance()) ui->ShowChooseMode();
+    if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowChooseMode();
 }
 
 void PlayerInput::OnClickZoo() {
@@ -316,7 +316,7 @@ void PlayerInput::OnClickZoo() {
 
 void PlayerInput::OnClickSetting() {
     PressFeedback();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowSettingView();
+    if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowSettingView();
 }
 
 void PlayerInput::OnPlayerWin() { EnableIngameCV(false); }

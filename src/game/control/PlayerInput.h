@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Singleton.h"
 
@@ -17,6 +18,7 @@ class Slider;
 class PlayerController;
 class BtnSelectAnimal;
 class BtnBoost;
+class IRaceScreens;
 
 // The race scene's controls: three form buttons, start, the in-race boost
 // with its time slider, restart and the menu buttons (pets, mode choice, zoo,
@@ -26,6 +28,7 @@ class PlayerInput : public Singleton<PlayerInput> {
 public:
     // ---- Set in the scene
     Engine::Ref<PlayerController> _controller;
+    Engine::InterfaceRef<IRaceScreens> _raceScreens;  // the screen host
     std::vector<Engine::Ref<BtnSelectAnimal>> _listBtnAnimal;  // slot order
     std::vector<Engine::Ref<BtnBoost>> _listBoost;             // slot order
     Engine::Ref<Engine::GameObject> _startGroup;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
+#include "game/control/IRaceScreens.h"
 #include "game/control/PetController.h"
 #include "game/control/PetDataSO.h"
 #include "game/control/PlayerInfoManager.h"
@@ -24,8 +25,6 @@
 #include "game/race/RaceContent.h"
 #include "game/race/SkinDataSO.h"
 #include "game/race/SkinGroupSO.h"
-#include "game/screens/EndView.h"
-#include "game/screens/UIManager.h"
 #include "sdk/AdMobBanner.h"
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/QM_Data.h"
@@ -102,7 +101,7 @@ const Engine::Prefab* RaceManager::LoadLevelPrefab(int level, const std::string&
         const std::string otherId = Utils::GetMapId(other);
         if (otherId == mapId) continue;
         if (const Prefab* prefab = Resources::LoadPrefab(RaceContent::LevelPath(otherId))) {
-            if (UIManager* ui = UIManager::Instance())
+            if (IRaceScreens* ui = _raceScreens.Get())
                 ui->ShowToast("Level " + std::to_string(level) + " could not be loaded: playing map " + otherId);
             return prefab;
         }
@@ -150,7 +149,7 @@ void RaceManager::NormalLoadLevel() {
     InitModelInfo();
     UpdateProgressBar();
 
-    UIManager* ui = UIManager::Instance();
+    IRaceScreens* ui = _raceScreens.Get();
     if (UserData::CheckUniqueKey(Configs::IS_SHOW_TUT_ZOO_1) || !UserData::CheckUniqueKey(Configs::ENABLED_ZOO)) {
         if (ui) ui->ShowStartView(offered);
     } else if (controls) {
@@ -216,7 +215,7 @@ Routine RaceManager::ProgressTicker() {
 }
 
 void RaceManager::OnSkipTutZoo() {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowStartView(_listAnimal);
+    if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowStartView(_listAnimal);
 }
 
 void RaceManager::EnableCamera(bool isEnable) {
@@ -297,7 +296,7 @@ void RaceManager::OnPlayerFinish(PlayerController* player) {
     int rank = 0;
     for (size_t i = 0; i < _listFinished.size(); ++i)
         if (_listFinished[i] == player) rank = static_cast<int>(i) + 1;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowEndView(rank);
+    if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowEndView(rank);
     FillRankingRows();
 }
 
@@ -326,8 +325,7 @@ void RaceManager::ReportWin(int level) {
 // Finishers take the row of their place; the others take the remaining rows
 // from the last upwards, in racer order.
 void RaceManager::FillRankingRows() {
-    UIManager* ui = UIManager::Instance();
-    ::EndView* results = ui ? ui->EndView() : nullptr;
+    IRaceScreens* results = _raceScreens.Get();
     if (!results) return;
     int nextFreeRow = static_cast<int>(_playerController.size()) - 1;
     for (auto& racer : _playerController) {
@@ -396,7 +394,7 @@ bool RaceManager::CheckNewPet(int position) {
     if (pet == pets.end()) return false;
     const std::string key = Utils::Format("IsShowNewPet_{0}", pet->Index);
     if (UserData::CheckUniqueKey(key)) return false;
-    UIManager* host = UIManager::Instance();
+    IRaceScreens* host = _raceScreens.Get();
     if (!host) return false;
     host->ShowNewPetView(*pet, position == 2);
     UserData::SetUniqueKey(key);
@@ -411,7 +409,7 @@ void RaceManager::CheckRate() {
     const int level = UserData::CurrentLevel();
     const int last = UserData::LastRateLevel();
     if (level >= location && (last <= 0 || level - last >= interval))
-        if (UIManager* ui = UIManager::Instance()) ui->ShowRateView();
+        if (IRaceScreens* ui = _raceScreens.Get()) ui->ShowRateView();
 }
 
 Routine RaceManager::CollapCountDown() {

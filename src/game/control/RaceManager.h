@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
 #include "game/race/AudioData.h"
+#include "game/race/IRaceDirector.h"
 
 namespace Engine {
 class CinemachineVirtualCamera;
@@ -26,15 +28,19 @@ class SkinDataSO;
 class LevelData;
 class PetDataSO;
 class PetController;
+class IRaceScreens;
 
 // The race director of the race scene: loads the current level (track, forms,
 // skins, the racers' models, the bots' names), shows the pre-race roll, starts
 // the race, keeps the race clock and the progress bar, records the finishing
 // order and, at the player's finish, reports the win, advances the level and
 // opens the results. It also runs the race's boosts, the pet that rides with
-// the player, the new-pet and rating prompts and the banner countdown.
-class RaceManager : public Singleton<RaceManager> {
+// the player, the new-pet and rating prompts and the banner countdown. The
+// race knows it as its IRaceDirector; it knows the screens as IRaceScreens.
+class RaceManager : public Singleton<RaceManager>, public IRaceDirector {
 public:
+    using Singleton<RaceManager>::Instance;
+
     static constexpr float PROGRESS_INTERVAL = 0.05f;  // seconds of game time between progress updates
     static constexpr float PET_MULTIPLIER = 1.05f;
 
@@ -49,12 +55,13 @@ public:
     std::shared_ptr<const PetDataSO> _petData;
     Engine::Ref<Engine::CinemachineVirtualCamera> _followCam;
     Engine::Ref<Engine::CinemachineVirtualCamera> _startCam;
+    Engine::InterfaceRef<IRaceScreens> _raceScreens;  // the screen host, wired by the scene
 
     // ---- Read by the racers and the controls
     // Per form slot, the speed factor bought before the race (1 or 1.1).
     std::array<float, 3> BoostValue{1.0f, 1.0f, 1.0f};
     bool IsRacing() const { return _isRacing; }
-    const std::shared_ptr<const SkinGroupSO>& SkinGroup() const { return _skinGroup; }
+    const std::shared_ptr<const SkinGroupSO>& SkinGroup() const override { return _skinGroup; }
     void SetSkinGroup(std::shared_ptr<const SkinGroupSO> group) { _skinGroup = std::move(group); }
     const std::vector<std::shared_ptr<SkinDataSO>>& SkinData() const { return _skinData; }
     const std::vector<Configs::ANIMAL_TYPE>& ListAnimal() const { return _listAnimal; }
@@ -78,15 +85,18 @@ public:
     void StartRace();
     // Records a racer crossing the finish (once per racer); for the player it
     // ends the race and opens the results.
-    void OnPlayerFinish(PlayerController* player);
+    void OnPlayerFinish(PlayerController* player) override;
     void InitModelInfo();
     void UpdateProgressBar();
     void OnSkipTutZoo();
     // Enables or disables both the follow camera and the start camera.
-    void EnableCamera(bool isEnable);
+    void EnableCamera(bool isEnable) override;
     // True when every racer has its forms set up (true with no racers).
     bool CheckIsReady() const;
-    AudioClipPtr GetDefaultAudio(Configs::SPEED_TYPE speed) const { return _terrainAudioData.GetAudio(speed); }
+    AudioClipPtr GetDefaultAudio(Configs::SPEED_TYPE speed) const override { return _terrainAudioData.GetAudio(speed); }
+    float FormBoost(int slot) const override {
+        return slot >= 0 && slot < static_cast<int>(BoostValue.size()) ? BoostValue[static_cast<size_t>(slot)] : 1.0f;
+    }
     // The bots' pacing: the chance of an instant reaction, and the factor on
     // their reaction delay by the race clock.
     float GetInstanceReactionRate() const;

@@ -1,10 +1,5 @@
 #include "game/foundation/IGameShell.h"
 
-#include "engine/core/InterfaceRef.h"
-#include "engine/core/World.h"
+#include "game/foundation/Singleton.h"
 
-IGameShell* IGameShell::Instance() {
-    static Engine::InterfaceRef<IGameShell> shell;
-    if (!shell) shell = Engine::FindObjectOfType<IGameShell>();
-    return shell.Get();
-}
+IGameShell* IGameShell::Instance() { return InstanceOf<IGameShell>(); }

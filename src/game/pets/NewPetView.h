@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/control/PetData.h"
+#include "game/screens/INewPetPopup.h"
 #include "game/screens/Popup.h"
 
 namespace Engine {
@@ -14,7 +15,7 @@ class Text;
 // Announces the pet that has just become available, spinning its model, and
 // offers to use it at once. Opened after the results, closing it loads the
 // next level.
-class NewPetView : public Popup {
+class NewPetView : public Popup, public INewPetPopup {
 public:
     // ---- Set by the template
     Engine::Ref<Engine::Transform> _modelParent;
@@ -22,7 +23,7 @@ public:
     Engine::Ref<Engine::GameObject> _confeti;
     Engine::Ref<Engine::Text> _textName;  // the pet's name under its model
 
-    void SetInfo(const PetData& data, bool isEnableInter);
+    void SetInfo(const PetData& data, bool isEnableInter) override;
     void OnClickUseNow();
     void OnClose();
 

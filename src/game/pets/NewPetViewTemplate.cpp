@@ -10,6 +10,7 @@
 #include "game/control/PetDataSO.h"
 #include "game/pets/NewPetView.h"
 #include "game/pets/PetFollowers.h"
+#include "game/pets/PetScreens.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
 
@@ -52,11 +53,11 @@ Engine::Transform* BuildPetStage(GameObject* stand) {
 
 }  // namespace
 
-namespace PopupTemplates {
+namespace PetScreens {
 
 void BuildNewPetView(GameObject& root) {
     auto* view = root.AddComponent<NewPetView>();
-    GameObject* panel = MakeFrame(root, view, {900.0f, 1180.0f});
+    GameObject* panel = PopupTemplates::MakeFrame(root, view, {900.0f, 1180.0f});
     Engine::Transform* p = panel->transform();
     Title(p, "NEW SPIRIT ANIMAL!", -90.0f, 68);
 
@@ -86,4 +87,4 @@ void BuildNewPetView(GameObject& root) {
     });
 }
 
-}  // namespace PopupTemplates
+}  // namespace PetScreens

@@ -7,6 +7,7 @@
 #include "game/control/PetDataSO.h"
 #include "game/foundation/Icons.h"
 #include "game/pets/ItemPetView.h"
+#include "game/pets/PetScreens.h"
 #include "game/pets/PetView.h"
 #include "game/screens/PopupStyle.h"
 #include "game/screens/PopupTemplates.h"
@@ -68,11 +69,11 @@ void BuildRow(GameObject& root) {
 
 }  // namespace
 
-namespace PopupTemplates {
+namespace PetScreens {
 
 void BuildPetView(GameObject& root) {
     auto* view = root.AddComponent<PetView>();
-    GameObject* panel = MakeFrame(root, view, {940.0f, 1500.0f});
+    GameObject* panel = PopupTemplates::MakeFrame(root, view, {940.0f, 1500.0f});
     Engine::Transform* p = panel->transform();
     Title(p, "SPIRIT ANIMALS");
     AddText(Rect(p, "Hint", {0.5f, 1.0f}, {0.0f, -180.0f}, {860.0f, 70.0f}), "+5% speed while a spirit animal runs with you",
@@ -108,4 +109,4 @@ void BuildPetView(GameObject& root) {
     });
 }
 
-}  // namespace PopupTemplates
+}  // namespace PetScreens

@@ -2,9 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "game/control/RaceManager.h"
 #include "game/foundation/GameEventHub.h"
+#include "game/race/IRaceDirector.h"
 #include "game/race/PlayerController.h"
 
 namespace {
@@ -23,7 +24,7 @@ PlayerController* RacerOf(Engine::Collider* other) {
 void FinishLine::OnTriggerEnter(Engine::Collider* other) {
     PlayerController* racer = RacerOf(other);
     if (!racer) return;
-    if (RaceManager* race = RaceManager::Instance()) race->OnPlayerFinish(racer);
+    if (IRaceDirector* race = IRaceDirector::Instance()) race->OnPlayerFinish(racer);
     if (!racer->IsPlayer()) return;
     if (Engine::Animator* mascot = _mascot.Get()) mascot->SetTrigger("Win");
     if (Engine::ParticleSystem* confetti = _confeti.Get()) confetti->Play();

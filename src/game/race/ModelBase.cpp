@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
-#include "game/control/RaceManager.h"
 #include "game/foundation/Utils.h"
+#include "game/race/IRaceDirector.h"
 #include "game/race/PlayerController.h"
 #include "game/race/SkinDataSO.h"
 #include "game/race/SkinGroupSO.h"
@@ -58,7 +58,7 @@ void ModelBase::InitModel(PlayerController* controller) {
 void ModelBase::CheckMaterial() {
     const Configs::ANIMAL_TYPE type = ModelStats()->Type();
     const int level = Utils::GetAnimalLevel(type);
-    RaceManager* race = RaceManager::Instance();
+    IRaceDirector* race = IRaceDirector::Instance();
     if (_mesh && race && race->SkinGroup()) {
         if (auto skin = race->SkinGroup()->GetSkins(type)) {
             if (auto material = skin->GetMaterial()) _mesh->sharedMaterial = material;

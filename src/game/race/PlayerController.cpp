@@ -13,11 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "game/control/BotInputController.h"
-#include "game/control/PlayerHelper.h"
-#include "game/control/RaceManager.h"
 #include "game/foundation/SFXManager.h"
 #include "game/race/CameraController.h"
+#include "game/race/IRaceDirector.h"
+#include "game/race/IRacerControl.h"
 #include "game/race/ObstacleDebris.h"
 #include "game/race/TerrainInfo.h"
 
@@ -50,8 +49,7 @@ void PlayerController::Awake() {
     _rigidbody = GetComponent<Engine::Rigidbody>();
     _capsule = GetComponent<Engine::CapsuleCollider>();
     _audioSource = GetComponent<Engine::AudioSource>();
-    _botInput = GetComponent<BotInputController>();
-    _playerHelper = GetComponent<PlayerHelper>();
+    _racerControl = GetComponent<IRacerControl>();
     _listModelObj.clear();
     _listContact.clear();
     _direction = WORLD_FORWARD;
@@ -88,7 +86,7 @@ void PlayerController::ResetControl() {
     if (_isPlayer) SetBoost(false);
     if (_windEffect) _windEffect->Stop();
     if (_isPlayer) {
-        if (RaceManager* race = RaceManager::Instance()) race->EnableCamera(true);
+        if (IRaceDirector* race = IRaceDirector::Instance()) race->EnableCamera(true);
     }
 }
 
@@ -112,7 +110,7 @@ void PlayerController::StopRace() {
     StopAllCoroutines();
     SyncAudio();
     if (_pointer) _pointer->SetActive(false);
-    if (!_isPlayer && _botInput) _botInput->ResetBehavior();
+    if (!_isPlayer && _racerControl) _racerControl->ResetBehavior();
 }
 
 void PlayerController::ForcePlayerLand() {
@@ -224,10 +222,7 @@ float PlayerController::FormBoostFactor() const {
     IAnimal* model = CurrentModel();
     if (!_isPlayer || !model) return 1.0f;
     float boost = 1.0f;
-    if (RaceManager* race = RaceManager::Instance()) {
-        if (_currentModelIndex >= 0 && _currentModelIndex < static_cast<int>(race->BoostValue.size()))
-            boost = race->BoostValue[static_cast<size_t>(_currentModelIndex)];
-    }
+    if (IRaceDirector* race = IRaceDirector::Instance()) boost = race->FormBoost(_currentModelIndex);
     return boost * model->SpeedUpgraded();
 }
 
@@ -454,7 +449,7 @@ void PlayerController::TeleportPlayer(glm::vec3 target) {
     StopMotionRoutines();
     _isClimbBoost = false;
     _listContact.clear();
-    if (_playerHelper) _playerHelper->OnTeleport();
+    if (_racerControl) _racerControl->OnTeleport();
     Engine::Ref<PlayerController> self = this;
     // The lane is kept; the capsule (disabled by the caller) passes the edge.
     Engine::Tween::DOMove(transform(), {_startPos.x, target.y, target.z}, TELEPORT_DURATION).OnComplete([self]() {

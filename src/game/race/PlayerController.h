@@ -9,6 +9,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/race/IAnimal.h"
@@ -29,8 +30,7 @@ struct Collision;
 }  // namespace Engine
 class TerrainInfo;
 class ObstacleDebris;
-class BotInputController;
-class PlayerHelper;
+class IRacerControl;
 
 // One racer: the player's character or a bot. It does not let the physics
 // engine accelerate it: it keeps its own speed and direction, blends them
@@ -184,8 +184,8 @@ private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::CapsuleCollider> _capsule;
     Engine::Ref<Engine::AudioSource> _audioSource;
-    Engine::Ref<BotInputController> _botInput;
-    Engine::Ref<PlayerHelper> _playerHelper;
+    // The bot's input or the player's assistant, on this object.
+    Engine::InterfaceRef<IRacerControl> _racerControl;
 
     float _speed = 0.0f;
     float _targetSpeed = 0.0f;

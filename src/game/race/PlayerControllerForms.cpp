@@ -9,13 +9,12 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/control/BotInputController.h"
-#include "game/control/PlayerHelper.h"
-#include "game/control/RaceManager.h"
 #include "game/foundation/GameEventHub.h"
 #include "game/foundation/SFXManager.h"
 #include "game/foundation/UserData.h"
 #include "game/race/EffectManager.h"
+#include "game/race/IRaceDirector.h"
+#include "game/race/IRacerControl.h"
 #include "game/race/PlayerController.h"
 #include "game/race/TerrainInfo.h"
 
@@ -44,11 +43,7 @@ void PlayerController::SetUpModelData(const std::vector<Engine::GameObject*>& li
         stats.push_back(animal->ModelStats());
     }
 
-    if (_isPlayer) {
-        if (PlayerHelper* helper = PlayerHelper::Instance()) helper->InitBehavior(stats);
-    } else if (_botInput) {
-        _botInput->InitBehavior(stats);
-    }
+    if (_racerControl) _racerControl->InitBehavior(stats);
     UpdateModelIndex(0, true);
     _isReady = true;
 }
@@ -200,7 +195,7 @@ AudioClipPtr PlayerController::GetAudio(SPEED_TYPE speedType) const {
     AudioClipPtr clip;
     if (IAnimal* model = CurrentModel()) clip = model->ModelStats()->AudioData().GetAudio(speedType);
     if (!clip) {
-        if (RaceManager* race = RaceManager::Instance()) clip = race->GetDefaultAudio(speedType);
+        if (IRaceDirector* race = IRaceDirector::Instance()) clip = race->GetDefaultAudio(speedType);
     }
     return clip;
 }

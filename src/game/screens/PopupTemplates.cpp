@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/Icons.h"
-#include "game/pets/PetFollowers.h"
 #include "game/screens/AnimateButton.h"
 #include "game/screens/ChooseModeView.h"
 #include "game/screens/Popup.h"
@@ -160,12 +159,8 @@ void Register() {
     using Engine::Resources;
     Resources::RegisterPrefab(UIManager::START_VIEW_PATH, Prefab{"StartView", BuildStartView, true});
     Resources::RegisterPrefab(UIManager::END_VIEW_PATH, Prefab{"EndView", BuildEndView, true});
-    Resources::RegisterPrefab(UIManager::NEW_PET_VIEW_PATH, Prefab{"NewPetView", BuildNewPetView, true});
-    Resources::RegisterPrefab(UIManager::PET_VIEW_PATH, Prefab{"PetView", BuildPetView, true});
     BuildMinorViews();
     ChooseModeView::Register();
-    // The pet the player takes in these popups rides with the racer.
-    PetFollowers::Register();
 }
 
 }  // namespace PopupTemplates

@@ -42,8 +42,6 @@ Engine::GameObject* MakeFrame(Engine::GameObject& root, Popup* popup, glm::vec2 
 // Per-popup layouts (one file each).
 void BuildStartView(Engine::GameObject& root);
 void BuildEndView(Engine::GameObject& root);
-void BuildNewPetView(Engine::GameObject& root);
-void BuildPetView(Engine::GameObject& root);
 void BuildMinorViews();  // rating, gift, connection, settings and the toast
 
 }  // namespace PopupTemplates

@@ -10,10 +10,9 @@
 #include "game/foundation/GameEventHub.h"
 #include "game/foundation/UserData.h"
 #include "game/foundation/Utils.h"
-#include "game/pets/NewPetView.h"
-#include "game/pets/PetView.h"
 #include "game/screens/ConnectionView.h"
 #include "game/screens/EndView.h"
+#include "game/screens/INewPetPopup.h"
 #include "game/screens/PopupTemplates.h"
 #include "game/screens/RateView.h"
 #include "game/screens/RewardView.h"
@@ -136,11 +135,16 @@ void UIManager::ShowRewardView() {
 }
 
 void UIManager::ShowPetView() {
-    if (::PetView* popup = Prepare(_petView, PET_VIEW_PATH)) popup->OnShow();
+    if (Popup* popup = Prepare(_petView, PET_VIEW_PATH)) popup->OnShow();
 }
 
 void UIManager::ShowNewPetView(const PetData& data, bool isEnableInter) {
-    if (::NewPetView* popup = Prepare(_newPetView, NEW_PET_VIEW_PATH)) popup->SetInfo(data, isEnableInter);
+    if (Popup* popup = Prepare(_newPetView, NEW_PET_VIEW_PATH))
+        if (auto* view = dynamic_cast<INewPetPopup*>(popup)) view->SetInfo(data, isEnableInter);
+}
+
+void UIManager::SetupPlayerMedal(int index, const std::string& name, std::shared_ptr<Engine::Sprite> flag) {
+    if (::EndView* results = _endView.Get()) results->SetupPlayerMedal(index, name, std::move(flag));
 }
 
 void UIManager::ShowToast(const std::string& message) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/control/IRaceScreens.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
 
@@ -17,21 +18,19 @@ class Transform;
 class ChooseModeView;
 class ConnectionView;
 class EndView;
-class NewPetView;
-class PetView;
 class Popup;
 class RateView;
 class RewardView;
 class SplashScreen;
 class StartView;
 class Toast;
-struct PetData;
 
 // The screen host of a scene: creates every popup from its template on first
 // use, keeps it for reuse and brings it to the front; owns the coin counter,
 // the version label and the floating messages; forwards splash requests to
-// the persistent splash screen.
-class UIManager : public Singleton<UIManager> {
+// the persistent splash screen. The race knows it as its IRaceScreens; the
+// pet popups (pets) it holds as plain popups.
+class UIManager : public Singleton<UIManager>, public IRaceScreens {
 public:
     // Where the popup templates are registered.
     static constexpr const char* SETTING_VIEW_PATH = "Prefabs/Popups/SettingView";
@@ -64,24 +63,25 @@ public:
     ::StartView* StartView() const { return _startView.Get(); }
     ::RateView* RateView() const { return _rateView.Get(); }
     ::ConnectionView* ConnectionView() const { return _connectionView.Get(); }
-    ::PetView* PetView() const { return _petView.Get(); }
+    Popup* PetView() const { return _petView.Get(); }
     ::RewardView* RewardView() const { return _rewardView.Get(); }
-    ::NewPetView* NewPetView() const { return _newPetView.Get(); }
+    Popup* NewPetView() const { return _newPetView.Get(); }
     ::ChooseModeView* ChooseModeView() const { return _chooseModeView.Get(); }
 
-    void ShowSettingView();
-    void ShowRateView();
-    void ShowStartView(const std::vector<Configs::ANIMAL_TYPE>& listAnimal);
-    void ShowEndView(int rank);
+    void ShowSettingView() override;
+    void ShowRateView() override;
+    void ShowStartView(const std::vector<Configs::ANIMAL_TYPE>& listAnimal) override;
+    void ShowEndView(int rank) override;
+    void SetupPlayerMedal(int index, const std::string& name, std::shared_ptr<Engine::Sprite> flag) override;
     void ShowConnectionView();
     void ShowRewardView();
-    void ShowPetView();
-    void ShowNewPetView(const PetData& data, bool isEnableInter);
-    void ShowChooseMode();
+    void ShowPetView() override;
+    void ShowNewPetView(const PetData& data, bool isEnableInter) override;
+    void ShowChooseMode() override;
 
     // A floating message; dropped while the throttle is closed (0.6 s of
     // real time after each accepted message).
-    void ShowToast(const std::string& message);
+    void ShowToast(const std::string& message) override;
     void ShowCoinPanel(bool isShow);
     void ShowVersionText(bool isShow);
 
@@ -110,9 +110,9 @@ private:
     Engine::Ref<::StartView> _startView;
     Engine::Ref<::RateView> _rateView;
     Engine::Ref<::ConnectionView> _connectionView;
-    Engine::Ref<::PetView> _petView;
+    Engine::Ref<Popup> _petView;
     Engine::Ref<::RewardView> _rewardView;
-    Engine::Ref<::NewPetView> _newPetView;
+    Engine::Ref<Popup> _newPetView;
     Engine::Ref<::ChooseModeView> _chooseModeView;
     bool _allowToast = true;
 };

@@ -25,6 +25,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/Icons.h"
 #include "game/foundation/SFXManager.h"
+#include "game/pets/PetScreens.h"
 #include "game/race/CameraController.h"
 #include "game/race/EffectManager.h"
 #include "game/race/NameTagPlacer.h"
@@ -361,7 +362,12 @@ void BuildRaceScene(Scene&) {
     auto* controls = GameObject::Create("PlayerInput")->AddComponent<PlayerInput>();
     HudBands bands;
     BuildControls(controls, player, bands);
-    if (UIManager* host = BuildScreenHost(); host && host->_coinPanel) bands.ceilings.emplace_back(RectOf(host->_coinPanel.Get()));
+    PetScreens::Register();
+    UIManager* host = BuildScreenHost();
+    if (host && host->_coinPanel) bands.ceilings.emplace_back(RectOf(host->_coinPanel.Get()));
+    // The director and the controls open the screens through the host.
+    race->_raceScreens = host;
+    controls->_raceScreens = host;
     for (const auto& racer : race->_playerController)
         if (auto* tag = racer->gameObject()->GetComponentInChildren<NameTagPlacer>(true)) {
             tag->_floors = bands.floors;

@@ -25,6 +25,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/Icons.h"
 #include "game/foundation/SFXManager.h"
+#include "game/pets/PetScreens.h"
 #include "game/race/CameraController.h"
 #include "game/race/FormAnimation.h"
 #include "game/race/ModelBase.h"
@@ -523,6 +524,7 @@ void BuildZooScene(Scene&) {
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     BuildControls(*zoo, keeper);
+    PetScreens::Register();
     BuildScreenHost();
     GameObject::Create("ZooKeyboardControls")->AddComponent<ZooKeyboardControls>();
 }
