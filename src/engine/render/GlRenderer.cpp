@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -45,20 +47,30 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (letterboxed) glDisable(GL_SCISSOR_TEST);
-    if (camera) {
-        _queue.Build(world, *camera, static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
-        _stats.culled = _queue.culledCount();
-        _scene.Draw(_queue, _stats);
-    }
-    const double sceneEnd = _clock.Now();
-    _stats.sceneMilliseconds = (sceneEnd - start) * 1000.0;
 
+    // The UI first, on the CPU: what its opaque parts cover, the scene
+    // need not draw (nothing at all under a full-screen one).
     _ui.Clear();
     _painter.Paint(world, size, camera, _ui);
     AddOverlay(size);
+    const std::vector<glm::vec4> covered = _ui.HideCovered(
+        [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); });
+    const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {
+        return r.x <= 0.0f && r.y <= 0.0f && r.z >= static_cast<float>(size.x) && r.w >= static_cast<float>(size.y);
+    });
+    const double sceneStart = _clock.Now();
+    if (camera && !hidden) {
+        _queue.Build(world, *camera, static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)));
+        _stats.culled = _queue.culledCount();
+        _uiPass.MaskDepth(covered, size);
+        _scene.Draw(_queue, _stats);
+    }
+    const double sceneEnd = _clock.Now();
+    _stats.sceneMilliseconds = (sceneEnd - sceneStart) * 1000.0;
+
     _uiPass.UploadAtlases(Font::Default());
     _uiPass.Draw(_ui, size, _stats, _origin);
-    _stats.uiMilliseconds = (_clock.Now() - sceneEnd) * 1000.0;
+    _stats.uiMilliseconds = (_clock.Now() - sceneEnd + sceneStart - start) * 1000.0;
 }
 
 bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) {

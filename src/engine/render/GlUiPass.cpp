@@ -114,6 +114,22 @@ int VariantOf(const UiVertex& v) {
     return fill | (v.mask.w > 0.5f ? 8 : 0);
 }
 
+// The depth mask: the rectangles at the near end of the depth range.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
+}
+)";
+
 }  // namespace
 
 GlShader* GlUiPass::Variant(int variant, std::string& error) {
@@ -137,7 +153,9 @@ GlUiPass::~GlUiPass() {
 bool GlUiPass::Init(std::string& error) {
     // Pictures and text now, so a shader that does not build is known at
     // once; the rarer fills when first drawn.
-    if (!Variant(static_cast<int>(UiFill::Sprite), error) || !Variant(static_cast<int>(UiFill::Text), error)) return false;
+    if (!Variant(static_cast<int>(UiFill::Sprite), error) || !Variant(static_cast<int>(UiFill::Text), error) ||
+        !_depthMask.Build("UI depth mask", kDepthVertex, kDepthFragment, error))
+        return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vertices);
     glGenBuffers(1, &_indices);
@@ -203,6 +221,39 @@ void GlUiPass::UploadAtlases(Font* font) {
                         font->atlasPixels().data() + static_cast<size_t>(rows.x) * Font::kAtlasSize);
         font->ClearDirty();
     }
+}
+
+void GlUiPass::MaskDepth(const std::vector<glm::vec4>& rects, glm::ivec2 screen) {
+    if (rects.empty()) return;
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const glm::vec4& r : rects) {
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        for (const glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x, r.w), glm::vec2(r.z, r.w), glm::vec2(r.z, r.y)}) {
+            UiVertex v;
+            v.position = p;
+            vertices.push_back(v);
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    _depthMask.Use();
+    _depthMask.Set("uScreen", glm::vec2(screen));
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(0);
 }
 
 void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats, glm::ivec2 origin) {

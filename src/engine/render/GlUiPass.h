@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/GlShader.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,10 @@ public:
     bool Init(std::string& error);
     // Copies pictures and glyphs made since the last frame to the GPU.
     void UploadAtlases(Font* font);
+    // Marks the screen rectangles (min x, min y, max x, max y) as nearest in
+    // the depth buffer, so the scene drawn next skips the pixels that
+    // opaque UI will cover.
+    void MaskDepth(const std::vector<glm::vec4>& rects, glm::ivec2 screen);
     // `origin`: where the game's frame starts in the window, for clip rectangles.
     void Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats, glm::ivec2 origin = {0, 0});
     GLuint pictureTexture() const { return _pictures; }
@@ -37,6 +42,7 @@ private:
     GlShader* Variant(int variant, std::string& error);
 
     std::unordered_map<int, std::unique_ptr<GlShader>> _variants;
+    GlShader _depthMask;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     GLuint _pictures = 0, _glyphs = 0;
     int _picturesGeneration = -1;  // the picture atlas generation the texture holds

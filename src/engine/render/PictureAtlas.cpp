@@ -21,6 +21,7 @@ void PictureAtlas::Reset() {
     ++_generation;
     _flushRequested = false;
     _uploads.clear();
+    _opaque.clear();
     _shelfX = kWhite + kGutter;
     _shelfY = 0;
     _shelfHeight = kWhite;
@@ -57,7 +58,40 @@ long PictureAtlas::usedPixels() const {
 }
 
 void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba) {
+    if (rgba.size() == static_cast<size_t>(cell.z) * cell.w * 4) {
+        OpaqueRuns picture{cell, std::vector<glm::i16vec2>(static_cast<size_t>(cell.w))};
+        bool any = false;
+        for (int y = 0; y < cell.w; ++y) {
+            auto opaque = [&](int x) { return rgba[(static_cast<size_t>(y) * cell.z + x) * 4 + 3] == 255; };
+            int x0 = cell.z / 2, x1 = x0;
+            if (!opaque(x0)) continue;
+            while (x0 > 0 && opaque(x0 - 1)) --x0;
+            while (x1 + 1 < cell.z && opaque(x1 + 1)) ++x1;
+            picture.rows[y] = glm::i16vec2(x0, x1 + 1);
+            any = true;
+        }
+        if (any) _opaque.push_back(std::move(picture));
+    }
     _uploads.push_back({cell, std::move(rgba)});
+}
+
+bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
+    const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize), hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
+    // The pixels bilinear filtering reads for samples anywhere in [lo, hi].
+    const glm::ivec2 first(glm::floor(lo - 0.5f)), last = glm::ivec2(glm::floor(hi - 0.5f)) + 1;
+    auto inside = [&](const glm::ivec4& cell) {
+        return first.x >= cell.x && first.y >= cell.y && last.x < cell.x + cell.z && last.y < cell.y + cell.w;
+    };
+    if (inside({0, 0, kWhite, kWhite})) return true;
+    for (const OpaqueRuns& picture : _opaque) {
+        if (!inside(picture.cell)) continue;
+        for (int y = first.y; y <= last.y; ++y) {
+            const glm::i16vec2 run = picture.rows[static_cast<size_t>(y - picture.cell.y)];
+            if (first.x - picture.cell.x < run.x || last.x - picture.cell.x >= run.y) return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 std::vector<PictureAtlas::Upload> PictureAtlas::TakeUploads() { return std::exchange(_uploads, {}); }

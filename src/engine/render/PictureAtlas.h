@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 namespace Engine {
 
@@ -36,7 +37,12 @@ public:
     int flushCount() const { return _flushes; }
     // Pixels handed out since the last reset (cells and gutters).
     long usedPixels() const;
+    // Queues a picture's pixels for the GPU and notes where it is opaque.
     void QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba);
+    // True when every pixel that filtering reads for samples between `uvMin`
+    // and `uvMax` (texture fractions, either corner first) is opaque, in one
+    // picture queued since the last reset (or the white cell).
+    bool IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const;
     std::vector<Upload> TakeUploads();
     // The cell in texture fractions: x, y, width, height (y from the top).
     static glm::vec4 UvRect(const glm::ivec4& cell);
@@ -53,6 +59,14 @@ private:
     bool _flushRequested = false;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     std::vector<Upload> _uploads;
+    // Where each uploaded picture is opaque: per row, the run of opaque
+    // pixels through its middle (x0, x1 from the cell's left; none when
+    // x1 <= x0). One run a row describes boxes, rounded boxes and discs.
+    struct OpaqueRuns {
+        glm::ivec4 cell;
+        std::vector<glm::i16vec2> rows;
+    };
+    std::vector<OpaqueRuns> _opaque;
 };
 
 }  // namespace Engine

@@ -1,8 +1,56 @@
 #include "engine/render/UiDrawList.h"
 
+#include <algorithm>
+
+#include "engine/render/PictureAtlas.h"
 #include "engine/render/TextLayout.h"
 
 namespace Engine {
+
+namespace {
+
+// Opaque quads smaller than this (square pixels) are not worth testing others against.
+constexpr float kMinOccluderArea = 48.0f * 48.0f;
+
+struct Box {
+    glm::vec2 lo, hi;
+    bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+    bool Contains(const Box& b) const { return b.lo.x >= lo.x && b.lo.y >= lo.y && b.hi.x <= hi.x && b.hi.y <= hi.y; }
+    Box Intersect(const Box& b) const { return {glm::max(lo, b.lo), glm::min(hi, b.hi)}; }
+    float Area() const { return Empty() ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y); }
+};
+
+Box Bounds(const UiVertex* q) {
+    Box b{q[0].position, q[0].position};
+    for (int i = 1; i < 4; ++i) b = {glm::min(b.lo, q[i].position), glm::max(b.hi, q[i].position)};
+    return b;
+}
+
+// Corners in AddQuad's order with the sides along the axes.
+bool Upright(const UiVertex* q) {
+    return q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x && q[0].position.y == q[3].position.y &&
+           q[1].position.y == q[2].position.y;
+}
+
+bool Unmasked(const UiVertex* q) {
+    return q[0].params.x == static_cast<float>(UiFill::Sprite) && q[0].mask.w <= 0.5f;
+}
+
+// One colour all over: an upright picture quad of the white cell.
+bool Plain(const UiVertex* q) {
+    const glm::vec4 white = PictureAtlas::WhiteUvRect();
+    auto inWhite = [&](glm::vec2 uv) {
+        return uv.x >= white.x && uv.y >= white.y && uv.x <= white.x + white.z && uv.y <= white.y + white.w;
+    };
+    return Upright(q) && Unmasked(q) && inWhite(q[1].uv) && inWhite(q[3].uv);
+}
+
+Box ClipBox(const std::optional<glm::ivec4>& clip) {
+    if (!clip) return {glm::vec2(-1e9f), glm::vec2(1e9f)};
+    return {glm::vec2(clip->x, clip->y), glm::vec2(clip->x + clip->z, clip->y + clip->w)};
+}
+
+}  // namespace
 
 void UiDrawList::Clear() {
     _vertices.clear();
@@ -54,6 +102,92 @@ void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize, con
                  place({g.max.x, g.min.y})},
                 g.uvMin, g.uvMax, color, params);
     }
+}
+
+std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
+    const size_t quads = _vertices.size() / 4;
+    std::vector<std::optional<glm::ivec4>> clipOf(quads);
+    for (const UiDrawCommand& c : _commands)
+        for (size_t q = c.firstIndex / 6; q < (c.firstIndex + c.indexCount) / 6; ++q) clipOf[q] = c.clip;
+
+    struct Occluder {
+        size_t quad;
+        Box box;  // clipped
+    };
+    std::vector<Occluder> occluders;
+    std::vector<glm::vec4> covered;
+    for (size_t q = 0; q < quads; ++q) {
+        const UiVertex* v = &_vertices[q * 4];
+        if (!Upright(v) || !Unmasked(v) || v[0].color.a < 1.0f) continue;
+        const Box box = Bounds(v).Intersect(ClipBox(clipOf[q]));
+        if (box.Area() < kMinOccluderArea || !isOpaque(v[1].uv, v[3].uv)) continue;
+        occluders.push_back({q, box});
+        covered.emplace_back(box.lo, box.hi);
+    }
+
+    std::vector<UiVertex> vertices = std::move(_vertices);
+    _vertices.clear();
+    _indices.clear();
+    _commands.clear();
+    const std::optional<glm::ivec4> clipAfter = _clip;
+    for (size_t q = 0; q < quads; ++q) {
+        UiVertex* v = &vertices[q * 4];
+        const Box bounds = Bounds(v);
+        const Occluder* cut = nullptr;
+        bool hidden = false;
+        const bool plain = Plain(v);
+        for (const Occluder& o : occluders) {
+            if (o.quad <= q) continue;
+            if (o.box.Contains(bounds)) {
+                hidden = true;
+                break;
+            }
+            if (plain && o.box.Intersect(bounds).Area() > (cut ? cut->box.Intersect(bounds).Area() : 0.0f)) cut = &o;
+        }
+        if (hidden) continue;
+        // Cutting pays when the occluder hides much of the quad, as a panel its backdrop.
+        if (cut && cut->box.Intersect(bounds).Area() < bounds.Area() * 0.25f) cut = nullptr;
+        _clip = clipOf[q];
+        glm::vec4 color = v[0].color;
+        if (plain) {
+            // Plain layers straight over this one, of its rectangle and clip,
+            // become one: this colour seen through theirs.
+            for (; q + 1 < quads && !(cut && cut->quad == q + 1); ++q) {
+                const UiVertex* next = &vertices[(q + 1) * 4];
+                const Box nextBounds = Bounds(next);
+                if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi || clipOf[q + 1] != _clip) break;
+                const glm::vec4 top = next[0].color;
+                const float alpha = top.a + color.a * (1.0f - top.a);
+                const glm::vec3 rgb =
+                    alpha > 0.0f ? (glm::vec3(top) * top.a + glm::vec3(color) * color.a * (1.0f - top.a)) / alpha : glm::vec3(0.0f);
+                color = glm::vec4(rgb, alpha);
+            }
+        }
+        if (cut) {
+            // The parts of the plain quad around the occluder: below, above, left, right.
+            const Box in = cut->box.Intersect(bounds);
+            const Box parts[4] = {{bounds.lo, {bounds.hi.x, in.lo.y}},
+                                  {{bounds.lo.x, in.hi.y}, bounds.hi},
+                                  {{bounds.lo.x, in.lo.y}, {in.lo.x, in.hi.y}},
+                                  {{in.hi.x, in.lo.y}, {bounds.hi.x, in.hi.y}}};
+            for (const Box& part : parts)
+                if (!part.Empty())
+                    AddQuad({part.lo, glm::vec2(part.lo.x, part.hi.y), part.hi, glm::vec2(part.hi.x, part.lo.y)}, v[1].uv,
+                            v[3].uv, color, v[0].params);
+            continue;
+        }
+        if (_commands.empty() || _commands.back().clip != _clip)
+            _commands.push_back({static_cast<uint32_t>(_indices.size()), 0, _clip});
+        const uint32_t base = static_cast<uint32_t>(_vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            _vertices.push_back(v[i]);
+            _vertices.back().color = plain ? color : v[i].color;
+        }
+        _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        _commands.back().indexCount += 6;
+    }
+    _clip = clipAfter;
+    return covered;
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,17 @@ public:
     // Masks the vertices from `firstVertex` on by the wipe: they show only
     // where it covers, with its soft edge.
     void ApplyWipeMask(size_t firstVertex, const UiWipeMask& mask);
+
+    // True when every pixel of the picture between two atlas corners is opaque.
+    using OpaqueTest = std::function<bool(glm::vec2 uvMin, glm::vec2 uvMax)>;
+    // Leaves out what the list's own opaque quads hide, with the same
+    // picture on the screen: a quad wholly under a later opaque upright one
+    // is dropped, a plain one (a single colour, as a popup's backdrop) under
+    // part of one keeps only the rest, and a plain quad straight over
+    // another of the same rectangle becomes one of the two colours
+    // composed. Returns the screen rectangles (min x, min y, max x, max y)
+    // that opaque quads cover, which nothing drawn before the list shows.
+    std::vector<glm::vec4> HideCovered(const OpaqueTest& isOpaque);
 
     const std::vector<UiVertex>& vertices() const { return _vertices; }
     const std::vector<uint32_t>& indices() const { return _indices; }
