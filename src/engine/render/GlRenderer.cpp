@@ -20,6 +20,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 GlRenderer::~GlRenderer() {
     if (_atlasFramebuffer) glDeleteFramebuffers(1, &_atlasFramebuffer);
     if (_atlasDepth) glDeleteRenderbuffers(1, &_atlasDepth);
+    if (_atlasColor) glDeleteRenderbuffers(1, &_atlasColor);
 }
 
 void GlRenderer::SetFrame(glm::ivec2 origin, glm::ivec2 windowSize) {
@@ -74,16 +75,24 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
 }
 
 bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) {
+    // The picture is drawn in a framebuffer of its own size (grown to the
+    // largest asked for) and copied into its cell: a depth buffer as large
+    // as the atlas would cost as much memory as the atlas.
     if (!_atlasFramebuffer) {
         glGenFramebuffers(1, &_atlasFramebuffer);
+        glGenRenderbuffers(1, &_atlasColor);
         glGenRenderbuffers(1, &_atlasDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, _atlasDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, PictureAtlas::kSize, PictureAtlas::kSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _uiPass.pictureTexture(), 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _atlasDepth);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
+    if (cell.z > _atlasFrameSize.x || cell.w > _atlasFrameSize.y) {
+        _atlasFrameSize = glm::max(_atlasFrameSize, glm::ivec2(cell.z, cell.w));
+        glBindRenderbuffer(GL_RENDERBUFFER, _atlasColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _atlasFrameSize.x, _atlasFrameSize.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, _atlasDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _atlasFrameSize.x, _atlasFrameSize.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _atlasColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _atlasDepth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
@@ -91,9 +100,9 @@ bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, con
     // Queued pictures first, so this cell's neighbours are in place.
     _uiPass.UploadAtlases(nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, _atlasFramebuffer);
-    glViewport(cell.x, cell.y, cell.z, cell.w);
+    glViewport(0, 0, cell.z, cell.w);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(cell.x, cell.y, cell.z, cell.w);
+    glScissor(0, 0, cell.z, cell.w);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -102,6 +111,8 @@ bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, con
     queue.Build(roots, camera, static_cast<float>(cell.z) / static_cast<float>(cell.w));
     RenderStats stats;
     _scene.Draw(queue, stats, true);
+    glBindTexture(GL_TEXTURE_2D, _uiPass.pictureTexture());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, 0, 0, cell.z, cell.w);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(_origin.x, _origin.y, _size.x, _size.y);
     return true;

@@ -40,7 +40,8 @@ private:
     RenderQueue _queue;
     UiDrawList _ui;
     UiPainter _painter;
-    GLuint _atlasFramebuffer = 0, _atlasDepth = 0;
+    GLuint _atlasFramebuffer = 0, _atlasColor = 0, _atlasDepth = 0;
+    glm::ivec2 _atlasFrameSize{0};  // the pictures of objects are drawn at most this large
     glm::ivec2 _size{0};
     glm::ivec2 _origin{0};
     glm::ivec2 _windowSize{0};

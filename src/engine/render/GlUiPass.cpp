@@ -148,6 +148,7 @@ GlUiPass::~GlUiPass() {
     if (_indices) glDeleteBuffers(1, &_indices);
     if (_pictures) glDeleteTextures(1, &_pictures);
     if (_glyphs) glDeleteTextures(1, &_glyphs);
+    if (_clearFramebuffer) glDeleteFramebuffers(1, &_clearFramebuffer);
 }
 
 bool GlUiPass::Init(std::string& error) {
@@ -201,11 +202,17 @@ void GlUiPass::UploadAtlases(Font* font) {
     if (atlas.generation() != _picturesGeneration) {
         // A new or flushed atlas starts transparent: its cells lie where older
         // pictures were, and what is left in their gutters would show as lines
-        // along the new pictures' edges.
-        static const std::vector<uint8_t> transparent(size_t(PictureAtlas::kSize) * PictureAtlas::kSize * 4, 0);
-        glBindTexture(GL_TEXTURE_2D, _pictures);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PictureAtlas::kSize, PictureAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                        transparent.data());
+        // along the new pictures' edges. Cleared on the GPU, so no picture of
+        // the whole atlas is ever made on the CPU.
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        if (!_clearFramebuffer) glGenFramebuffers(1, &_clearFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _clearFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _pictures, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         _picturesGeneration = atlas.generation();
     }
     auto uploads = atlas.TakeUploads();

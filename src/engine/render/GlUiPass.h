@@ -45,6 +45,7 @@ private:
     GlShader _depthMask;
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     GLuint _pictures = 0, _glyphs = 0;
+    GLuint _clearFramebuffer = 0;  // clears the picture atlas
     int _picturesGeneration = -1;  // the picture atlas generation the texture holds
 };
 
