@@ -225,8 +225,8 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     Button* a = Make<Button>("A", canvas, {-200, 0}, {100, 100});
     Button* b = Make<Button>("B", canvas, {200, 0}, {100, 100});
     int clicksA = 0, clicksB = 0;
-    a->onClick.AddListener([&] { ++clicksA; });
-    b->onClick.AddListener([&] { ++clicksB; });
+    a->onClick.Add([&] { ++clicksA; });
+    b->onClick.Add([&] { ++clicksB; });
     const glm::vec2 onA = center + glm::vec2(-200, 0), onB = center + glm::vec2(200, 0);
 
     Input::InjectPointerDown(onA);
@@ -283,7 +283,7 @@ TEST_F(UiTest, PointerHandlersSeePressDragAndReleaseAndDragCancelsTheClick) {
     auto* stick = pad->gameObject()->AddComponent<Holdable>();
     auto* button = pad->gameObject()->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    button->onClick.Add([&] { ++clicks; });
 
     Input::InjectPointerDown({540, 960});
     tw.Frame();
@@ -318,7 +318,7 @@ TEST_F(UiTest, PointerOverUiFollowsThePointer) {
 TEST_F(UiTest, SliderClampsRoundsAndFollowsThePointer) {
     Slider* slider = Make<Slider>("Slider", canvas, {0, 0}, {1000, 40});
     std::vector<float> changes;
-    slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+    slider->onValueChanged.Add([&](float v) { changes.push_back(v); });
     slider->SetValue(2.0f);
     EXPECT_EQ(slider->value(), 1.0f);
     slider->SetValue(1.0f);  // no change, no event
@@ -359,7 +359,7 @@ TEST_F(UiTest, InputFieldTakesTypedTextUntilReturnOrAPressElsewhere) {
     field->placeholder = hint;
     field->characterLimit = 4;
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    field->onEndEdit.Add([&](const std::string& s) { ended.push_back(s); });
     tw.Frame();
     EXPECT_TRUE(hint->enabled());
 

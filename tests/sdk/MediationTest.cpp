@@ -405,7 +405,7 @@ TEST_F(MediationTest, TheCardTakesThePlayersTapsAboveTheGame) {
     static_cast<Engine::RectTransform*>(under->transform())->SetSizeDelta({1080, 1920});
     under->AddComponent<Engine::Image>();
     int gameTaps = 0;
-    under->AddComponent<Engine::Button>()->onClick.AddListener([&] { ++gameTaps; });
+    under->AddComponent<Engine::Button>()->onClick.Add([&] { ++gameTaps; });
     auto tap = [&](glm::vec2 at) {
         Engine::Input::InjectPointerDown(at);
         Frame();

@@ -79,10 +79,10 @@ void BuildNewPetView(GameObject& root) {
 
     Ref<NewPetView> self(view);
     LabelButton(p, "BtnUseNow", {0.5f, 0.0f}, {0.0f, 130.0f}, {520.0f, 140.0f}, GREEN, "USE NOW")
-        ->onClick.AddListener([self] {
+        ->onClick.Add([self] {
             if (NewPetView* v = self.Get()) v->OnClickUseNow();
         });
-    CloseButton(p)->onClick.AddListener([self] {
+    CloseButton(p)->onClick.Add([self] {
         if (NewPetView* v = self.Get()) v->OnClose();
     });
 }

@@ -35,7 +35,7 @@ void BuildRow(GameObject& root) {
     Engine::Button* rowButton = AddButton(&root, Rgb(0xf2e3c8), "", 40);
     SetRounded(root.GetComponent<Engine::Image>(), 32.0f);
     rowButton->gameObject()->SetName("BtnItem");
-    rowButton->onClick.AddListener(click);
+    rowButton->onClick.Add(click);
 
     GameObject* preview = Rect(root.transform(), "Preview", {0.0f, 0.5f}, {110.0f, 0.0f}, {160.0f, 160.0f});
     item->_imgPreview = AddImage(preview, WHITE);
@@ -57,11 +57,11 @@ void BuildRow(GameObject& root) {
 
     Engine::Button* free = LabelButton(root.transform(), "BtnUseFree", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
                                        GREEN, "FREE", 44);
-    free->onClick.AddListener(click);
+    free->onClick.Add(click);
     item->_btnUseFree = free->gameObject();
     Engine::Button* ad = IconLabelButton(root.transform(), "BtnUseAd", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
                                          ORANGE, "video", "USE", 44);
-    ad->onClick.AddListener(click);
+    ad->onClick.Add(click);
     item->_btnUseAd = ad->gameObject();
     item->_textTime = AddText(Rect(root.transform(), "Time", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 90.0f}), "00:00",
                               52, GREEN);
@@ -104,7 +104,7 @@ void BuildPetView(GameObject& root) {
     view->_tempItemPetView = Engine::Prefab{"ItemPetView", BuildRow, true};
 
     Ref<PetView> self(view);
-    CloseButton(p)->onClick.AddListener([self] {
+    CloseButton(p)->onClick.Add([self] {
         if (PetView* v = self.Get()) v->OnClickHide(false);
     });
 }

@@ -51,7 +51,7 @@ void BuildChooseModeView(GameObject& root) {
         GameObject* go = UI::Rect(panel->transform(), "BtnMode" + std::to_string(mode), {0.5f, 0.5f},
                                   {(mode == 1 ? -200.0f : 200.0f), 40.0f}, {340, 340});
         Button* button = UI::AddButton(go, {0.18f, 0.52f, 0.95f, 1.0f}, names[mode], 54, "rounded(40)");
-        button->onClick.AddListener([self, mode] {
+        button->onClick.Add([self, mode] {
             if (self) self->OnClickSkin(mode);
         });
         GameObject* marker = UI::Stretch(go->transform(), "Selected", -12.0f);
@@ -59,7 +59,7 @@ void BuildChooseModeView(GameObject& root) {
         view->_chooseMode[static_cast<size_t>(mode)] = marker;
     }
     GameObject* close = UI::Rect(panel->transform(), "BtnClose", {0.5f, 0.0f}, {0.0f, 130.0f}, {420, 140});
-    UI::AddButton(close, {0.2f, 0.78f, 0.35f, 1.0f}, "OK", 60, "rounded(40)")->onClick.AddListener([self] {
+    UI::AddButton(close, {0.2f, 0.78f, 0.35f, 1.0f}, "OK", 60, "rounded(40)")->onClick.Add([self] {
         if (self) self->OnClickClose();
     });
 }

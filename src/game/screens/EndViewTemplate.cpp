@@ -135,7 +135,7 @@ void BuildBonusGroup(EndView* view, Engine::Transform* panel, const std::vector<
     view->_bonusRotator = rotator;
     view->_bonusButton = bonus;
     Ref<EndView> self(view);
-    bonus->onClick.AddListener([self] {
+    bonus->onClick.Add([self] {
         if (EndView* v = self.Get()) v->OnClickBonus();
     });
 }
@@ -189,7 +189,7 @@ void BuildEndView(GameObject& root) {
     if (auto* label = button->gameObject()->GetComponentInChildren<Engine::Text>()) label->color = BODY;
     view->_noThanksButton = button;
     Ref<EndView> self(view);
-    button->onClick.AddListener([self] {
+    button->onClick.Add([self] {
         if (EndView* v = self.Get()) v->OnClickContinue();
     });
 }

@@ -41,15 +41,15 @@ void BuildRateView(GameObject& root) {
         GameObject* star = Icons::Add(slot->transform(), "star", {140.0f, 140.0f})->gameObject();
         star->SetActive(false);
         view->_stars[i] = star;
-        button->onClick.AddListener([self, i] {
+        button->onClick.Add([self, i] {
             if (RateView* v = self.Get()) v->OnClickStars(i);
         });
     }
-    CloseButton(panel->transform())->onClick.AddListener([self] {
+    CloseButton(panel->transform())->onClick.Add([self] {
         if (RateView* v = self.Get()) v->OnClickClose();
     });
     LabelButton(panel->transform(), "BtnLater", {0.5f, 0.0f}, {0.0f, 110.0f}, {420.0f, 120.0f}, GREY, "LATER")
-        ->onClick.AddListener([self] {
+        ->onClick.Add([self] {
             if (RateView* v = self.Get()) v->OnClickClose();
         });
 }
@@ -64,10 +64,10 @@ void BuildRewardView(GameObject& root) {
             std::string("+").append(std::to_string(RewardView::REWARD_VALUE)), 80, TITLE);
     Ref<RewardView> self(view);
     IconLabelButton(panel->transform(), "BtnClaim", {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 140.0f}, ORANGE, "video", "CLAIM")
-        ->onClick.AddListener([self] {
+        ->onClick.Add([self] {
             if (RewardView* v = self.Get()) v->OnClickClaim();
         });
-    CloseButton(panel->transform())->onClick.AddListener([self] {
+    CloseButton(panel->transform())->onClick.Add([self] {
         if (RewardView* v = self.Get()) v->OnClickHide(false);
     });
 }
@@ -79,7 +79,7 @@ void BuildConnectionView(GameObject& root) {
     Body(panel->transform(), "Please check your internet connection and try again.", 40.0f, {760.0f, 200.0f});
     Ref<ConnectionView> self(view);
     LabelButton(panel->transform(), "BtnRetry", {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 130.0f}, GREEN, "RETRY")
-        ->onClick.AddListener([self] {
+        ->onClick.Add([self] {
             if (ConnectionView* v = self.Get()) v->OnClickRetry();
         });
 }
@@ -111,13 +111,13 @@ void BuildSettingView(GameObject& root) {
         toggle->state = row.state;
         toggle->_listIcon = {Ref<GameObject>(off), Ref<GameObject>(on)};
         Ref<SettingButton> bound(toggle);
-        button->onClick.AddListener([bound] {
+        button->onClick.Add([bound] {
             if (SettingButton* b = bound.Get()) b->OnClickBtn();
         });
         y -= 170.0f;
     }
     Ref<Popup> self(view);
-    CloseButton(panel->transform())->onClick.AddListener([self] {
+    CloseButton(panel->transform())->onClick.Add([self] {
         if (Popup* v = self.Get()) v->OnClickHide(false);
     });
 }

@@ -25,7 +25,7 @@ void AddPressAnimation(Engine::Button* button) {
     auto* animation = button->gameObject()->AddComponent<AnimateButton>();
     animation->_spamDuration = 0.3f;
     Engine::Ref<AnimateButton> bound(animation);
-    button->onClick.AddListener([bound] {
+    button->onClick.Add([bound] {
         if (AnimateButton* a = bound.Get()) a->ScaleIn();
     });
 }

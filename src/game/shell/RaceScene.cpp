@@ -69,7 +69,7 @@ RectTransform* RectOf(Component* c) { return RectOf(c->gameObject()); }
 
 template <class Handler>
 void OnClick(Button* button, Handler handler) {
-    button->onClick.AddListener(std::move(handler));
+    button->onClick.Add(std::move(handler));
 }
 
 // The world: light, camera rig, effects and sound.

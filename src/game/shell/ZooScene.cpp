@@ -66,7 +66,7 @@ const char* const kEffectPath = "Prefabs/Zoo/UpgradeEffect";
 
 template <class Handler>
 void OnClick(Button* button, Handler handler) {
-    button->onClick.AddListener(std::move(handler));
+    button->onClick.Add(std::move(handler));
 }
 
 MaterialPtr Colour(const std::string& name, glm::vec4 color) {
@@ -417,12 +417,12 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     Tween::DOScale(ring->transform(), 1.15f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     stick->hint = hint;
     Ref<ZooPlayer> walker(keeper);
-    stick->onDrag.AddListener([walker](glm::vec2 input) {
+    stick->onDrag.Add([walker](glm::vec2 input) {
         if (!walker) return;
         const float length = glm::length(input);
         walker->UpdateVelocity(length > 0.00001f ? input / length : glm::vec2(0.0f));
     });
-    stick->onRelease.AddListener([walker] {
+    stick->onRelease.Add([walker] {
         if (walker) walker->StopMove();
     });
     zoo._joyStick = zone;

@@ -50,7 +50,7 @@ Engine::GameObject* CardLayout::MakeAdView(const std::string& label, glm::vec2 a
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(glm::vec2(0.0f));
     view->AddComponent<Engine::Image>()->color = glm::vec4(0.95f, 0.85f, 0.3f, 1.0f);
-    view->AddComponent<Engine::Button>()->onClick.AddListener(std::move(onClick));
+    view->AddComponent<Engine::Button>()->onClick.Add(std::move(onClick));
     AddText(view->transform(), "Label", label, glm::vec2(0.0f), size, 40)->color =
         glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     return root;
@@ -74,7 +74,7 @@ Engine::Button* CardLayout::AddButton(Engine::Transform* parent, const std::stri
     Place(go, center, size);
     go->AddComponent<Engine::Image>()->color = color;
     auto* button = go->AddComponent<Engine::Button>();
-    button->onClick.AddListener(std::move(onClick));
+    button->onClick.Add(std::move(onClick));
     Engine::Text* text = AddText(go->transform(), "Label", label, glm::vec2(0.0f), size, 48);
     text->color = glm::vec4(1.0f);
     return button;

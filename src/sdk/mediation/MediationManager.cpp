@@ -122,7 +122,7 @@ void MediationManager::ResetInterTimer() {
 void MediationManager::ToggleIsShowingAds(bool isShowing) {
     if (isShowing == _isShowingAds) return;
     _isShowingAds = isShowing;
-    if (onAdsStateChange.HasHandlers()) onAdsStateChange.Invoke(isShowing);
+    if (!onAdsStateChange.Empty()) onAdsStateChange.Invoke(isShowing);
 }
 
 void MediationManager::LogAdRevenue(const std::string& adsNetwork, AdRevenueNetworkType networkType,
