@@ -10,12 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempDir.h"
+
 namespace {
 
-std::string RunBinary(const std::string& arguments) {
+// `environment` goes before the binary on the shell's line ("env -u X", "X=1").
+std::string RunBinary(const std::string& arguments, const std::string& environment = "") {
     const char* binary = std::getenv("FORMDASH_BINARY");
     if (!binary) return {};
-    const std::string command = std::string(binary) + " " + arguments + " 2>/dev/null";
+    const std::string command = environment + " " + std::string(binary) + " " + arguments + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buffer{};
@@ -53,6 +56,22 @@ TEST(HeadlessSession, PlaysLevelsThroughTheLoopAndRepeatsByteForByte) {
         EXPECT_GE(coins - entry["coins_before"].get<int>(), 300) << "a finished race pays at least the third reward";
     }
     EXPECT_EQ(level, 3);
+}
+
+// Nothing the game decides may hang on where the allocator puts things: with
+// the per-thread cache off, freed blocks come back in another order, so a
+// stale address that happened to match a new object under one setting does
+// not under the other. Each run keeps its own data folder, at another path.
+TEST(HeadlessSession, TheReportDoesNotDependOnTheMemoryAllocator) {
+    if (!std::getenv("FORMDASH_BINARY")) GTEST_SKIP() << "FORMDASH_BINARY is not set";
+    TempDir plainDir;
+    TempDir tunedDir;
+    const std::string session = "--levels 4 --seed 7 --report json --data-dir ";
+    const std::string plain = RunBinary(session + plainDir.path.string(), "env -u GLIBC_TUNABLES -u MALLOC_PERTURB_");
+    const std::string tuned = RunBinary(session + (tunedDir / "a" / "longer" / "path").string(),
+                                        "env GLIBC_TUNABLES=glibc.malloc.tcache_count=0");
+    ASSERT_NE(plain.find("\"summary\""), std::string::npos) << plain;
+    EXPECT_EQ(plain, tuned);
 }
 
 TEST(HeadlessSession, StartsFromTheGivenLevelAndTheMapLoopsAfterSixty) {

@@ -61,7 +61,7 @@ float Autopilot::ReactionDelay() {
 // the first call for a button schedules it, a later one sends it.
 bool Autopilot::Tap(Button* button) {
     if (!button || !button->IsInteractable() || !CanvasGroup::AllowsInteraction(button->gameObject())) return false;
-    if (_answering != button) {
+    if (_answering.Get() != button) {
         _answering = button;
         _nextTapAt = Now() + _random.Range(0.3f, 0.7f);
         return false;

@@ -101,7 +101,9 @@ private:
     Pending _pending;
     int _decided = -1;
     double _nextTapAt = 0.0;
-    const void* _answering = nullptr;  // the screen a tap is being prepared for
+    // The button a tap is being prepared for. A handle, not an address: a
+    // button made where a destroyed one lived is a new screen to pause for.
+    Engine::Ref<Engine::Button> _answering;
 
     // Level bookkeeping.
     bool _inRace = false;
