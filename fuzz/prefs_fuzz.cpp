@@ -22,12 +22,13 @@
 
 namespace {
 
+// The rows' database, made in memory and written to `file` in one go: a
+// database built on disk would cost its journal's files at every input.
 void WriteRows(const std::filesystem::path& file, const std::string& text) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return sqlite3_close(db), void();
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) return sqlite3_close(db), void();
     sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, nullptr,
                  nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES (?, ?)", -1, &insert, nullptr);
     std::istringstream lines(text);
@@ -48,15 +49,18 @@ void WriteRows(const std::filesystem::path& file, const std::string& text) {
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_int64 bytes = 0;
+    if (unsigned char* image = sqlite3_serialize(db, "main", &bytes, 0)) {
+        Fuzz::WriteFile(file, image, static_cast<size_t>(bytes));
+        sqlite3_free(image);
+    }
     sqlite3_close(db);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (Fuzz::Quiet(), true);
-    (void)quiet;
+    const Engine::Log::Capture log;
     static Engine::World world(std::make_shared<Engine::SteppedClock>());  // where the game's event hub is looked for
     const std::filesystem::path folder = Fuzz::Scratch() / "prefs";
     std::filesystem::remove_all(folder);

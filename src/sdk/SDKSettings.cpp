@@ -135,8 +135,12 @@ void ApplyFile(const std::filesystem::path& path, bool required, SDKSettings& s)
 SDKSettings SDKSettings::Load(const std::string& contentRoot, const std::string& dataDir) {
     SDKSettings settings;
     ApplyFile(std::filesystem::path(contentRoot) / "sdk" / "config.json", true, settings);
-    if (!dataDir.empty()) ApplyFile(std::filesystem::path(dataDir) / "sdk_config.json", false, settings);
-    return settings;
+    return WithOverride(std::move(settings), dataDir);
+}
+
+SDKSettings SDKSettings::WithOverride(SDKSettings base, const std::string& dataDir) {
+    if (!dataDir.empty()) ApplyFile(std::filesystem::path(dataDir) / "sdk_config.json", false, base);
+    return base;
 }
 
 const SDKSettings& SDKSettings::Current() {

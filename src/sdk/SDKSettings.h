@@ -65,6 +65,8 @@ struct SDKSettings {
     // override is normal; a broken file or a value of the wrong type is
     // reported (file and key) and leaves the value before it in force.
     static SDKSettings Load(const std::string& contentRoot, const std::string& dataDir);
+    // Load's second step: `base` with the data folder's override read over it.
+    static SDKSettings WithOverride(SDKSettings base, const std::string& dataDir);
 
     // The settings in force: the last ones Set, else the content's file
     // (read on first use).
