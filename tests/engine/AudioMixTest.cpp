@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -103,4 +104,30 @@ TEST(Mixer, VoicesPlayAtTheirPitchLoopPauseAndInStepCopiesAreHeardOnce) {
     mixer.Render(out.data(), 441);
     EXPECT_NEAR(out[2 * 440], 2.0f * one, 1e-4f);
     EXPECT_EQ(mixer.VoiceCount(), 3);
+}
+
+// The sum follows the voices, never where their clips sit in memory: the same
+// three sounds on the same voices mix to the same samples, bit for bit,
+// whichever of their clips lives at the lower address.
+TEST(Mixer, TheMixDoesNotDependOnWhereTheClipsLive) {
+    const std::vector<float> sounds[] = {Sine(0.3f, 440.0f, 4410, 22050), Sine(0.17f, 523.3f, 4410, 22050),
+                                         Sine(0.11f, 659.3f, 4410, 22050)};
+    auto mix = [&](bool reversed) {
+        // One block holds the three clips, so their address order is known.
+        auto pool = std::make_shared<std::array<AudioClip, 3>>(std::array<AudioClip, 3>{
+            AudioClip("x", sounds[reversed ? 2 : 0], 22050), AudioClip("y", sounds[1], 22050),
+            AudioClip("z", sounds[reversed ? 0 : 2], 22050)});
+        Mixer mixer(kRate);
+        for (size_t i = 0; i < 3; ++i)
+            mixer.StartVoice(Voice(static_cast<VoiceId>(i + 1), AudioClipPtr(pool, &(*pool)[reversed ? 2 - i : i]), true));
+        std::vector<float> out(2 * 4410);
+        mixer.Render(out.data(), 4410);
+        return out;
+    };
+    const std::vector<float> lowFirst = mix(false);
+    const std::vector<float> highFirst = mix(true);
+    ASSERT_GT(Peak(lowFirst), 0.1f);
+    size_t differing = 0;
+    for (size_t i = 0; i < lowFirst.size(); ++i) differing += lowFirst[i] != highFirst[i];
+    EXPECT_EQ(differing, 0u);
 }

@@ -122,12 +122,26 @@ void Mixer::Render(float* stereo, int frames) {
     // Voices of one clip sounding in step (every racer's footsteps from the
     // same start, a tick played twice in one frame) are one sound: summed
     // they would be that sound several times louder, so they share its level.
-    std::map<std::pair<const AudioClip*, float>, std::vector<Voice*>> byClip;
-    for (auto& [id, voice] : _voices)
-        if (IsHeard(voice)) byClip[{voice.info.clip.get(), voice.info.pitch}].push_back(&voice);
-    for (auto& [key, voices] : byClip) {
-        std::sort(voices.begin(), voices.end(), [](const Voice* a, const Voice* b) { return a->position < b->position; });
-        const double inStep = IN_STEP_SECONDS * key.first->frequency();
+    // The groups come in the order of their first voice, never of where their
+    // clips live in memory: floats summed in another order round otherwise.
+    struct Group {
+        const AudioClip* clip;
+        float pitch;
+        std::vector<Voice*> voices;
+    };
+    std::vector<Group> groups;
+    for (auto& [id, voice] : _voices) {
+        if (!IsHeard(voice)) continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.clip == voice.info.clip.get() && g.pitch == voice.info.pitch;
+        });
+        if (group == groups.end()) group = groups.insert(groups.end(), Group{voice.info.clip.get(), voice.info.pitch, {}});
+        group->voices.push_back(&voice);
+    }
+    for (auto& [clip, pitch, voices] : groups) {
+        std::stable_sort(voices.begin(), voices.end(),
+                         [](const Voice* a, const Voice* b) { return a->position < b->position; });
+        const double inStep = IN_STEP_SECONDS * clip->frequency();
         for (size_t first = 0; first < voices.size();) {
             size_t end = first + 1;
             while (end < voices.size() && voices[end]->position - voices[end - 1]->position < inStep) ++end;
