@@ -60,8 +60,11 @@ void World::CallHook(Component* c, void (Component::*hook)(), const char* hookNa
 
 void World::OnComponentAttached(Component* c) {
     c->_serial = _nextSerial++;
-    _registry.push_back(c);
-    _registrySerials.push_back(c->_serial);
+    _registry.Add(c);
+    if (c->WantsFrameUpdates()) {
+        _frameUpdated.Add(c);
+        _awaitingStart.Add(c);
+    }
     auto& bucket = _buckets[typeid(*c)];
     if (!bucket) {
         bucket = std::make_unique<TypeBucket>();
@@ -179,13 +182,13 @@ GameObject* World::Find(const std::string& name) const {
 }
 
 void World::SendApplicationFocus(bool focused) {
-    std::vector<Ref<Component>> refs(_registry.begin(), _registry.end());
+    std::vector<Ref<Component>> refs(_registry.entries.begin(), _registry.entries.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
 }
 
 void World::SendApplicationPause(bool paused) {
-    std::vector<Ref<Component>> refs(_registry.begin(), _registry.end());
+    std::vector<Ref<Component>> refs(_registry.entries.begin(), _registry.entries.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
@@ -219,10 +222,11 @@ void World::Tick() {
     }
     if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = 0;
 
-    const size_t count = _registry.size();
-    for (size_t i = 0; i < count && i < _registry.size(); ++i) {
-        Component* c = _registry[i];
-        if (!c || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+    const std::vector<Component*>& updated = _frameUpdated.entries;
+    const size_t count = updated.size();
+    for (size_t i = 0; i < count && i < updated.size(); ++i) {
+        Component* c = updated[i];
+        if (!c || !c->isActiveAndEnabled()) continue;
         if (!c->_started) {
             c->_started = true;
             CallHook(c, &Component::Start, "Start");
@@ -234,9 +238,9 @@ void World::Tick() {
     UpdateRoutines();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterRoutines();
 
-    for (size_t i = 0; i < _registry.size(); ++i) {
-        Component* c = _registry[i];
-        if (!c || !c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+    for (size_t i = 0; i < updated.size(); ++i) {
+        Component* c = updated[i];
+        if (!c || !c->_started || !c->isActiveAndEnabled()) continue;
         CallHook(c, &Component::LateUpdate, "LateUpdate");
     }
 
@@ -245,21 +249,25 @@ void World::Tick() {
 }
 
 void World::RunPendingStarts() {
-    for (size_t i = 0; i < _registry.size(); ++i) {
-        Component* c = _registry[i];
-        if (!c || c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+    const std::vector<Component*>& waiting = _awaitingStart.entries;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        Component* c = waiting[i];
+        if (!c || c->_started || !c->isActiveAndEnabled()) continue;
         c->_started = true;
         CallHook(c, &Component::Start, "Start");
     }
+    // Those started here or in an earlier Update no longer wait.
+    _awaitingStart.Compact([](const Component* c) { return c->_started; });
 }
 
 void World::FixedStep() {
     _time.inFixedStep = true;
     _time.fixedTime += _time.fixedDeltaTime;
-    const size_t count = _registry.size();
-    for (size_t i = 0; i < count && i < _registry.size(); ++i) {
-        Component* c = _registry[i];
-        if (!c || !c->_started || !c->WantsFrameUpdates() || !c->isActiveAndEnabled()) continue;
+    const std::vector<Component*>& updated = _frameUpdated.entries;
+    const size_t count = updated.size();
+    for (size_t i = 0; i < count && i < updated.size(); ++i) {
+        Component* c = updated[i];
+        if (!c || !c->_started || !c->isActiveAndEnabled()) continue;
         CallHook(c, &Component::FixedUpdate, "FixedUpdate");
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_time.fixedDeltaTime);
@@ -395,15 +403,9 @@ void World::TearDownComponent(Component* c) {
     if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
     c->_tornDown = true;
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
-    // Both lists are in attach order, so the component is found by its serial.
-    const auto at = std::lower_bound(_registrySerials.begin(), _registrySerials.end(), c->_serial);
-    if (at != _registrySerials.end() && *at == c->_serial) {
-        Component*& entry = _registry[static_cast<size_t>(at - _registrySerials.begin())];
-        if (entry == c) {
-            entry = nullptr;
-            _registryDirty = true;
-        }
-    }
+    _registry.Remove(c);
+    _frameUpdated.Remove(c);
+    _awaitingStart.Remove(c);
     if (auto bucket = _buckets.find(typeid(*c)); bucket != _buckets.end()) {
         auto& members = bucket->second->members;
         const auto it = std::lower_bound(members.begin(), members.end(), c,
@@ -446,17 +448,41 @@ std::unique_ptr<GameObject> World::Detach(GameObject* go) {
 }
 
 void World::CompactRegistry() {
-    if (!_registryDirty) return;
+    _registry.Compact();
+    _frameUpdated.Compact();
+}
+
+void World::ComponentList::Add(Component* c) {
+    entries.push_back(c);
+    serials.push_back(c->_serial);
+}
+
+// The entries are in attach order, so the component is found by its serial.
+void World::ComponentList::Remove(const Component* c) {
+    const auto at = std::lower_bound(serials.begin(), serials.end(), c->_serial);
+    if (at == serials.end() || *at != c->_serial) return;
+    Component*& entry = entries[static_cast<size_t>(at - serials.begin())];
+    if (entry != c) return;
+    entry = nullptr;
+    hasHoles = true;
+}
+
+void World::ComponentList::Compact() {
+    if (hasHoles) Compact([](const Component*) { return false; });
+}
+
+template <class Drop>
+void World::ComponentList::Compact(Drop&& drop) {
     size_t kept = 0;
-    for (size_t i = 0; i < _registry.size(); ++i)
-        if (_registry[i]) {
-            _registry[kept] = _registry[i];
-            _registrySerials[kept] = _registrySerials[i];
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] && !drop(entries[i])) {
+            entries[kept] = entries[i];
+            serials[kept] = serials[i];
             ++kept;
         }
-    _registry.resize(kept);
-    _registrySerials.resize(kept);
-    _registryDirty = false;
+    entries.resize(kept);
+    serials.resize(kept);
+    hasHoles = false;
 }
 
 // ---------------------------------------------------------------- free API

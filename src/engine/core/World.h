@@ -200,10 +200,25 @@ private:
     std::shared_ptr<AsyncOperation> _pendingSceneLoad;
     int64_t _pendingSceneRequestFrame = 0;
 
-    std::vector<Component*> _registry;  // attach order; null = removed
-    std::vector<uint64_t> _registrySerials;  // the serial of each entry, kept when it is removed
+    // Components in attach order. A removed one leaves a hole (null), so a
+    // walk by index survives hooks that add or remove components; holes are
+    // closed between the frame's phases.
+    struct ComponentList {
+        std::vector<Component*> entries;
+        std::vector<uint64_t> serials;  // the serial of each entry, kept when it is removed
+        bool hasHoles = false;
+
+        void Add(Component* c);
+        void Remove(const Component* c);
+        void Compact();
+        // Closes the holes, and drops the entries `drop` says to.
+        template <class Drop>
+        void Compact(Drop&& drop);
+    };
+    ComponentList _registry;      // every component
+    ComponentList _frameUpdated;  // those that want frame updates (WantsFrameUpdates)
+    ComponentList _awaitingStart;  // of those, the ones not started yet
     uint64_t _nextSerial = 1;
-    bool _registryDirty = false;
     std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type
     std::vector<const TypeBucket*> _bucketOrder;  // in the order the types first appeared
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;
