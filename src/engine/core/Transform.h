@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,16 +21,19 @@ public:
 
     const glm::vec3& localPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) {
+        if (SameBits(p, _localPosition)) return;
         _localPosition = p;
         MarkWorldStale();
     }
     const glm::quat& localRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& q) {
+        if (SameBits(q, _localRotation)) return;
         _localRotation = q;
         MarkWorldStale();
     }
     const glm::vec3& localScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s) {
+        if (SameBits(s, _localScale)) return;
         _localScale = s;
         MarkWorldStale();
     }
@@ -80,6 +84,12 @@ private:
         return _world;
     }
     void RefreshWorld() const;
+    // Setting a value to the very bits it has changes nothing, so the world
+    // values stay (UI refitted every frame to the same screen, for one).
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     // Marks the world values of this transform and of everything below it
     // stale. A stale transform's children are always stale too, so the walk
     // stops where it finds one.
