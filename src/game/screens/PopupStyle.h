@@ -28,6 +28,20 @@ inline constexpr glm::vec4 BRONZE = Rgb(0xd08a4c);
 inline constexpr glm::vec4 WHITE{1.0f};
 inline constexpr glm::vec4 SHADOW = Rgb(0x000000, 0.35f);
 
+// The race's controls over the scene: dark see-through panels, bright buttons.
+inline constexpr glm::vec4 HUD_PANEL{0.08f, 0.12f, 0.22f, 0.72f};
+inline constexpr glm::vec4 HUD_GREEN{0.20f, 0.78f, 0.35f, 1.0f};
+inline constexpr glm::vec4 HUD_BLUE{0.18f, 0.52f, 0.95f, 1.0f};
+inline constexpr glm::vec4 HUD_ORANGE{1.0f, 0.62f, 0.12f, 1.0f};
+inline constexpr glm::vec4 HUD_GOLD{1.0f, 0.84f, 0.2f, 1.0f};
+inline constexpr glm::vec4 HUD_FORM_CARD{0.95f, 0.95f, 1.0f, 1.0f};
+inline constexpr glm::vec4 HUD_ATTENTION{1.0f, 0.2f, 0.2f, 1.0f};  // the dot on a button with news
+inline constexpr glm::vec4 HUD_HINT_HAND{1.0f, 1.0f, 1.0f, 0.85f};
+inline constexpr glm::vec4 HUD_DIM{0.0f, 0.0f, 0.0f, 0.6f};  // behind a tutorial's tip
+// The racers' markers on the progress bar, by racer: the player first.
+inline constexpr glm::vec4 RACER_MARKERS[3] = {
+    {1.0f, 0.85f, 0.1f, 1.0f}, {0.95f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};
+
 // A labelled button named `name` under `parent`, centred at `position` from `anchor`.
 Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 56);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiFactory.h"
 #include "game/foundation/Icons.h"
+#include "game/screens/PopupStyle.h"
 #include "game/screens/UIManager.h"
 #include "game/screens/UIScaler.h"
 
@@ -9,7 +10,6 @@ using namespace Engine;
 namespace UI = Engine::UiFactory;
 
 namespace {
-constexpr glm::vec4 kPanel{0.08f, 0.12f, 0.22f, 0.72f};
 constexpr int kSortingOrder = 100;  // over the scene's controls
 }  // namespace
 
@@ -18,7 +18,7 @@ UIManager* BuildScreenHost() {
     canvas->gameObject()->AddComponent<UIScaler>();
     Transform* root = canvas->transform();
     GameObject* coins = UI::Rect(root, "CoinPanel", {1.0f, 1.0f}, {-190.0f, -80.0f}, {320, 90});
-    UI::AddImage(coins, kPanel, "rounded(45)")->raycastTarget = false;
+    UI::AddImage(coins, PopupStyle::HUD_PANEL, "rounded(45)")->raycastTarget = false;
     GameObject* coinIcon = UI::Rect(coins->transform(), "CoinIcon", {0.0f, 0.5f}, {45.0f, 0.0f}, {80, 80});
     Icons::Add(coinIcon->transform(), "coin", {80.0f, 80.0f});
     GameObject* coinText = UI::Rect(coins->transform(), "TextCoin", {0.5f, 0.5f}, {30.0f, 0.0f}, {220, 80});
