@@ -59,6 +59,7 @@ void World::CallHook(Component* c, void (Component::*hook)(), const char* hookNa
 }
 
 void World::OnComponentAttached(Component* c) {
+    ++_structureVersion;
     c->_serial = _nextSerial++;
     _registry.Add(c);
     if (c->WantsFrameUpdates()) {
@@ -402,6 +403,7 @@ void World::TearDownComponent(Component* c) {
     }
     if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
     c->_tornDown = true;
+    ++_structureVersion;
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
     _registry.Remove(c);
     _frameUpdated.Remove(c);
@@ -436,6 +438,7 @@ void World::TearDownRoots(Scene& scene) {
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* go) {
+    ++_structureVersion;
     auto& list = go->_parent ? go->_parent->_children : go->_scene->_roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; });
     assert(it != list.end());

@@ -130,6 +130,11 @@ public:
     int RoutineCount() const;
     bool StartChildRoutine(Routine::Handle parent, Routine child);  // false: finished at once
 
+    // Changes whenever a component is added or torn down or an object moves
+    // in the hierarchy, so a lookup by type or through parents (a canvas's
+    // scaler, whether it is a root) may be kept while it stays the same.
+    uint64_t structureVersion() const { return _structureVersion; }
+
     // Internal, for GameObject/Component.
     void OnComponentAttached(Component* c);
     void OnActivated(GameObject* go);
@@ -219,6 +224,7 @@ private:
     ComponentList _frameUpdated;  // those that want frame updates (WantsFrameUpdates)
     ComponentList _awaitingStart;  // of those, the ones not started yet
     uint64_t _nextSerial = 1;
+    uint64_t _structureVersion = 1;
     std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type
     std::vector<const TypeBucket*> _bucketOrder;  // in the order the types first appeared
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -41,11 +42,25 @@ const Canvas* Canvas::sortingCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
+const Canvas::Lookups& Canvas::Looked() {
+    const uint64_t version = World::Current().structureVersion();
+    if (_lookups.version != version) {
+        _lookups.version = version;
+        _lookups.isRoot = isRootCanvas();
+        _lookups.scaler = GetComponent<CanvasScaler>();
+    }
+    return _lookups;
+}
+
 void Canvas::UpdateCanvasRect() {
-    if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    if (renderMode == RenderMode::WorldSpace) return;
+    const Lookups& looked = Looked();
+    if (!looked.isRoot) return;
+    if (CanvasScaler* scaler = looked.scaler; scaler && scaler->enabled())
         SetScaleFactor(scaler->ComputeScaleFactor(Screen::size()));
-    RectTransform* rt = rectTransform();
+    // An object's transform is made with it and stays, so it is cast once.
+    if (!_rectTransform) _rectTransform = rectTransform();
+    RectTransform* rt = _rectTransform;
     if (!rt) return;
     const glm::vec2 size = Screen::size() / _scaleFactor;
     rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
@@ -59,7 +74,18 @@ void Canvas::UpdateCanvasRect() {
 void Canvas::ForceUpdateCanvases() {
     World* world = World::CurrentOrNull();
     if (!world) return;
-    for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) canvas->UpdateCanvasRect();
+    // The world's canvases change only with its structure; whether each is
+    // active is asked every time.
+    static std::vector<Canvas*> canvases;
+    static int64_t canvasesWorld = 0;
+    static uint64_t canvasesVersion = 0;
+    if (canvasesWorld != world->id() || canvasesVersion != world->structureVersion()) {
+        canvases = world->FindObjectsOfType<Canvas>(true);
+        canvasesWorld = world->id();
+        canvasesVersion = world->structureVersion();
+    }
+    for (Canvas* canvas : canvases)
+        if (canvas->gameObject()->activeInHierarchy()) canvas->UpdateCanvasRect();
 }
 
 }  // namespace Engine

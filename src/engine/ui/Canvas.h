@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class CanvasScaler;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -48,7 +49,17 @@ public:
     static void ForceUpdateCanvases();
 
 private:
+    // What UpdateCanvasRect looks up, kept while the world's structure stays.
+    struct Lookups {
+        uint64_t version = 0;
+        bool isRoot = false;
+        CanvasScaler* scaler = nullptr;
+    };
+    const Lookups& Looked();
+
     float _scaleFactor = 1.0f;
+    RectTransform* _rectTransform = nullptr;  // the object's own, set on first use
+    Lookups _lookups;
 };
 
 }  // namespace Engine

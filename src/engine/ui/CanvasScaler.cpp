@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
@@ -28,7 +29,12 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screenSize) const {
 }
 
 void CanvasScaler::Apply() {
-    if (auto* canvas = GetComponent<Canvas>()) canvas->UpdateCanvasRect();
+    const uint64_t version = World::Current().structureVersion();
+    if (_canvasVersion != version) {
+        _canvasVersion = version;
+        _canvas = GetComponent<Canvas>();
+    }
+    if (_canvas) _canvas->UpdateCanvasRect();
 }
 
 }  // namespace Engine

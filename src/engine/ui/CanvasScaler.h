@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
 namespace Engine {
+
+class Canvas;
 
 // Scales the canvas on its object to the screen. With ScaleWithScreenSize
 // the UI is authored at the reference resolution (portrait 1080x1920) and
@@ -30,6 +34,10 @@ public:
     float ComputeScaleFactor(glm::vec2 screenSize) const;
     // Refits the canvas on this object to the current screen.
     void Apply();
+
+private:
+    Canvas* _canvas = nullptr;  // the object's canvas, looked up again when the world's structure changes
+    uint64_t _canvasVersion = 0;
 };
 
 }  // namespace Engine
