@@ -47,6 +47,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 
 void Animator::ResetParameters() {
     _values.clear();
+    _resolvedFor = nullptr;  // the entries the conditions pointed at are gone
     if (!_controller) return;
     for (const auto& p : _controller->parameters()) _values[p.name] = p.defaultValue;
 }
@@ -134,9 +135,30 @@ float Animator::transitionProgress() const {
     return std::min(1.0f, _fadeElapsed / _fadeDuration);
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const auto& c : t.conditions) {
-        const float v = GetFloat(c.parameter);
+void Animator::ResolveConditions() const {
+    const auto& transitions = _controller->transitions();
+    if (_resolvedFor == _controller.get() && _resolvedValues == _values.size() &&
+        _firstCondition.size() == transitions.size() + 1)
+        return;
+    _conditionValues.clear();
+    _firstCondition.clear();
+    for (const auto& t : transitions) {
+        _firstCondition.push_back(_conditionValues.size());
+        for (const auto& c : t.conditions) {
+            auto it = _values.find(c.parameter);
+            _conditionValues.push_back(it == _values.end() ? nullptr : &it->second);
+        }
+    }
+    _firstCondition.push_back(_conditionValues.size());
+    _resolvedValues = _values.size();
+    _resolvedFor = _controller.get();
+}
+
+bool Animator::ConditionsHold(size_t transitionIndex, const AnimatorTransition& t) const {
+    const float* const* values = _conditionValues.data() + _firstCondition[transitionIndex];
+    for (size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
+        const float v = values[i] ? *values[i] : 0.0f;
         bool ok = false;
         switch (c.mode) {
             case AnimatorCondition::Mode::If: ok = v != 0.0f; break;
@@ -162,15 +184,18 @@ void Animator::Step(float dt) {
 
     // Transitions from any state come first, then the current state's own,
     // each list in authored order; the first that holds is taken.
+    ResolveConditions();
     const AnimatorTransition* chosen = nullptr;
+    const auto& transitions = _controller->transitions();
     for (int pass = 0; pass < 2 && !chosen; ++pass) {
-        for (const auto& t : _controller->transitions()) {
+        for (size_t index = 0; index < transitions.size(); ++index) {
+            const AnimatorTransition& t = transitions[index];
             const bool anyState = t.from.empty();
             if ((pass == 0) != anyState) continue;
             if (!anyState && t.from != _state) continue;
             if (anyState && t.to == _state && !t.canTransitionToSelf) continue;
             if (t.exitTime >= 0.0f && normalized < t.exitTime) continue;
-            if (!ConditionsHold(t)) continue;
+            if (!ConditionsHold(index, t)) continue;
             chosen = &t;
             break;
         }

@@ -70,12 +70,20 @@ protected:
 private:
     void ResetParameters();
     void EnterState(const std::string& state, float normalizedTime, float fade);
-    bool ConditionsHold(const AnimatorTransition& transition) const;
+    bool ConditionsHold(size_t transitionIndex, const AnimatorTransition& transition) const;
+    // Points every condition of the controller's transitions at the value it
+    // reads, once per set of values (a map entry stays where it is while it
+    // exists), so a step reads them without searching by name.
+    void ResolveConditions() const;
     const AnimatorParameter* Parameter(const std::string& parameter, AnimatorParameterType type,
                                        const char* operation) const;
 
     AnimatorControllerPtr _controller;
     std::map<std::string, float> _values;
+    mutable std::vector<const float*> _conditionValues;  // null: a parameter with no value, which reads 0
+    mutable std::vector<size_t> _firstCondition;          // per transition, its first entry there
+    mutable size_t _resolvedValues = 0;                   // the size of _values they were made for
+    mutable const AnimatorController* _resolvedFor = nullptr;
     std::string _state;
     std::string _previousState;
     float _timeInState = 0.0f;
