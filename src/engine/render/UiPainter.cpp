@@ -96,11 +96,7 @@ float UiPainter::PressScale(const GameObject* go, const GameObject** button) con
     return 1.0f;
 }
 
-void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiDrawList& out) {
-    ++_frame;
-    Canvas::ForceUpdateCanvases();
-    const float dt = world.time().unscaledDeltaTime;
-
+void UiPainter::GatherSelectables(World& world, float dt) {
     _selectables.clear();
     _focusedTexts.clear();
     _pressedObjects.clear();
@@ -120,16 +116,11 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         if (auto* field = dynamic_cast<InputField*>(s); field && field->isFocused())
             if (Text* t = field->textComponent.Get()) _focusedTexts[t] = true;
     }
+}
 
-    struct Item {
-        Graphic* graphic;
-        Canvas* root;
-        int order;
-        float distance;  // world-space canvases: from the camera
-        std::vector<int> path;
-    };
-    std::vector<Item> items;
-    std::vector<const Graphic*> wipes;  // full-screen wipes mask the graphics on them (the splash's contents)
+std::vector<UiPainter::DrawItem> UiPainter::SortedItems(World& world, const Camera* camera,
+                                                         std::vector<const Graphic*>& wipes) {
+    std::vector<DrawItem> items;
     for (Graphic* g : world.FindObjectsOfType<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
         if (WipeMaterial(*g)) wipes.push_back(g);
@@ -143,70 +134,93 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         const float distance = worldSpace ? glm::distance(camera->transform()->position(), root->transform()->position()) : 0.0f;
         items.push_back({g, root, worldSpace ? INT32_MIN : canvas->sortingCanvas()->sortingOrder, distance, DrawPath(g->gameObject())});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.path < b.path;
     });
+    return items;
+}
+
+bool UiPainter::Place(const DrawItem& item, const Camera* camera, glm::vec2 screenSize, Placement& at) const {
+    const Graphic& g = *item.graphic;
+    RectTransform* rt = g.rectTransform();
+    const auto world4 = rt->GetWorldCorners();
+    at.size = rt->rect().size();
+    if (item.root->renderMode == RenderMode::WorldSpace) {
+        bool behind = false;
+        const auto screen4 = camera->WorldToScreenPoints(world4, screenSize);
+        for (int i = 0; i < 4; ++i) {
+            behind |= screen4[i].z <= camera->nearClipPlane;
+            at.corners[i] = glm::vec2(screen4[i]);
+        }
+        return !behind;
+    }
+    for (int i = 0; i < 4; ++i) at.corners[i] = item.root->CanvasToScreen(glm::vec2(world4[i]));
+    const GameObject* button = nullptr;
+    if (const float scale = PressScale(g.gameObject(), &button); scale != 1.0f) {
+        if (auto* buttonRect = dynamic_cast<RectTransform*>(button->transform())) {
+            const glm::vec2 centre = item.root->CanvasToScreen(buttonRect->worldRect().center());
+            for (auto& c : at.corners) c = centre + (c - centre) * scale;
+        }
+    }
+    return true;
+}
+
+bool UiPainter::MaskClip(const Graphic& graphic, const Canvas& root, const Placement& at,
+                         std::optional<glm::ivec4>& clip) {
+    glm::vec2 lo(-1e9f), hi(1e9f);
+    bool masked = false;
+    for (const GameObject* go = graphic.gameObject(); go; go = go->parentObject()) {
+        auto* mask = go->GetComponent<RectMask2D>();
+        auto* maskRect = dynamic_cast<RectTransform*>(go->transform());
+        if (!mask || !mask->enabled() || !maskRect) continue;
+        const Rect r = maskRect->worldRect();
+        lo = glm::max(lo, root.CanvasToScreen(r.min()));
+        hi = glm::min(hi, root.CanvasToScreen(r.max()));
+        masked = true;
+    }
+    if (!masked) return true;
+    glm::vec2 gLo = at.corners[0], gHi = at.corners[0];
+    for (const glm::vec2& c : at.corners) {
+        gLo = glm::min(gLo, c);
+        gHi = glm::max(gHi, c);
+    }
+    // The clip stays the mask's, so everything under it shares one call.
+    const glm::vec2 seenLo = glm::max(lo, gLo), seenHi = glm::min(hi, gHi);
+    if (seenHi.x <= seenLo.x || seenHi.y <= seenLo.y) return false;  // clipped away entirely
+    const glm::ivec2 a = glm::ivec2(glm::floor(lo)), b = glm::ivec2(glm::ceil(hi));
+    clip = glm::ivec4(a, b - a);
+    return true;
+}
+
+void UiPainter::ForgetStale() {
+    for (auto it = _texts.begin(); it != _texts.end();) it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
+    if (_fadedColors.size() > _selectables.size() * 2 + 64) _fadedColors.clear();  // forget destroyed buttons now and then
+    if (_pressScales.size() > _selectables.size() * 2 + 64) _pressScales.clear();
+}
+
+void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiDrawList& out) {
+    ++_frame;
+    Canvas::ForceUpdateCanvases();
+    const float dt = world.time().unscaledDeltaTime;
+    GatherSelectables(world, dt);
+    std::vector<const Graphic*> wipes;  // full-screen wipes mask the graphics on them (the splash's contents)
+    const std::vector<DrawItem> items = SortedItems(world, camera, wipes);
 
     const glm::vec2 screenSize(screen);
-    for (const Item& item : items) {
+    for (const DrawItem& item : items) {
         Graphic& g = *item.graphic;
         glm::vec4 color = g.color;
         color.a = g.EffectiveAlpha();
         color *= TransitionColor(g, dt);
         if (color.a <= 0.002f) continue;
 
-        RectTransform* rt = g.rectTransform();
-        const auto world4 = rt->GetWorldCorners();
         Placement at;
-        at.size = rt->rect().size();
-        if (item.root->renderMode == RenderMode::WorldSpace) {
-            bool behind = false;
-            const auto screen4 = camera->WorldToScreenPoints(world4, screenSize);
-            for (int i = 0; i < 4; ++i) {
-                behind |= screen4[i].z <= camera->nearClipPlane;
-                at.corners[i] = glm::vec2(screen4[i]);
-            }
-            if (behind) continue;
-        } else {
-            for (int i = 0; i < 4; ++i) at.corners[i] = item.root->CanvasToScreen(glm::vec2(world4[i]));
-            const GameObject* button = nullptr;
-            if (const float scale = PressScale(g.gameObject(), &button); scale != 1.0f) {
-                if (auto* buttonRect = dynamic_cast<RectTransform*>(button->transform())) {
-                    const glm::vec2 centre = item.root->CanvasToScreen(buttonRect->worldRect().center());
-                    for (auto& c : at.corners) c = centre + (c - centre) * scale;
-                }
-            }
-        }
-
+        if (!Place(item, camera, screenSize, at)) continue;  // behind the camera
         // Masks above clip to their rectangles (their screen bounds).
         std::optional<glm::ivec4> clip;
-        if (item.root->renderMode != RenderMode::WorldSpace) {
-            glm::vec2 lo(-1e9f), hi(1e9f);
-            bool masked = false;
-            for (const GameObject* go = g.gameObject(); go; go = go->parentObject()) {
-                auto* mask = go->GetComponent<RectMask2D>();
-                auto* maskRect = dynamic_cast<RectTransform*>(go->transform());
-                if (!mask || !mask->enabled() || !maskRect) continue;
-                const Rect r = maskRect->worldRect();
-                lo = glm::max(lo, item.root->CanvasToScreen(r.min()));
-                hi = glm::min(hi, item.root->CanvasToScreen(r.max()));
-                masked = true;
-            }
-            if (masked) {
-                glm::vec2 gLo = at.corners[0], gHi = at.corners[0];
-                for (const glm::vec2& c : at.corners) {
-                    gLo = glm::min(gLo, c);
-                    gHi = glm::max(gHi, c);
-                }
-                // The clip stays the mask's, so everything under it shares one call.
-                const glm::vec2 seenLo = glm::max(lo, gLo), seenHi = glm::min(hi, gHi);
-                if (seenHi.x <= seenLo.x || seenHi.y <= seenLo.y) continue;  // clipped away entirely
-                const glm::ivec2 a = glm::ivec2(glm::floor(lo)), b = glm::ivec2(glm::ceil(hi));
-                clip = glm::ivec4(a, b - a);
-            }
-        }
+        if (item.root->renderMode != RenderMode::WorldSpace && !MaskClip(g, *item.root, at, clip)) continue;
         out.SetClip(clip);
 
         const size_t firstVertex = out.vertices().size();
@@ -222,10 +236,7 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
             if (const auto wipe = WipeAbove(g, wipes, *item.root)) out.ApplyWipeMask(firstVertex, *wipe);
     }
     out.SetClip(std::nullopt);
-
-    for (auto it = _texts.begin(); it != _texts.end();) it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
-    if (_fadedColors.size() > _selectables.size() * 2 + 64) _fadedColors.clear();  // forget destroyed buttons now and then
-    if (_pressScales.size() > _selectables.size() * 2 + 64) _pressScales.clear();
+    ForgetStale();
 }
 
 void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out) {

@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
 class GameObject;
 class Graphic;
 class Image;
@@ -50,6 +51,29 @@ private:
         int64_t frame = 0;
     };
 
+    // A graphic to paint, with what orders it.
+    struct DrawItem {
+        Graphic* graphic;
+        Canvas* root;
+        int order;       // the sorting canvas's order; world-space canvases first
+        float distance;  // world-space canvases: from the camera
+        std::vector<int> path;
+    };
+
+    // This frame's selectables by target graphic, the buttons' press scales
+    // (eased by `dt`) and the focused input fields' texts.
+    void GatherSelectables(World& world, float dt);
+    // The graphics to paint in painting order; adds the wipes among them to `wipes`.
+    static std::vector<DrawItem> SortedItems(World& world, const Camera* camera, std::vector<const Graphic*>& wipes);
+    // Places `item` on the screen, scaled with a pressed button; false when
+    // a world-space one is behind the camera.
+    bool Place(const DrawItem& item, const Camera* camera, glm::vec2 screenSize, Placement& at) const;
+    // The clip of the masks above `graphic` (none without one); false when
+    // they hide it entirely.
+    static bool MaskClip(const Graphic& graphic, const Canvas& root, const Placement& at,
+                         std::optional<glm::ivec4>& clip);
+    // Forgets the texts not painted this frame and, now and then, destroyed buttons.
+    void ForgetStale();
     void PaintImage(const Image& image, const Placement& at, glm::vec4 color, UiDrawList& out);
     void PaintRawImage(const RawImage& image, const Placement& at, glm::vec4 color, UiDrawList& out);
     void PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out);
