@@ -82,3 +82,31 @@ TEST_F(TextLayoutTest, TruncatesAndBestFitShrinksLongTextWithinBounds) {
     const auto impossible = LayoutText(*font, std::string(400, 'W'), rect, o);
     EXPECT_EQ(impossible.fontSize, 10.0f) << "never below the minimum";
 }
+
+TEST(FontAtlas, GrowsTallerAsGlyphsComeKeepingEachWhereItWasAndRepacksOnlyWhenFull) {
+    std::string error;
+    auto font = Font::Load(Font::DefaultPath(), 0, error);
+    if (!font) GTEST_SKIP() << error;
+    EXPECT_EQ(font->atlasHeight(), Font::kFirstAtlasHeight);
+    EXPECT_EQ(font->atlasPixels().size(), size_t(Font::kAtlasSize) * Font::kFirstAtlasHeight);
+    const Glyph first = font->GetGlyph(U'关');
+    auto pixels = [&](const Glyph& g) {
+        std::vector<uint8_t> out;
+        for (int y = 0; y < g.atlasRect.w; ++y)
+            for (int x = 0; x < g.atlasRect.z; ++x)
+                out.push_back(font->atlasPixels()[size_t(g.atlasRect.y + y) * Font::kAtlasSize + g.atlasRect.x + x]);
+        return out;
+    };
+    const std::vector<uint8_t> before = pixels(first);
+    // CJK glyphs one after another until the atlas has doubled twice.
+    char32_t next = 0x4E00;
+    while (font->atlasHeight() < Font::kFirstAtlasHeight * 4) font->GetGlyph(next++);
+    EXPECT_EQ(font->generation(), 0) << "growing is no repack";
+    EXPECT_EQ(font->atlasPixels().size(), size_t(Font::kAtlasSize) * font->atlasHeight());
+    EXPECT_EQ(font->GetGlyph(U'关').atlasRect, first.atlasRect);
+    EXPECT_EQ(pixels(first), before);
+    EXPECT_EQ(font->dirtyRows(), glm::ivec2(0, font->atlasHeight() - 1)) << "a taller texture takes it all";
+    // Full at its largest, it starts again.
+    while (font->generation() == 0) font->GetGlyph(next++);
+    EXPECT_EQ(font->atlasHeight(), Font::kAtlasSize);
+}

@@ -30,7 +30,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::st
     font->_ascent = ascent * font->_scale;
     font->_descent = descent * font->_scale;
     font->_lineGap = gap * font->_scale;
-    font->_atlas.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    font->_atlas.assign(static_cast<size_t>(kAtlasSize) * font->_height, 0);
     return font;
 }
 
@@ -60,7 +60,14 @@ bool Font::Pack(int width, int height, glm::ivec2& at) {
         _shelfX = 0;
         _shelfHeight = 0;
     }
-    if (_shelfY + height > kAtlasSize || width > kAtlasSize) return false;
+    if (width > kAtlasSize || height > kAtlasSize) return false;
+    if (_shelfY + height > _height) {
+        if (_shelfY + height > kAtlasSize) return false;
+        // Taller, keeping every glyph where it is.
+        while (_shelfY + height > _height) _height *= 2;
+        _atlas.resize(static_cast<size_t>(kAtlasSize) * _height, 0);
+        MarkAllDirty();
+    }
     at = {_shelfX, _shelfY};
     _shelfX += width + 1;
     _shelfHeight = std::max(_shelfHeight, height);
@@ -88,8 +95,7 @@ Glyph Font::GetGlyph(char32_t codepoint) {
         ++_generation;
         std::fill(_atlas.begin(), _atlas.end(), 0);
         _shelfX = _shelfY = _shelfHeight = 0;
-        _dirtyMin = 0;
-        _dirtyMax = kAtlasSize - 1;
+        MarkAllDirty();
         Pack(w, h, at);
     }
     if (sdf) {

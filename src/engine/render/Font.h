@@ -28,7 +28,8 @@ class Font {
 public:
     static constexpr float kBasePixelHeight = 36.0f;  // glyph pictures are made at this size
     static constexpr int kPadding = 4;                // pixels of distance field around each glyph
-    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasSize = 2048;  // the atlas's width, and its height at most
+    static constexpr int kFirstAtlasHeight = 128;
     static constexpr uint8_t kOnEdge = 180;  // distance value on the outline
 
     // Loads face `faceIndex` of a font file (.ttf or .ttc); nullptr with
@@ -48,13 +49,18 @@ public:
     float descent() const { return _descent; }           // base pixels below it (negative)
     float lineHeight() const { return _ascent - _descent + _lineGap; }
 
-    // The atlas (one byte per pixel, top row first) and the rows changed since
-    // the last upload; the GPU side copies them and calls ClearDirty.
+    // The atlas (one byte per pixel, top row first, kAtlasSize wide and
+    // atlasHeight() high) and the rows changed since the last upload; the GPU
+    // side copies them and calls ClearDirty. It starts a few rows high and
+    // doubles its height when a glyph does not fit, up to kAtlasSize; glyphs
+    // keep their places, and their texture coordinates are fractions of
+    // kAtlasSize both ways (the GPU side scales v to the height).
     const std::vector<uint8_t>& atlasPixels() const { return _atlas; }
+    int atlasHeight() const { return _height; }
     bool IsDirty() const { return _dirtyMax >= _dirtyMin; }
     glm::ivec2 dirtyRows() const { return {_dirtyMin, _dirtyMax}; }
     void ClearDirty();
-    void MarkAllDirty() { _dirtyMin = 0, _dirtyMax = kAtlasSize - 1; }  // a new GPU texture needs it all
+    void MarkAllDirty() { _dirtyMin = 0, _dirtyMax = _height - 1; }  // a new GPU texture needs it all
     int glyphCount() const { return static_cast<int>(_glyphs.size()); }
     // Goes up each time a full atlas is packed again: layouts made before
     // point at pictures that are gone.
@@ -71,6 +77,7 @@ private:
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::vector<uint8_t> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    int _height = kFirstAtlasHeight;
     int _dirtyMin = 0, _dirtyMax = -1;
     int _generation = 0;
 };

@@ -22,13 +22,14 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aParams;
 layout(location = 5) in vec4 aMask;
 uniform vec2 uScreen;
+uniform vec2 uUvScale;  // atlas fractions of the largest atlas to fractions of this one
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
 out vec4 vParams;
 out vec4 vMask;
 void main() {
-    vUv = aUv;
+    vUv = aUv * uUvScale;
     vLocal = aLocal;
     vColor = aColor;
     vParams = aParams;
@@ -138,7 +139,8 @@ GlShader* GlUiPass::Variant(int variant, std::string& error) {
     const std::string defines =
         "#define FILL " + std::to_string(variant & 7) + "\n#define MASKED " + std::to_string(variant >> 3) + "\n";
     auto shader = std::make_unique<GlShader>();
-    if (!shader->Build("UI " + std::to_string(variant), kVertex, (defines + kFragment).c_str(), error)) shader.reset();
+    if (!shader->Build("UI " + std::to_string(variant), (defines + kVertex).c_str(), (defines + kFragment).c_str(), error))
+        shader.reset();
     return _variants.emplace(variant, std::move(shader)).first->second.get();
 }
 
@@ -178,18 +180,19 @@ bool GlUiPass::Init(std::string& error) {
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
     glBindVertexArray(0);
 
-    auto makeTexture = [](GLuint& texture, GLint internal, GLenum format) {
+    auto makeTexture = [](GLuint& texture, GLint internal, GLenum format, int height) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, 2048, 2048, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, 2048, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
     static_assert(PictureAtlas::kSize == 2048 && Font::kAtlasSize == 2048);
-    makeTexture(_pictures, GL_RGBA8, GL_RGBA);
-    makeTexture(_glyphs, GL_R8, GL_RED);
+    makeTexture(_pictures, GL_RGBA8, GL_RGBA, PictureAtlas::kSize);
+    makeTexture(_glyphs, GL_R8, GL_RED, 1);
+    _glyphsHeight = 0;  // sized to the font's atlas at the first upload
     // This texture starts empty: every picture made for an older one is made again.
     PictureAtlas::Get().Reset();
     if (Font* font = Font::Default()) font->MarkAllDirty();
@@ -220,6 +223,14 @@ void GlUiPass::UploadAtlases(Font* font) {
         glBindTexture(GL_TEXTURE_2D, _pictures);
         for (const auto& u : uploads)
             glTexSubImage2D(GL_TEXTURE_2D, 0, u.cell.x, u.cell.y, u.cell.z, u.cell.w, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
+    }
+    if (font && font->atlasHeight() != _glyphsHeight) {
+        // The font's atlas grew: a texture of its new height, all of it copied.
+        _glyphsHeight = font->atlasHeight();
+        glBindTexture(GL_TEXTURE_2D, _glyphs);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, _glyphsHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font->atlasPixels().data());
+        font->ClearDirty();
     }
     if (font && font->IsDirty()) {
         const glm::ivec2 rows = font->dirtyRows();
@@ -309,6 +320,9 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
                 if (!(ready & 1u << variant)) {
                     ready |= 1u << variant;
                     shader->Set("uScreen", glm::vec2(screen));
+                    const bool text = (variant & 7) == static_cast<int>(UiFill::Text);
+                    shader->Set("uUvScale", text ? glm::vec2(1.0f, static_cast<float>(Font::kAtlasSize) / std::max(_glyphsHeight, 1))
+                                                 : glm::vec2(1.0f));
                     shader->Set("uPictures", 0);
                     shader->Set("uGlyphs", 1);
                 }

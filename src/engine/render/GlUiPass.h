@@ -46,6 +46,7 @@ private:
     GLuint _vao = 0, _vertices = 0, _indices = 0;
     GLuint _pictures = 0, _glyphs = 0;
     GLuint _clearFramebuffer = 0;  // clears the picture atlas
+    int _glyphsHeight = 0;         // the font atlas's height the glyph texture has
     int _picturesGeneration = -1;  // the picture atlas generation the texture holds
 };
 
