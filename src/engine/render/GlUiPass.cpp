@@ -109,6 +109,13 @@ void main() {
 }
 )";
 
+void SetFiltering() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 // The shader build that draws a quad: its fill, and whether a wipe masks it.
 int VariantOf(const UiVertex& v) {
     const int fill = std::clamp(static_cast<int>(v.params.x + 0.5f), 0, static_cast<int>(UiFill::Flash));
@@ -180,19 +187,13 @@ bool GlUiPass::Init(std::string& error) {
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
     glBindVertexArray(0);
 
-    auto makeTexture = [](GLuint& texture, GLint internal, GLenum format, int height) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, 2048, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    };
-    static_assert(PictureAtlas::kSize == 2048 && Font::kAtlasSize == 2048);
-    makeTexture(_pictures, GL_RGBA8, GL_RGBA, PictureAtlas::kSize);
-    makeTexture(_glyphs, GL_R8, GL_RED, 1);
-    _glyphsHeight = 0;  // sized to the font's atlas at the first upload
+    // Both textures are sized at the first upload: the atlases grow.
+    glGenTextures(1, &_pictures);
+    glGenTextures(1, &_glyphs);
+    glBindTexture(GL_TEXTURE_2D, _glyphs);
+    SetFiltering();
+    _picturesSize = glm::ivec2(0);
+    _glyphsHeight = 0;
     // This texture starts empty: every picture made for an older one is made again.
     PictureAtlas::Get().Reset();
     if (Font* font = Font::Default()) font->MarkAllDirty();
@@ -202,22 +203,44 @@ bool GlUiPass::Init(std::string& error) {
 void GlUiPass::UploadAtlases(Font* font) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     PictureAtlas& atlas = PictureAtlas::Get();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (!_clearFramebuffer) glGenFramebuffers(1, &_clearFramebuffer);
+    auto clear = [&](GLuint texture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _clearFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    if (atlas.size() != _picturesSize) {
+        // The atlas grew: a larger texture, transparent, with the old one
+        // copied into its top-left corner where the cells still are.
+        GLuint grown = 0;
+        glGenTextures(1, &grown);
+        glBindTexture(GL_TEXTURE_2D, grown);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.size().x, atlas.size().y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        SetFiltering();
+        clear(grown);
+        if (atlas.generation() == _picturesGeneration) {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _pictures, 0);
+            glBindTexture(GL_TEXTURE_2D, grown);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _picturesSize.x, _picturesSize.y);
+        }
+        glDeleteTextures(1, &_pictures);
+        _pictures = grown;
+        _picturesSize = atlas.size();
+        _picturesGeneration = atlas.generation();
+    }
     if (atlas.generation() != _picturesGeneration) {
         // A new or flushed atlas starts transparent: its cells lie where older
         // pictures were, and what is left in their gutters would show as lines
         // along the new pictures' edges. Cleared on the GPU, so no picture of
         // the whole atlas is ever made on the CPU.
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        if (!_clearFramebuffer) glGenFramebuffers(1, &_clearFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _clearFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _pictures, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        clear(_pictures);
         _picturesGeneration = atlas.generation();
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     auto uploads = atlas.TakeUploads();
     if (!uploads.empty()) {
         glBindTexture(GL_TEXTURE_2D, _pictures);
@@ -322,7 +345,7 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
                     shader->Set("uScreen", glm::vec2(screen));
                     const bool text = (variant & 7) == static_cast<int>(UiFill::Text);
                     shader->Set("uUvScale", text ? glm::vec2(1.0f, static_cast<float>(Font::kAtlasSize) / std::max(_glyphsHeight, 1))
-                                                 : glm::vec2(1.0f));
+                                                 : static_cast<float>(PictureAtlas::kSize) / glm::vec2(glm::max(_picturesSize, 1)));
                     shader->Set("uPictures", 0);
                     shader->Set("uGlyphs", 1);
                 }

@@ -47,6 +47,7 @@ private:
     GLuint _pictures = 0, _glyphs = 0;
     GLuint _clearFramebuffer = 0;  // clears the picture atlas
     int _glyphsHeight = 0;         // the font atlas's height the glyph texture has
+    glm::ivec2 _picturesSize{0};   // the picture atlas's size the picture texture has
     int _picturesGeneration = -1;  // the picture atlas generation the texture holds
 };
 

@@ -22,23 +22,32 @@ void PictureAtlas::Reset() {
     _flushRequested = false;
     _uploads.clear();
     _opaque.clear();
-    _shelfX = kWhite + kGutter;
-    _shelfY = 0;
+    // A gutter along the texture's edges too, where filtering would
+    // otherwise repeat a picture's edge instead of fading it out.
+    _shelfX = kGutter + kWhite + kGutter;
+    _shelfY = kGutter;
     _shelfHeight = kWhite;
-    _uploads.push_back({{0, 0, kWhite, kWhite}, std::vector<uint8_t>(kWhite * kWhite * 4, 255)});
+    _uploads.push_back({{kGutter, kGutter, kWhite, kWhite}, std::vector<uint8_t>(kWhite * kWhite * 4, 255)});
 }
 
 bool PictureAtlas::Allocate(glm::ivec2 size, glm::ivec4& cell) {
-    if (size.x <= 0 || size.y <= 0 || size.x > kSize || size.y > kSize) return false;
+    if (size.x <= 0 || size.y <= 0 || size.x + 2 * kGutter > kSize || size.y + 2 * kGutter > kSize) return false;
     if (_flushRequested) return false;  // full: nothing more until the flush
-    if (_shelfX + size.x > kSize) {
-        _shelfY += _shelfHeight + kGutter;
-        _shelfX = 0;
-        _shelfHeight = 0;
-    }
-    if (_shelfY + size.y > kSize) {
-        _flushRequested = true;
-        return false;
+    for (;;) {
+        if (_shelfX + size.x + kGutter <= _size.x && _shelfY + std::max(_shelfHeight, size.y) + kGutter <= _size.y)
+            break;  // on this shelf
+        const int nextShelf = _shelfY + _shelfHeight + kGutter;
+        if (size.x + 2 * kGutter <= _size.x && nextShelf + size.y + kGutter <= _size.y) {
+            _shelfY = nextShelf;
+            _shelfX = kGutter;
+            _shelfHeight = 0;
+            break;
+        }
+        if (_size.x >= kSize) {
+            _flushRequested = true;
+            return false;
+        }
+        _size *= 2;  // every cell stays where it is
     }
     cell = {_shelfX, _shelfY, size.x, size.y};
     _shelfX += size.x + kGutter;
@@ -54,7 +63,7 @@ bool PictureAtlas::FlushIfRequested() {
 }
 
 long PictureAtlas::usedPixels() const {
-    return static_cast<long>(_shelfY) * kSize + static_cast<long>(_shelfX) * _shelfHeight;
+    return static_cast<long>(_shelfY) * _size.x + static_cast<long>(_shelfX) * _shelfHeight;
 }
 
 void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba) {
@@ -82,7 +91,7 @@ bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
     auto inside = [&](const glm::ivec4& cell) {
         return first.x >= cell.x && first.y >= cell.y && last.x < cell.x + cell.z && last.y < cell.y + cell.w;
     };
-    if (inside({0, 0, kWhite, kWhite})) return true;
+    if (inside({kGutter, kGutter, kWhite, kWhite})) return true;
     for (const OpaqueRuns& picture : _opaque) {
         if (!inside(picture.cell)) continue;
         for (int y = first.y; y <= last.y; ++y) {
@@ -100,7 +109,7 @@ glm::vec4 PictureAtlas::UvRect(const glm::ivec4& cell) { return glm::vec4(cell) 
 
 glm::vec4 PictureAtlas::WhiteUvRect() {
     // The middle of the white cell, away from its filtered edges.
-    return glm::vec4(1.0f, 1.0f, 2.0f, 2.0f) / static_cast<float>(kSize);
+    return glm::vec4(kGutter + 1.0f, kGutter + 1.0f, 2.0f, 2.0f) / static_cast<float>(kSize);
 }
 
 }  // namespace Engine

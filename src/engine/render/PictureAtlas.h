@@ -11,15 +11,20 @@ namespace Engine {
 // The one texture that holds every generated UI picture: cells packed in
 // shelves, their pixels queued until the GPU side uploads them. Cells hold a
 // pixel of gutter so bilinear filtering never bleeds between pictures. A 4x4
-// white cell at the origin serves plain coloured rectangles.
+// white cell in the corner serves plain coloured rectangles.
 //
-// When a picture no longer fits, the atlas is flushed at the start of the
-// next frame (`FlushIfRequested`): every cell is forgotten and the pictures
-// still drawn are made again from their recipes or models, so a long session
-// never runs out and the atlas never grows past its one texture.
+// The atlas starts small and doubles both ways when a picture does not fit,
+// every cell keeping its place, up to kSize. Cells and texture coordinates
+// are in the largest atlas's space (fractions of kSize); the GPU side
+// scales them to the texture's size. When a picture no longer fits the
+// largest atlas, it is flushed at the start of the next frame
+// (`FlushIfRequested`): every cell is forgotten and the pictures still drawn
+// are made again from their recipes or models, so a long session never runs
+// out and the atlas never grows past its one texture.
 class PictureAtlas {
 public:
     static constexpr int kSize = 2048;
+    static constexpr int kFirstSize = 512;
 
     struct Upload {
         glm::ivec4 cell;  // x, y (from the top), width, height
@@ -51,6 +56,8 @@ public:
     // Pictures made before carry the old generation and are made again.
     void Reset();
     int generation() const { return _generation; }
+    // The texture's size now (kFirstSize to kSize each way); the top-left part of kSize.
+    glm::ivec2 size() const { return _size; }
 
 private:
     PictureAtlas();
@@ -58,6 +65,7 @@ private:
     int _flushes = 0;
     bool _flushRequested = false;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    glm::ivec2 _size{kFirstSize};
     std::vector<Upload> _uploads;
     // Where each uploaded picture is opaque: per row, the run of opaque
     // pixels through its middle (x0, x1 from the cell's left; none when
