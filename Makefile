@@ -18,7 +18,7 @@ setup-web:
 # The browser build: build/web/ holds the page (index.html, .js, .wasm and
 # .data, the packed content and the cut font).
 web: setup-web
-	@libs=$$(./scripts/web-libs.sh) && \
+	@libs=$$(JOBS=$(JOBS) ./scripts/web-libs.sh) && \
 	  /usr/bin/python3 tools/fontcut/cut_font.py $(WEB_FONT) $(WEB_BUILD)/emscripten/cjk.ttf content src && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(BUILD)/emscripten -DCMAKE_BUILD_TYPE=Release \
 	    -DFORMDASH_WEB_LIBS=$$libs -DFORMDASH_WEB_FONT=$(WEB_BUILD)/emscripten/cjk.ttf \
@@ -42,18 +42,12 @@ debug: setup
 play: release
 	@$(BUILD)/release/formdash $(ARGS)
 
-# The browser test plays the page in headless Chromium (about a minute). It
-# runs here on a browser build that `make web` left and that is newer than
-# every source; building the web is `make web-test`'s job, not this one's.
-test: release
+# Every test: the suites on the desktop build, then the browser build played
+# in headless Chromium (about a minute; `make web` builds it, and its
+# libraries only when their versions change: see scripts/web-libs.sh).
+test: release web
 	@cd $(BUILD)/release && ctest --output-on-failure -j $(JOBS) --timeout 600
-	@if [ ! -f $(BUILD)/web/index.wasm ]; then \
-	  echo "test: no browser build ($(BUILD)/web): make web-test plays it in Chromium"; \
-	elif [ -n "$$(find src content cmake tools/fontcut -newer $(BUILD)/web/index.wasm -print -quit)" ]; then \
-	  echo "test: the browser build ($(BUILD)/web) is older than the sources: make web-test rebuilds and plays it"; \
-	else \
-	  FORMDASH_WEB_DIR=$(WEB_BUILD)/web node --test tests/web/; \
-	fi
+	@FORMDASH_WEB_DIR=$(WEB_BUILD)/web node --test tests/web/
 
 web-test: web
 	@FORMDASH_WEB_DIR=$(WEB_BUILD)/web node --test tests/web/

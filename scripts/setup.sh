@@ -31,7 +31,8 @@ PACKAGES=(
 )
 if $web; then
   PACKAGES+=(emscripten chromium python3-fonttools dpkg-dev)
-  # Debian's npm, unless a Node with its own npm is installed.
+  # Debian's Node and npm, unless a Node with its own npm is installed.
+  command -v node >/dev/null || PACKAGES+=(nodejs)
   command -v npm >/dev/null || PACKAGES+=(npm)
 fi
 
@@ -44,11 +45,47 @@ done
 
 # apt-get source needs a deb-src entry, which the stock sources lack; it goes
 # in a file of its own.
-DEB_SRC=/etc/apt/sources.list.d/formdash-deb-src.sources
+DEB_SRC=/etc/apt/sources.list.d/formdash-deb-src.list
 need_deb_src=false
 if $web && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_deb_src=true
 fi
+
+# The source twins of the machine's own Debian entries (the suites of this
+# release: the main archive, its updates and its security fixes, whose
+# versions the installed packages may have), in the one-line format. Other
+# vendors' entries have no sources to offer and are left out.
+debian_deb_src() {
+  local codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  # deb822 files: a paragraph per entry.
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk -v codename="$codename" '
+      function emit(   n, uris, suites, i, j, options) {
+        if (types !~ /(^| )deb( |$)/ || enabled == "no" || uri == "" || suite == "") return
+        options = keyring != "" ? "[signed-by=" keyring "] " : ""
+        n = split(uri, uris, " "); split(suite, suites, " ")
+        for (i = 1; i <= n; ++i)
+          for (j in suites)
+            if (suites[j] ~ ("^" codename "(-|$)")) print "deb-src " options uris[i] " " suites[j] " " components
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { emit(); types = uri = suite = components = keyring = enabled = ""; next }
+      { key = tolower($1); sub(/^[^:]*:[ \t]*/, "") }
+      key == "types:" { types = $0 } key == "uris:" { uri = $0 } key == "suites:" { suite = $0 }
+      key == "components:" { components = $0 } key == "signed-by:" { keyring = $0 } key == "enabled:" { enabled = $0 }
+      END { emit() }' "$file"
+  done
+  # One-line files: "deb [options] URI suite components".
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    awk -v codename="$codename" '
+      $1 != "deb" { next }
+      { suite = $3; if ($2 ~ /^\[/) for (i = 2; i <= NF; ++i) if ($i ~ /\]$/) { suite = $(i + 2); break } }
+      suite ~ ("^" codename "(-|$)") { $1 = "deb-src"; print }' "$file"
+  done
+}
 
 web_node_packages() {
   # The browser test's driver, exactly as locked, from the npm registry.
@@ -73,10 +110,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 if $need_deb_src; then
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "setup: adding the Debian source packages' entry ($DEB_SRC)"
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: $codename $codename-updates" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" >"$DEB_SRC"
+  echo "setup: adding the Debian source packages' entries ($DEB_SRC)"
+  debian_deb_src >"$DEB_SRC"
+  [ -s "$DEB_SRC" ] || { rm -f "$DEB_SRC"; echo "setup: no Debian archive among the apt sources to take source packages from" >&2; exit 1; }
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq

@@ -6,7 +6,8 @@
 # uses the same library versions as the desktop. Its include/ also links the
 # header-only libraries (nlohmann-json, glm, stb) from /usr/include.
 #
-# FORMDASH_CACHE overrides the cache folder (default ~/.cache/formdash).
+# FORMDASH_CACHE overrides the cache folder (default ~/.cache/formdash), JOBS
+# the number of parallel compiles (default: every core).
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 
@@ -31,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 stage="$out.partial"
 rm -rf "$stage"
 mkdir -p "$stage/include"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 (
   cd "$work"
   apt-get source -qq "$SDL" "$MIXER" "$BULLET" >/dev/null 2>&1 ||
