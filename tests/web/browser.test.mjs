@@ -3,10 +3,14 @@
 // first frame comes within 3 s; the first tap starts the sound; a second
 // finger presses nothing; taps answer the consent, wait out the roll and start
 // the race; the race is raced by tapping the form the ground ahead wants; the
-// race and the results look as on the desktop; a reload keeps the level and
-// the coins; a hidden page stops the game; a damaged store is moved aside.
+// race and the results look as on the desktop; the race's events are kept in
+// memory; a reload keeps the level and the coins; a hidden page stops the
+// game; a damaged store is moved aside. A player at level 3 walks the zoo's
+// keeper with a finger on the stick, which a second finger neither lets go
+// nor overrides, and a second finger on another button presses nothing while
+// the first presses start.
 //
-//   make web-test, or node --test tests/web/ after make web
+//   make test (after the suites), make web-test, or node --test tests/web/ after make web
 //
 // FORMDASH_WEB_DIR names the page's folder (default build/web),
 // FORMDASH_CHROMIUM the browser (default /usr/bin/chromium), and
@@ -147,13 +151,19 @@ function shade([r, g, b], tolerance = 0.12) {
   };
 }
 
-test("a phone plays level 1 to the results with touch, and keeps its progress over a reload", { timeout: 300000 }, async (t) => {
+// A phone's browser of its own (its storage starts empty) on the page's server.
+async function startPhone(t) {
   assert.ok(fs.existsSync(path.join(webDir, "index.html")), `no ${webDir}/index.html: run make web`);
   const server = await serve();
   const browser = await launch();
   t.after(async () => { await browser.close(); server.stop(); });
   const game = new GamePage(await browser.newPage());
   await game.page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Phone) Mobile Safari/537.36" });
+  return { server, game };
+}
+
+test("a phone plays level 1 to the results with touch, and keeps its progress over a reload", { timeout: 300000 }, async (t) => {
+  const { server, game } = await startPhone(t);
 
   const firstFrame = await game.open(server.url);
   console.log(`first frame ${Math.round(firstFrame)} ms after the page's navigation start`);
@@ -196,6 +206,13 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
   // would want), and follows the tutorial hand when it shows. The picture
   // waits until the player has run a while on one form, so that it is not
   // hidden in the puff of a change.
+  // The browser's animation frames are counted beside the game's own.
+  await game.page.evaluate(() => {
+    window.formdashAnimationFrames = 0;
+    const count = () => { ++window.formdashAnimationFrames; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  const framesAtStart = (await game.state()).frames;
   const raceStart = Date.now();
   let lastTap = raceStart;
   let racePicture = null;
@@ -213,8 +230,13 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
     }
     return false;
   }, 150000, 100);
+  const raceSeconds = (Date.now() - raceStart) / 1000;
+  const animationFrames = await game.page.evaluate(() => window.formdashAnimationFrames);
+  const gameFrames = (await game.state()).frames - framesAtStart;
   const fps = rates.slice(5).reduce((a, b) => a + b, 0) / Math.max(1, rates.length - 5);
-  console.log(`frame rate in the race: ${fps.toFixed(1)} fps (software WebGL, ${PHONE.width * 2}×${PHONE.height * 2} canvas)`);
+  console.log(`frame rate in the race: ${fps.toFixed(1)} fps by the game's frame stats, ` +
+    `${(gameFrames / raceSeconds).toFixed(1)} drawn and ${(animationFrames / raceSeconds).toFixed(1)} animation ` +
+    `frames a second over ${raceSeconds.toFixed(0)} s (software WebGL, ${PHONE.width * 2}×${PHONE.height * 2} canvas)`);
   assert.ok(racePicture, "the player ran on one form for 1.5 s at least once");
 
   // The race as on the desktop: the player in the middle under its green
@@ -268,10 +290,15 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
   assert.equal(saved.level, 2, "level 1 won moves the player to level 2");
   assert.ok(saved.coin > 0, "the race paid coins");
 
-  // A reload keeps the level and the coins, and asks for consent no more.
+  // The race's analytics events are in the page's log, which lives in memory.
+  assert.ok(saved.events.kept > 0 && saved.events.newest >= saved.events.kept, JSON.stringify(saved.events));
+
+  // A reload keeps the level and the coins, and asks for consent no more; the
+  // event log begins anew.
   await game.open(server.url + "?verbose");
   const reloaded = await game.state();
   assert.deepEqual([reloaded.level, reloaded.coin], [saved.level, saved.coin]);
+  assert.ok(reloaded.events.newest < saved.events.newest, "the event log outlived the page");
   await sleep(1500);
   assert.equal((await game.state()).consent, false, "consent was kept");
 
@@ -299,5 +326,126 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
   assert.deepEqual([fresh.level, fresh.coin], [1, 0]);
   assert.equal(await game.page.evaluate(() => localStorage.getItem("formdash.prefs.corrupt-1")), "{\"Coin\": 12");
   assert.equal(game.log.filter((line) => line.includes("preference store")).length, 1, "one log line about it");
+  assert.deepEqual(game.log.filter((line) => line.startsWith("pageerror")), []);
+});
+
+// The direction, in degrees, between two screen vectors.
+function angleBetween([ax, ay], [bx, by]) {
+  const cos = (ax * bx + ay * by) / (Math.hypot(ax, ay) * Math.hypot(bx, by));
+  return (Math.acos(Math.min(1, Math.max(-1, cos))) * 180) / Math.PI;
+}
+
+test("in the zoo the keeper walks where a finger drags, and a second finger presses nothing", { timeout: 300000 }, async (t) => {
+  const { server, game } = await startPhone(t);
+  // A player at level 3 with coins to feed: the save is written on the
+  // site's storage from another page of the site, before the game starts.
+  await game.page.goto(server.url + "no-such-page");
+  await game.page.evaluate(() => localStorage.setItem("formdash.prefs", JSON.stringify({ CurrentLevel: 3, Coin: 1500 })));
+  await game.open(server.url);
+  assert.equal((await game.state()).level, 3);
+  await until("the consent tap", () => game.tap("Consent"), 20000);
+  // Level 3 opens the zoo: its tip points at the zoo button, which takes the tap.
+  await until("the zoo button", () => game.centreOf("BtnZoo"), 40000, 200);
+  await until("the zoo", async () => {
+    const state = await game.state();
+    if (state.scene === 2) return true;
+    if (state.ad) await game.tap("Close");  // the launch's app-open ad
+    else await game.tap("BtnZoo");
+    await sleep(500);
+    return false;
+  }, 20000);
+  const keeperNow = async () => {
+    const { zoo } = await game.state();
+    return zoo && zoo.keeper && zoo.screenX ? zoo : null;
+  };
+  await until("the keeper", keeperNow, 15000);
+  await sleep(1000);  // the zoo's camera settles behind the keeper
+
+  // A finger lands on the lawn and drags right, then left, then up the path
+  // (short of the gift box), without lifting. Each time the keeper walks that
+  // way on the screen.
+  const press = { x: PHONE.width * 0.3, y: PHONE.height * 0.62 };
+  const walked = async (from) => {
+    const to = await keeperNow();
+    const dx = to.keeper[0] - from.keeper[0], dz = to.keeper[1] - from.keeper[1];
+    return { zoo: to, ground: Math.hypot(dx, dz),
+      screen: [dx * to.screenX[0] + dz * to.screenZ[0], dx * to.screenX[1] + dz * to.screenZ[1]] };
+  };
+  const finger = await game.page.touchscreen.touchStart(press.x, press.y);
+  for (const [name, offset] of [["right", [60, 0]], ["left", [-60, 0]], ["up", [0, -60]]]) {
+    for (let step = 1; step <= 5; ++step) {  // a finger moves through the points between
+      await finger.move(press.x + (offset[0] * step) / 5, press.y + (offset[1] * step) / 5);
+      await sleep(30);
+    }
+    await sleep(300);  // the keeper turns to the new way
+    const from = await keeperNow();
+    assert.equal(from.held, true, "the stick holds the finger");
+    await sleep(1000);
+    const walk = await walked(from);
+    assert.ok(walk.ground > 0.4, `dragged ${name}, the keeper walked ${walk.ground.toFixed(2)} units`);
+    assert.ok(angleBetween(walk.screen, offset) < 25,
+      `dragged ${name}, the keeper went ${JSON.stringify(walk.screen.map((v) => Math.round(v)))} on the screen ` +
+      `(from ${JSON.stringify(from)} to ${JSON.stringify(walk.zoo)})`);
+  }
+
+  // A second finger taps the back button while the first holds the stick:
+  // the zoo stays, and the keeper still walks where the first finger says.
+  await until("the back button", () => game.centreOf("BtnBack"), 10000);
+  const back = await game.centreOf("BtnBack");
+  const second = await game.page.touchscreen.touchStart(back.x, back.y);
+  await sleep(200);
+  await second.end();
+  const before = await keeperNow();
+  await sleep(1000);
+  const still = await walked(before);
+  assert.equal((await game.state()).scene, 2, "a second finger's tap left the zoo");
+  assert.equal(still.zoo.held, true, "a second finger let go of the stick");
+  assert.ok(still.ground > 0.3 && angleBetween(still.screen, [0, -60]) < 25, 
+    `the keeper kept walking the first finger's way: ${JSON.stringify(before)} to ${JSON.stringify(still.zoo)}`);
+
+  // Lifting the finger stops the keeper.
+  await finger.end();
+  await sleep(300);
+  const stopped = await keeperNow();
+  assert.equal(stopped.held, false);
+  await sleep(700);
+  assert.ok((await walked(stopped)).ground < 0.05, "the keeper walked on after the finger lifted");
+
+  // Back in the race, one finger presses start while a second lands on and
+  // leaves the zoo button: the race starts, and the zoo is not entered.
+  await until("the race scene", async () => {
+    const state = await game.state();
+    if (state.ad) await game.tap("Close");
+    else if (state.scene === 2 && !(await game.tap("BtnClose"))) await game.tap("BtnBack");  // a popup first
+    return state.scene === 1;
+  }, 20000, 500);
+  // The interstitial of leaving the zoo comes a moment after the race scene:
+  // the start screen counts once nothing has come over it for 2 s.
+  let quietSince = Date.now();
+  await until("the start and zoo buttons", async () => {
+    const state = await game.state();
+    const names = state.buttons.map((b) => b.name);
+    if (state.ad || names.includes("TutorialZoo") || !names.includes("BtnStart") || !names.includes("BtnZoo")) {
+      if (state.ad) await game.tap("Close");
+      else await game.tap("TutorialZoo");  // the zoo's tip, tapped away
+      quietSince = Date.now();
+      return false;
+    }
+    return Date.now() - quietSince > 2000;
+  }, 40000, 300);
+  const start = await game.centreOf("BtnStart"), zooButton = await game.centreOf("BtnZoo");
+  const first = await game.page.touchscreen.touchStart(start.x, start.y);
+  await sleep(100);
+  const other = await game.page.touchscreen.touchStart(zooButton.x, zooButton.y);
+  await sleep(200);
+  await other.end();
+  await sleep(800);
+  let state = await game.state();
+  assert.deepEqual([state.scene, state.racing], [1, false], "the second finger pressed the zoo button");
+  await first.end();
+  await until("the race to start from the first finger's press", async () => (await game.state()).racing, 5000);
+  await sleep(1000);
+  state = await game.state();
+  assert.equal(state.scene, 1, "the zoo was entered");
   assert.deepEqual(game.log.filter((line) => line.startsWith("pageerror")), []);
 });

@@ -5,10 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/ContentError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -24,6 +28,10 @@
 #include "game/race/PlayerController.h"
 #include "game/screens/EndView.h"
 #include "game/screens/UIManager.h"
+#include "game/zoo/ZooManager.h"
+#include "game/zoo/ZooPlayer.h"
+#include "sdk/clients/EventLog.h"
+#include "sdk/clients/ServiceClients.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/ConsentCard.h"
 
@@ -80,6 +88,30 @@ int SuitedSlot(RaceManager& race, PlayerController& player) {
     return schedule->SlotAt(player.transform()->position().z + player.Body()->velocity().z * kTapLatency);
 }
 
+// The keeper on the ground, [x, z], the stick under the finger, and the
+// screen's view of the ground at the keeper: the canvas pixels (from the top
+// left) that one world unit along x and along z moves a point there, so that
+// a script can tell which way on the screen the keeper walked.
+nlohmann::json DescribeZoo(ZooManager& zoo) {
+    nlohmann::json described;
+    auto* stick = zoo._joyStick ? zoo._joyStick->GetComponent<Engine::FloatingJoystick>() : nullptr;
+    described["held"] = stick && stick->IsHeld();
+    ZooPlayer* keeper = zoo._player.Get();
+    if (!keeper) return described;
+    const glm::vec3 at = keeper->transform()->position();
+    described["keeper"] = {at.x, at.z};
+    if (Engine::Camera* camera = Engine::Camera::main()) {
+        const glm::vec3 origin = camera->WorldToScreenPoint(at);
+        auto along = [&](glm::vec3 axis) {
+            const glm::vec3 moved = camera->WorldToScreenPoint(at + axis) - origin;
+            return nlohmann::json{moved.x, -moved.y};  // screen y grows upwards
+        };
+        described["screenX"] = along({1.0f, 0.0f, 0.0f});
+        described["screenZ"] = along({0.0f, 0.0f, 1.0f});
+    }
+    return described;
+}
+
 }  // namespace
 
 std::string DescribePage(const Engine::FrameStats& frameStats, long long frames) {
@@ -89,6 +121,8 @@ std::string DescribePage(const Engine::FrameStats& frameStats, long long frames)
     page["costs"] = frameStats.OverlayText();
     page["width"] = Engine::Screen::width();
     page["height"] = Engine::Screen::height();
+    Engine::World* world = Engine::World::CurrentOrNull();
+    page["scene"] = world && world->activeScene() ? world->activeScene()->buildIndex() : -1;
     page["level"] = UserData::CurrentLevel();
     page["coin"] = UserData::Coin();
     RaceManager* race = RaceManager::Instance();
@@ -109,8 +143,19 @@ std::string DescribePage(const Engine::FrameStats& frameStats, long long frames)
     page["rank"] = rank;
     page["suited"] = player && page["racing"].get<bool>() ? SuitedSlot(*race, *player) : -1;
 
+    if (ZooManager* zoo = ZooManager::Instance()) page["zoo"] = DescribeZoo(*zoo);
+    // The analytics events the page keeps (in memory, the newest up to the
+    // log's capacity): how many and the id of the newest.
+    if (const auto& log = QuillmoorSDK::ServiceClients::All().eventLog) {
+        const std::vector<QuillmoorSDK::EventRecord> rows = log->Read();
+        page["events"] = {{"kept", rows.size()},
+                          {"newest", rows.empty() ? 0 : rows.back().id},
+                          {"names", nlohmann::json::array()}};
+        for (size_t i = rows.size() > 8 ? rows.size() - 8 : 0; i < rows.size(); ++i)
+            page["events"]["names"].push_back(rows[i].name);
+    }
+
     nlohmann::json buttons = nlohmann::json::array();
-    Engine::World* world = Engine::World::CurrentOrNull();
     if (world) {
         for (Engine::Button* button : world->FindObjectsOfType<Engine::Button>()) {
             if (!button->IsInteractable() || !Engine::CanvasGroup::AllowsInteraction(button->gameObject())) continue;

@@ -12,7 +12,9 @@ namespace App {
 // saved level and coins, the race and the player's place in it, the consent or
 // ad card on top, the tappable buttons with their rectangles in canvas pixels
 // from the top left, the form the tutorial hand points at (-1 when it is
-// hidden), the player's form and the one that suits the ground ahead.
+// hidden), the player's form and the one that suits the ground ahead, the
+// scene's build index, in the zoo the keeper and the stick, and the analytics
+// events the page keeps.
 std::string DescribePage(const Engine::FrameStats& frameStats, long long frames);
 
 }  // namespace App
