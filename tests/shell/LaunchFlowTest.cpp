@@ -58,6 +58,16 @@ TEST(LaunchFlow, TheFirstRollPlaysOnlyOnceTheConsentCardAndTheSplashAreGone) {
     EXPECT_TRUE(game.ReachStartScreen(5.0));
 }
 
+// The consent card comes up while the boot scene is still loaded (for a
+// while on a slow phone or in a browser): a tap there answers it.
+TEST(LaunchFlow, TheConsentCardAnswersATapWhileTheBootSceneIsLoaded) {
+    ShippedGame game;
+    ASSERT_TRUE(game.RunUntil([] { return QuillmoorSDK::ConsentCard::Current() != nullptr; }, 2.0));
+    ASSERT_EQ(game.world().activeScene()->buildIndex(), 0) << "the card came after the boot scene";
+    ASSERT_TRUE(game.Tap(QuillmoorSDK::ConsentCard::Current()->consentButton()));
+    EXPECT_TRUE(game.RunUntil([] { return QuillmoorSDK::ConsentCard::Current() == nullptr; }, 1.0));
+}
+
 // The HUD tells of the level only once it has loaded, whatever came before it.
 TEST(LaunchFlow, TheHudNeverShowsAnotherLevelThanThePlayersOwn) {
     ShippedGame::Options options;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiFactory.h"
@@ -92,6 +93,9 @@ void BuildBootScene(Scene&) {
     GameObject::Create("UMPManager")->AddComponent<UMPManager>();
 
     GameObject::Create("BootLoader")->AddComponent<BootLoader>();
+    // The consent card can come up while this scene is still loaded (for a
+    // while on a slow phone or in a browser); its buttons need the pointer.
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
 void RegisterGameScenes(World& world) {
