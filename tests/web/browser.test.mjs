@@ -110,6 +110,18 @@ class GamePage {
     return true;
   }
 
+  // Taps the consent card's button until the card goes, as a player would:
+  // a tap that falls while the boot scene gives way to the race's is lost.
+  async answerConsent(timeoutMs) {
+    await until("the consent tap", () => this.tap("Consent"), timeoutMs);
+    await until("the consent card to go", async () => {
+      if (!(await this.state()).consent) return true;
+      await sleep(1000);
+      if ((await this.state()).consent) await this.tap("Consent");
+      return false;
+    }, 10000, 100);
+  }
+
   async picture(name) {
     const png = PNG.sync.read(Buffer.from(await this.page.screenshot({ type: "png" })));
     if (process.env.FORMDASH_TEST_SHOTS) fs.writeFileSync(path.join(process.env.FORMDASH_TEST_SHOTS, name), PNG.sync.write(png));
@@ -183,9 +195,8 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
   // lets it play, so it is suspended here as a phone would have it.
   await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
   assert.equal(await audioState(), "suspended");
-  await until("the consent tap", () => game.tap("Consent"), 10000);
+  await game.answerConsent(10000);
   await until("sound after the first tap", async () => (await audioState()) === "running", 5000);
-  await until("the consent card to go", async () => !(await game.state()).consent, 10000);
 
   // The roll ends in the start button.
   await until("the start button", () => game.centreOf("BtnStart"), 40000, 200);
@@ -246,8 +257,10 @@ test("a phone plays level 1 to the results with touch, and keeps its progress ov
   const isHorse = shade([0x9b, 0x6b, 0x3d]), isFish = shade([0xff, 0x7a, 0x2a]), isFin = shade([0xff, 0xb0, 0x3a]);
   const racer = (r, g, b) => isHorse(r, g, b) || isFish(r, g, b) || isFin(r, g, b);
   const playerBox = [200, 450, 340, 730];
-  assert.ok(share(racePicture, playerBox, racer) > 0.03, "the player in the middle");
-  assert.ok(share(racePicture, playerBox, shade([51, 217, 77])) > 0.001, "its pointer");
+  // Counted in desktop pixels: the follow camera frames the racers small.
+  const inPlayerBox = (test) => count(racePicture, playerBox, (x, y, r, g, b) => test(r, g, b));
+  assert.ok(inPlayerBox(racer) > 400, "the player in the middle");
+  assert.ok(inPlayerBox(shade([51, 217, 77])) > 12, "its pointer");
   const outsidePlayer = (x0, x1) => (x, y, r, g, b) =>
     x >= x0 && x < x1 && !(x >= playerBox[0] && x < playerBox[2] && y >= playerBox[1]) && racer(r, g, b);
   assert.ok(count(racePicture, [0, 250, 270, 730], outsidePlayer(0, 270)) > 150, "a bot on the left");
@@ -343,7 +356,7 @@ test("in the zoo the keeper walks where a finger drags, and a second finger pres
   await game.page.evaluate(() => localStorage.setItem("formdash.prefs", JSON.stringify({ CurrentLevel: 3, Coin: 1500 })));
   await game.open(server.url);
   assert.equal((await game.state()).level, 3);
-  await until("the consent tap", () => game.tap("Consent"), 20000);
+  await game.answerConsent(20000);
   // Level 3 opens the zoo: its tip points at the zoo button, which takes the tap.
   await until("the zoo button", () => game.centreOf("BtnZoo"), 40000, 200);
   await until("the zoo", async () => {
