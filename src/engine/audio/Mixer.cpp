@@ -130,7 +130,10 @@ void Mixer::Render(float* stereo, int frames) {
         std::vector<Voice*> voices;
     };
     std::vector<Group> groups;
-    for (auto& [id, voice] : _voices) {
+    // A named reference, not a structured binding: clang 14 (the browser
+    // build's) cannot capture a binding in a lambda.
+    for (auto& entry : _voices) {
+        Voice& voice = entry.second;
         if (!IsHeard(voice)) continue;
         auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.clip == voice.info.clip.get() && g.pitch == voice.info.pitch;
