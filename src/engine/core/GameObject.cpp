@@ -39,16 +39,25 @@ Scene* GameObject::scene() const {
     return go->_scene;
 }
 
+uint64_t GameObject::s_activityVersion = 1;
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->_parent)
-        if (!go->_activeSelf) return false;
-    return true;
+    if (_activeVersion != s_activityVersion) {
+        _activeInHierarchy = _activeSelf && (!_parent || _parent->activeInHierarchy());
+        _activeVersion = s_activityVersion;
+    }
+    return _activeInHierarchy;
+}
+
+void GameObject::SetActiveSelf(bool active) {
+    _activeSelf = active;
+    ++s_activityVersion;
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool parentActive = !_parent || _parent->activeInHierarchy();
-    _activeSelf = active;
+    SetActiveSelf(active);
     if (!parentActive) return;
     if (active)
         World::Current().OnActivated(this);

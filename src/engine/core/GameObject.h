@@ -89,8 +89,17 @@ private:
         for (auto& child : _children) child->CollectInChildren(out, includeInactive);
     }
 
+    // Sets the own flag; every object's activity in the hierarchy is worked
+    // out again when next asked.
+    void SetActiveSelf(bool active);
+    // Bumped by every change that can change an object's activity in the
+    // hierarchy (an own flag, a move in the hierarchy), process-wide.
+    static uint64_t s_activityVersion;
+
     std::string _name;
     bool _activeSelf = true;
+    mutable bool _activeInHierarchy = true;  // as worked out at _activeVersion
+    mutable uint64_t _activeVersion = 0;
     bool _destroyPending = false;
     bool _dontDestroyOnLoad = false;
     Transform* _transform = nullptr;

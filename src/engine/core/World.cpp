@@ -116,9 +116,9 @@ void World::OnDeactivated(GameObject* go) {
     std::vector<Component*> components;
     std::vector<GameObject*> objects;
     const bool self = go->_activeSelf;
-    go->_activeSelf = true;
+    go->SetActiveSelf(true);
     CollectActiveSubtree(go, components, objects);
-    go->_activeSelf = self;
+    go->SetActiveSelf(self);
 
     std::vector<Ref<Component>> refs(components.begin(), components.end());
     for (auto& ref : refs) {
@@ -439,6 +439,7 @@ void World::TearDownRoots(Scene& scene) {
 
 std::unique_ptr<GameObject> World::Detach(GameObject* go) {
     ++_structureVersion;
+    ++GameObject::s_activityVersion;
     auto& list = go->_parent ? go->_parent->_children : go->_scene->_roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; });
     assert(it != list.end());
