@@ -44,32 +44,38 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
-void Transform::RefreshWorld() const {
+void Transform::RefreshMatrix() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                             glm::scale(glm::mat4(1.0f), _localScale);
     if (Transform* p = parent()) {
-        const WorldValues& up = p->Cached();
+        const WorldValues& up = p->Matrix();
         _world.localToWorld = up.localToWorld * local;
-        _world.rotation = up.rotation * _localRotation;
         _world.scale = up.scale * _localScale;
     } else {
         _world.localToWorld = local;
-        _world.rotation = _localRotation;
         _world.scale = _localScale;
     }
-    _worldStale = false;
+    _matrixStale = false;
     _inverseStale = true;
 }
 
+void Transform::RefreshRotation() const {
+    if (Transform* p = parent())
+        _world.rotation = p->rotation() * _localRotation;
+    else
+        _world.rotation = _localRotation;
+    _rotationStale = false;
+}
+
 void Transform::MarkWorldStale() {
-    if (_worldStale) return;
-    _worldStale = true;
+    if (_matrixStale && _rotationStale) return;
+    _matrixStale = _rotationStale = true;
     if (GameObject* go = gameObject())
         for (auto& child : go->_children) child->transform()->MarkWorldStale();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    const WorldValues& world = Cached();
+    const WorldValues& world = Matrix();
     if (_inverseStale) {
         _world.worldToLocal = glm::inverse(world.localToWorld);
         _inverseStale = false;

@@ -42,17 +42,20 @@ public:
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
-    glm::quat rotation() const { return Cached().rotation; }
+    glm::quat rotation() const {
+        if (_rotationStale) RefreshRotation();
+        return _world.rotation;
+    }
     void SetRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const { return Cached().scale; }
+    glm::vec3 lossyScale() const { return Matrix().scale; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-    glm::mat4 localToWorldMatrix() const { return Cached().localToWorld; }
+    glm::mat4 localToWorldMatrix() const { return Matrix().localToWorld; }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -76,14 +79,15 @@ private:
     struct WorldValues {
         glm::mat4 localToWorld{1.0f};
         glm::mat4 worldToLocal{1.0f};  // valid only while _inverseStale is false
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // kept apart: many read only the rotation
         glm::vec3 scale{1.0f};
     };
-    const WorldValues& Cached() const {
-        if (_worldStale) RefreshWorld();
+    const WorldValues& Matrix() const {
+        if (_matrixStale) RefreshMatrix();
         return _world;
     }
-    void RefreshWorld() const;
+    void RefreshMatrix() const;  // the matrix and the scale
+    void RefreshRotation() const;
     // Setting a value to the very bits it has changes nothing, so the world
     // values stay (UI refitted every frame to the same screen, for one).
     template <class T>
@@ -91,8 +95,8 @@ private:
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     // Marks the world values of this transform and of everything below it
-    // stale. A stale transform's children are always stale too, so the walk
-    // stops where it finds one.
+    // stale. A transform's values are only ever fresh when its parent's are,
+    // so the walk stops where it finds both stale.
     void MarkWorldStale();
 
     static std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go);
@@ -101,7 +105,8 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable WorldValues _world;
-    mutable bool _worldStale = true;
+    mutable bool _matrixStale = true;
+    mutable bool _rotationStale = true;
     mutable bool _inverseStale = true;
 };
 
