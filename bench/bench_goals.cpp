@@ -51,7 +51,8 @@ double Seconds(Wall::duration d) { return std::chrono::duration<double>(d).count
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    const size_t at =
+        std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
     return values[at];
 }
 
@@ -191,13 +192,14 @@ void LongSession(int levels) {
         for (size_t i = from; i < to; ++i) sum += perLevel[i];
         return sum / static_cast<double>(to - from);
     };
-    Add(name + ": last 50 levels' time / levels 51-100", mean(perLevel.size() - 50, perLevel.size()) / mean(50, 100), 1.2,
-        "x");
+    Add(name + ": last 50 levels' time / levels 51-100",
+        mean(perLevel.size() - 50, perLevel.size()) / mean(50, 100), 1.2, "x");
 }
 
 // Runs a benchmark program of this folder with JSON output.
 nlohmann::json RunBenchmark(const fs::path& dir, const std::string& program, const std::string& filter) {
-    const std::string command = (dir / program).string() + " --benchmark_format=json --benchmark_min_time=0.5" +
+    const std::string command = (dir / program).string() +
+                                " --benchmark_format=json --benchmark_min_time=0.5" +
                                 " --benchmark_filter='" + filter + "' 2>/dev/null";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -218,17 +220,22 @@ double RealTime(const nlohmann::json& report, const std::string& name) {
 void FixedStepAndBuild(const fs::path& dir) {
     const nlohmann::json physics = RunBenchmark(dir, "bench_physics", "BM_BareBulletStep|BM_EngineStep");
     const double bare = RealTime(physics, "BM_BareBulletStep"), engine = RealTime(physics, "BM_EngineStep");
-    if (bare > 0.0 && engine > 0.0) Add("fixed step / bare Bullet step", engine / bare, 1.2, "x");
-    else Missing("fixed step / bare Bullet step", 1.2, "x");
+    if (bare > 0.0 && engine > 0.0)
+        Add("fixed step / bare Bullet step", engine / bare, 1.2, "x");
+    else
+        Missing("fixed step / bare Bullet step", 1.2, "x");
 
-    const nlohmann::json levels = RunBenchmark(dir, "bench_level_loop", "BM_BuildLevelTrack|BM_ParseLevelFile");
+    const nlohmann::json levels =
+        RunBenchmark(dir, "bench_level_loop", "BM_BuildLevelTrack|BM_ParseLevelFile");
     for (const char* level : {"1", "30", "60"}) {
         const double build = RealTime(levels, std::string("BM_BuildLevelTrack/") + level);
         const double parse = RealTime(levels, std::string("BM_ParseLevelFile/") + level);
         const std::string name = std::string("level ") + level + " track build / parse";
         // Both in the programs' own units: ms for the build, us for the parse.
-        if (build > 0.0 && parse > 0.0) Add(name, build * 1000.0 / parse, 2.0, "x");
-        else Missing(name, 2.0, "x");
+        if (build > 0.0 && parse > 0.0)
+            Add(name, build * 1000.0 / parse, 2.0, "x");
+        else
+            Missing(name, 2.0, "x");
     }
 }
 
@@ -238,9 +245,10 @@ void FixedStepAndBuild(const fs::path& dir) {
 void Windowed(const fs::path& binary, double seconds) {
     TempDir dir;
     const fs::path stats = dir.path / "frames.txt";
-    const std::string command = "LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 540x960x24' " + binary.string() +
-                                " --data-dir " + (dir.path / "data").string() + " --seed 7 --autoplay --quit-after " +
-                                std::to_string(seconds) + " --frame-stats " + stats.string() + " >/dev/null 2>&1";
+    const std::string command = "LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 540x960x24' " +
+                                binary.string() + " --data-dir " + (dir.path / "data").string() +
+                                " --seed 7 --autoplay --quit-after " + std::to_string(seconds) +
+                                " --frame-stats " + stats.string() + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(stats);
     std::vector<double> frames, racing, results;
@@ -273,9 +281,12 @@ void Windowed(const fs::path& binary, double seconds) {
         return;
     }
     Add("windowed frame p99 (540x960, 2 cores)", Percentile(frames, 0.99), 8.0, "ms");
-    for (const auto& [name, screen] : {std::pair{"windowed frame p99 racing", &racing}, {"windowed frame p99 results", &results}})
-        if (screen->empty()) Missing(name, 8.0, "ms");
-        else Add(name, Percentile(*screen, 0.99), 8.0, "ms");
+    for (const auto& [name, screen] :
+         {std::pair{"windowed frame p99 racing", &racing}, {"windowed frame p99 results", &results}})
+        if (screen->empty())
+            Missing(name, 8.0, "ms");
+        else
+            Add(name, Percentile(*screen, 0.99), 8.0, "ms");
     Add("windowed first frame", firstFrame, 300.0, "ms");
     Add("windowed peak RSS", peakRss / 1024.0, 120.0, "MB");
 }
@@ -288,11 +299,15 @@ int main(int argc, char** argv) {
     double windowedSeconds = 60.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--levels" && i + 1 < argc) levels = std::atoi(argv[++i]);
-        else if (arg == "--skip-windowed") windowed = false;
-        else if (arg == "--windowed-seconds" && i + 1 < argc) windowedSeconds = std::atof(argv[++i]);
+        if (arg == "--levels" && i + 1 < argc)
+            levels = std::atoi(argv[++i]);
+        else if (arg == "--skip-windowed")
+            windowed = false;
+        else if (arg == "--windowed-seconds" && i + 1 < argc)
+            windowedSeconds = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--levels N] [--skip-windowed] [--windowed-seconds S]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--levels N] [--skip-windowed] [--windowed-seconds S]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -301,7 +316,8 @@ int main(int argc, char** argv) {
     std::vector<double> ticks;
     WholeLevels(ticks);
     Add("game tick p99 (headless, level switches included)", Percentile(ticks, 0.99) * 1000.0, 0.25, "ms");
-    Add("game tick max", ticks.empty() ? 0.0 : *std::max_element(ticks.begin(), ticks.end()) * 1000.0, 1.0, "ms");
+    Add("game tick max", ticks.empty() ? 0.0 : *std::max_element(ticks.begin(), ticks.end()) * 1000.0, 1.0,
+        "ms");
     FixedStepAndBuild(dir);
     if (windowed) Windowed(dir.parent_path() / "formdash", windowedSeconds);
     LongSession(levels);
@@ -312,11 +328,12 @@ int main(int argc, char** argv) {
         const bool pass = g.measured && g.value <= g.limit;
         allPass &= pass;
         if (!g.measured) {
-            std::printf("%-52s %10s %6.2f%-2s %7s  %s\n", g.figure.c_str(), "-", g.limit, g.unit.c_str(), "-", "FAIL (not measured)");
+            std::printf("%-52s %10s %6.2f%-2s %7s  %s\n", g.figure.c_str(), "-", g.limit, g.unit.c_str(), "-",
+                        "FAIL (not measured)");
             continue;
         }
-        std::printf("%-52s %8.3f%-2s %6.2f%-2s %7.2f  %s\n", g.figure.c_str(), g.value, g.unit.c_str(), g.limit,
-                    g.unit.c_str(), g.value / g.limit, pass ? "PASS" : "FAIL");
+        std::printf("%-52s %8.3f%-2s %6.2f%-2s %7.2f  %s\n", g.figure.c_str(), g.value, g.unit.c_str(),
+                    g.limit, g.unit.c_str(), g.value / g.limit, pass ? "PASS" : "FAIL");
     }
     std::printf("%s\n", allPass ? "all goals met" : "some goals not met");
     return allPass ? 0 : 1;

@@ -19,8 +19,8 @@ LevelTemplate LongTrack() {
     LevelTemplate level;
     level.name = "bench";
     level.forms = {ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::ELEPHANT};
-    const SPEED_TYPE flats[] = {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SNOW, SPEED_TYPE::SAND,
-                                SPEED_TYPE::WOOD, SPEED_TYPE::CLIFF};
+    const SPEED_TYPE flats[] = {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SNOW,
+                                SPEED_TYPE::SAND, SPEED_TYPE::WOOD,  SPEED_TYPE::CLIFF};
     float height = 0.0f;
     for (int i = 0; level.segments.size() < 60; ++i) {
         SegmentTemplate s;

@@ -89,7 +89,7 @@ void BM_WholeLevel(benchmark::State& state) {
             state.SkipWithError("a level never ended");
             break;
         }
-    state.SetItemsProcessed(done);  // shown as races per CPU-second
+    state.SetItemsProcessed(done);                               // shown as races per CPU-second
     state.counters["race_s"] = done ? raceSeconds / done : 0.0;  // game seconds per race
     state.counters["wins"] = done ? static_cast<double>(wins) / done : 0.0;
     state.SetLabel(Utils::GetMapId(level));

@@ -157,8 +157,8 @@ void BM_EngineRaycastDown(benchmark::State& state) {
     const glm::vec3 origin = go->transform()->position();
     Engine::RaycastHit hit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            Engine::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, hit, std::numeric_limits<float>::infinity()));
+        benchmark::DoNotOptimize(Engine::Physics::Raycast(origin, {0.0f, -1.0f, 0.0f}, hit,
+                                                          std::numeric_limits<float>::infinity()));
     }
     state.counters["distance"] = hit.distance;
 }

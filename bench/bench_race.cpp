@@ -33,8 +33,8 @@ const std::vector<ANIMAL_TYPE> kForms = {ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, 
 // Land, water, sand and snow in turn, with an obstacle for the elephant on
 // every fifth segment.
 LevelTemplate SixtySegments() {
-    const SPEED_TYPE cycle[] = {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SAND, SPEED_TYPE::LAND,
-                                SPEED_TYPE::SNOW, SPEED_TYPE::WATER};
+    const SPEED_TYPE cycle[] = {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SAND,
+                                SPEED_TYPE::LAND, SPEED_TYPE::SNOW,  SPEED_TYPE::WATER};
     std::vector<SegmentTemplate> segments;
     for (int i = 0; i < kSegments; ++i) {
         SegmentTemplate s = Segment(cycle[i % 6], kSegmentLength);
@@ -205,7 +205,8 @@ void BM_RaceFixedStep(benchmark::State& state) {
         timed += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
         ++steps;
     }
-    if (g_bareNanosPerStep > 0.0) state.counters["x_bare"] = timed / static_cast<double>(steps) / g_bareNanosPerStep;
+    if (g_bareNanosPerStep > 0.0)
+        state.counters["x_bare"] = timed / static_cast<double>(steps) / g_bareNanosPerStep;
 }
 BENCHMARK(BM_RaceFixedStep);
 

@@ -43,7 +43,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 constexpr int kSegments = 60;
 constexpr float kSegmentLength = 8.0f;
 
-MeshRenderer* Add(Transform* parent, PrimitiveType type, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+MeshRenderer* Add(Transform* parent, PrimitiveType type, glm::vec3 position, glm::vec3 scale,
+                  glm::vec4 color) {
     auto* go = GameObject::Create("Part", parent);
     go->transform()->SetLocalPosition(position);
     go->transform()->SetLocalScale(scale);
@@ -67,27 +68,39 @@ struct RaceScene {
         auto* sun = GameObject::Create("Sun");
         sun->transform()->SetEulerAngles({50, -30, 0});
         sun->AddComponent<Light>();
-        const glm::vec4 surfaces[] = {{0.35f, 0.7f, 0.3f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.95f, 0.95f, 1, 1},
-                                      {0.9f, 0.8f, 0.5f, 1},  {0.6f, 0.4f, 0.2f, 1}};
+        const glm::vec4 surfaces[] = {{0.35f, 0.7f, 0.3f, 1},
+                                      {0.2f, 0.5f, 0.9f, 1},
+                                      {0.95f, 0.95f, 1, 1},
+                                      {0.9f, 0.8f, 0.5f, 1},
+                                      {0.6f, 0.4f, 0.2f, 1}};
         for (int i = 0; i < kSegments; ++i) {
             auto* segment = GameObject::Create("Segment");
             segment->transform()->SetPosition({0, 0, i * kSegmentLength});
-            auto* ground = Add(segment->transform(), PrimitiveType::Cube, {0, -0.5f, 0}, {6, 1, kSegmentLength}, surfaces[i % 5]);
+            auto* ground = Add(segment->transform(), PrimitiveType::Cube, {0, -0.5f, 0},
+                               {6, 1, kSegmentLength}, surfaces[i % 5]);
             if (i % 5 == 1) ground->material()->SetFloat("_Wave", 0.2f);
             for (int d = 0; d < 4; ++d) {  // trees beside the track
                 const float side = d % 2 ? 4.5f : -4.5f;
-                Add(segment->transform(), PrimitiveType::Cylinder, {side, 0.5f, d * 2.0f - 3}, {0.3f, 1, 0.3f}, {0.5f, 0.3f, 0.1f, 1});
-                Add(segment->transform(), PrimitiveType::Cone, {side, 1.6f, d * 2.0f - 3}, {1.2f, 1.4f, 1.2f}, {0.1f, 0.5f, 0.2f, 1});
+                Add(segment->transform(), PrimitiveType::Cylinder, {side, 0.5f, d * 2.0f - 3},
+                    {0.3f, 1, 0.3f}, {0.5f, 0.3f, 0.1f, 1});
+                Add(segment->transform(), PrimitiveType::Cone, {side, 1.6f, d * 2.0f - 3}, {1.2f, 1.4f, 1.2f},
+                    {0.1f, 0.5f, 0.2f, 1});
             }
-            if (i % 3 == 2) Add(segment->transform(), PrimitiveType::Cube, {0, 0.5f, 2}, {4, 1, 0.4f}, {0.7f, 0.7f, 0.7f, 1});
+            if (i % 3 == 2)
+                Add(segment->transform(), PrimitiveType::Cube, {0, 0.5f, 2}, {4, 1, 0.4f},
+                    {0.7f, 0.7f, 0.7f, 1});
         }
         for (int r = 0; r < 3; ++r) {
             auto* racer = GameObject::Create("Racer");
             racer->transform()->SetPosition({-1.5f + 1.5f * r, 0, 2});
-            Add(racer->transform(), PrimitiveType::Capsule, {0, 0.6f, 0}, {0.6f, 1.0f, 1.2f}, {0.6f, 0.4f, 0.3f, 1});
-            Add(racer->transform(), PrimitiveType::Sphere, {0, 1.0f, 0.6f}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.4f, 0.3f, 1});
+            Add(racer->transform(), PrimitiveType::Capsule, {0, 0.6f, 0}, {0.6f, 1.0f, 1.2f},
+                {0.6f, 0.4f, 0.3f, 1});
+            Add(racer->transform(), PrimitiveType::Sphere, {0, 1.0f, 0.6f}, {0.5f, 0.5f, 0.5f},
+                {0.6f, 0.4f, 0.3f, 1});
             for (int leg = 0; leg < 4; ++leg)
-                Add(racer->transform(), PrimitiveType::Cylinder, {leg % 2 ? 0.2f : -0.2f, 0.2f, leg < 2 ? 0.3f : -0.3f}, {0.12f, 0.4f, 0.12f}, {0.4f, 0.3f, 0.2f, 1});
+                Add(racer->transform(), PrimitiveType::Cylinder,
+                    {leg % 2 ? 0.2f : -0.2f, 0.2f, leg < 2 ? 0.3f : -0.3f}, {0.12f, 0.4f, 0.12f},
+                    {0.4f, 0.3f, 0.2f, 1});
             auto* shadow = racer->AddComponent<BlobShadow>();
             shadow->useRaycast = false;
             racers.push_back(racer->transform());
@@ -99,7 +112,8 @@ struct RaceScene {
         particles->startSize = FloatRange(0.1f, 0.25f);
         particles->startSpeed = FloatRange(1.0f, 4.0f);
         particles->startLifetime = FloatRange(30.0f);
-        particles->colorPalette = {{1, 0.2f, 0.2f, 1}, {1, 0.9f, 0.2f, 1}, {0.2f, 0.6f, 1, 1}, {0.3f, 1, 0.4f, 1}};
+        particles->colorPalette = {
+            {1, 0.2f, 0.2f, 1}, {1, 0.9f, 0.2f, 1}, {0.2f, 0.6f, 1, 1}, {0.3f, 1, 0.4f, 1}};
         particles->Emit(200);
 
         auto* ui = GameObject::Create("Canvas", nullptr, true);

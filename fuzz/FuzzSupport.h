@@ -5,18 +5,20 @@
 // may be refused (a ContentError, reported like any other); it must never
 // crash, hang or grow without bound.
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 
 namespace Fuzz {
 
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 // Errors about the input are expected by the thousand: they stay off stderr.
 inline void Quiet() { Engine::Log::SetQuiet(true); }
@@ -36,7 +38,8 @@ inline const std::filesystem::path& Scratch() {
 }
 
 inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, size_t size) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace Fuzz

@@ -27,8 +27,8 @@ namespace {
 void WriteRows(const std::filesystem::path& file, const std::string& text) {
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) return sqlite3_close(db), void();
-    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs VALUES (?, ?)", -1, &insert, nullptr);
     std::istringstream lines(text);
@@ -39,11 +39,20 @@ void WriteRows(const std::filesystem::path& file, const std::string& text) {
         const std::string value = line.substr(equals + 1);
         sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         switch (line[0]) {
-            case 'i': sqlite3_bind_int64(insert, 2, std::strtoll(value.c_str(), nullptr, 10)); break;
-            case 'r': sqlite3_bind_double(insert, 2, std::strtod(value.c_str(), nullptr)); break;
-            case 'b': sqlite3_bind_blob(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-            case 'n': sqlite3_bind_null(insert, 2); break;
-            default: sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            case 'i':
+                sqlite3_bind_int64(insert, 2, std::strtoll(value.c_str(), nullptr, 10));
+                break;
+            case 'r':
+                sqlite3_bind_double(insert, 2, std::strtod(value.c_str(), nullptr));
+                break;
+            case 'b':
+                sqlite3_bind_blob(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+                break;
+            case 'n':
+                sqlite3_bind_null(insert, 2);
+                break;
+            default:
+                sqlite3_bind_text(insert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -61,7 +70,8 @@ void WriteRows(const std::filesystem::path& file, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Engine::Log::Capture log;
-    static Engine::World world(std::make_shared<Engine::SteppedClock>());  // where the game's event hub is looked for
+    static Engine::World world(
+        std::make_shared<Engine::SteppedClock>());  // where the game's event hub is looked for
     const std::filesystem::path folder = Fuzz::Scratch() / "prefs";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

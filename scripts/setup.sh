@@ -13,7 +13,7 @@ web=false
 [ "${1:-}" = "--web" ] && web=true
 
 PACKAGES=(
-  build-essential cmake pkg-config python3
+  build-essential cmake pkg-config python3 clang-format
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libgles-dev libegl-dev libgl1-mesa-dri

@@ -57,8 +57,9 @@ CLI::Validator WholeNumber(long long min, long long max) {
             const char* end = text.data() + text.size();
             const auto [last, error] = std::from_chars(text.data(), end, value);
             if (error == std::errc::invalid_argument || last != end) return "must be a whole number";
-            if (error == std::errc::result_out_of_range) return value < 0 ? "must be " + std::to_string(min) + " or more"
-                                                                         : "must be " + std::to_string(max) + " or less";
+            if (error == std::errc::result_out_of_range)
+                return value < 0 ? "must be " + std::to_string(min) + " or more"
+                                 : "must be " + std::to_string(max) + " or less";
             if (value < min) return "must be " + std::to_string(min) + " or more";
             if (value > max) return "must be " + std::to_string(max) + " or less";
             return {};
@@ -73,7 +74,8 @@ CLI::Validator Seed() {
             const char* end = text.data() + text.size();
             const auto [last, error] = std::from_chars(text.data(), end, value);
             if (error != std::errc() || last != end)
-                return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+                return "must be a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<uint64_t>::max());
             return {};
         },
         "");
@@ -103,36 +105,42 @@ int Run(int argc, char** argv) {
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "Print the game's development log lines");
     cli.add_option("--quit-after", quitAfter, "Game seconds after which to exit")->check(Seconds());
-    auto* shot = cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
+    auto* shot =
+        cli.add_option("--screenshot", options.screenshotFile, "Write a PNG of the window to this file");
     cli.add_option("--screenshot-at", options.screenshotAt,
                    "Game seconds at which the screenshot is taken (several: 4,20,40, one file each)")
         ->delimiter(',')
         ->check(Seconds())
         ->needs(shot);
-    cli.add_flag("--screenshot-moments", options.screenshotMoments,
-                 "Screenshots at the session's key moments instead (splash, consent, popups, race start, surfaces, "
-                 "a switch, the finish...), numbered and named after them; quits after the last")
+    cli.add_flag(
+           "--screenshot-moments", options.screenshotMoments,
+           "Screenshots at the session's key moments instead (splash, consent, popups, race start, surfaces, "
+           "a switch, the finish...), numbered and named after them; quits after the last")
         ->needs(shot)
         ->excludes("--screenshot-at");
     std::string windowSize;
-    cli.add_option("--window-size", windowSize, "Size of the window in pixels, WIDTHxHEIGHT (default 540x960)")
+    cli.add_option("--window-size", windowSize,
+                   "Size of the window in pixels, WIDTHxHEIGHT (default 540x960)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             return ParseWindowSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT, each 180 to 8192";
         });
     cli.add_flag("--autoplay", options.autoplay, "Let the autopilot play in the window (a demo)");
-    cli.add_flag("--stepped-clock", options.steppedClock,
-                 "Window: every frame is 1/60 s of game time, however long it takes (repeatable screenshots)");
+    cli.add_flag(
+        "--stepped-clock", options.steppedClock,
+        "Window: every frame is 1/60 s of game time, however long it takes (repeatable screenshots)");
     cli.add_option("--levels", options.levels, "Headless: play this many levels and report each")
         ->check(WholeNumber(1, kMaxSessionLevels));
     cli.add_option("--start-level", options.startLevel, "Headless session: the level to start from")
         ->check(WholeNumber(1, std::numeric_limits<int>::max()));
-    cli.add_option("--report", options.report, "Headless session output")->check(CLI::IsMember({"text", "json"}));
+    cli.add_option("--report", options.report, "Headless session output")
+        ->check(CLI::IsMember({"text", "json"}));
     cli.add_option("--autopilot", options.autopilot, "How well the autopilot plays")
         ->check(CLI::IsMember({"skilled", "novice"}));
-    cli.add_option("--frame-stats", options.frameStatsFile,
-                   "Windowed: write each frame's CPU and present times, the first frame's time and the peak memory "
-                   "to this file");
+    cli.add_option(
+        "--frame-stats", options.frameStatsFile,
+        "Windowed: write each frame's CPU and present times, the first frame's time and the peak memory "
+        "to this file");
     // "--levels must be 1 or more" reads better than CLI11's "--levels: must ...".
     cli.failure_message([](const CLI::App* app, const CLI::Error& e) {
         std::string text = CLI::FailureMessage::simple(app, e);
@@ -151,7 +159,8 @@ int Run(int argc, char** argv) {
         Engine::WindowOptions windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
-        if (auto window = Engine::Window::Open(windowOptions, error)) return RunWindowed(std::move(window), options, BootGame);
+        if (auto window = Engine::Window::Open(windowOptions, error))
+            return RunWindowed(std::move(window), options, BootGame);
         std::fprintf(stderr, "Form Dash: %s; playing headless in the terminal instead.\n", error.c_str());
         // Without a window the autopilot plays a few levels in the terminal view.
         if (options.levels == 0) options.levels = 3;

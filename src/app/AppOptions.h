@@ -22,13 +22,13 @@ struct AppOptions {
     // (shot-01-splash.png, shot-02-consent.png...); the game quits once it
     // has them all.
     bool screenshotMoments = false;
-    int windowWidth = 540;            // pixels of the window's drawing area
+    int windowWidth = 540;  // pixels of the window's drawing area
     int windowHeight = 960;
-    bool autoplay = false;            // the autopilot plays in the window
-    bool steppedClock = false;        // window: 1/60 s of game time a frame, whatever the real time
-    int levels = 0;                   // headless: levels to play in a session (0: none)
-    int startLevel = 0;               // headless session: level to start from (0: the saved one)
-    std::string report = "text";      // headless session output: text or json
+    bool autoplay = false;              // the autopilot plays in the window
+    bool steppedClock = false;          // window: 1/60 s of game time a frame, whatever the real time
+    int levels = 0;                     // headless: levels to play in a session (0: none)
+    int startLevel = 0;                 // headless session: level to start from (0: the saved one)
+    std::string report = "text";        // headless session output: text or json
     std::string autopilot = "skilled";  // skilled or novice
     // Windowed: a file of one line per frame (its CPU and present times) and
     // the first frame's time and the peak memory, for the benchmarks.

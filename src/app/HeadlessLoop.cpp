@@ -22,7 +22,8 @@ int RunHeadless(const AppOptions& options, const BootFunction& boot) {
     } forgetRenderer;
     boot(world, options);
     if (!options.screenshotFile.empty())
-        Engine::Log::Warning("Screenshot '" + options.screenshotFile + "' not taken: there is no window to take it from");
+        Engine::Log::Warning("Screenshot '" + options.screenshotFile +
+                             "' not taken: there is no window to take it from");
     // Without a game that ends the run itself, a headless run lasts five
     // game seconds unless told otherwise.
     const double seconds = options.quitAfter.value_or(5.0);

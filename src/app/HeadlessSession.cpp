@@ -47,7 +47,8 @@ std::vector<LiveView::Lane> Lanes() {
         lane.name = i == 0 ? "you" : racer->PlayerName();
         lane.form = FormName(racer);
         const float length = race->MapLength();
-        lane.progress = length > 0.0f ? std::clamp(racer->transform()->position().z / length, 0.0f, 1.0f) : 0.0f;
+        lane.progress =
+            length > 0.0f ? std::clamp(racer->transform()->position().z / length, 0.0f, 1.0f) : 0.0f;
         lane.finished = racer->IsFinishedRace();
         lanes.push_back(lane);
     }
@@ -73,7 +74,8 @@ int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
     return PlaySession(world, *clock, options, stdout);
 }
 
-int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOptions& options, std::FILE* out) {
+int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOptions& options,
+                std::FILE* out) {
     Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
     Engine::DontDestroyOnLoad(pilotObject);
     auto* pilot = pilotObject->AddComponent<Autopilot>();
@@ -85,16 +87,16 @@ int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOpti
     int done = 0;
     pilot->OnLevelDone = [&](const RaceRecord& r) {
         if (live) view.Clear();
-        report.Level({r.level, r.mapId, r.rank, r.raceTime, r.switches, r.coinsBefore, r.coinsAfter, r.zooVisits,
-                      r.zooFeeds, r.zooLevels});
+        report.Level({r.level, r.mapId, r.rank, r.raceTime, r.switches, r.coinsBefore, r.coinsAfter,
+                      r.zooVisits, r.zooFeeds, r.zooLevels});
         ++done;
     };
 
     report.Header();
     const std::clock_t cpuStart = std::clock();
     // Generous: every level may take its whole race time plus its screens.
-    const long long maxFrames =
-        static_cast<long long>(options.levels) * static_cast<long long>((pilot->maxRaceSeconds + 120.0) / kFrame);
+    const long long maxFrames = static_cast<long long>(options.levels) *
+                                static_cast<long long>((pilot->maxRaceSeconds + 120.0) / kFrame);
     long long frame = 0;
     bool stalled = false;
     bool offline = false;
@@ -105,14 +107,16 @@ int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOpti
         ++frame;
         if (live && frame % kLiveViewEveryFrames == 0) {
             RaceManager* race = RaceManager::Instance();
-            view.Draw(done, options.levels, race ? race->LoadedLevel() : 0, Lanes(), race ? race->RaceTime() : 0.0);
+            view.Draw(done, options.levels, race ? race->LoadedLevel() : 0, Lanes(),
+                      race ? race->RaceTime() : 0.0);
         }
         // A level that does not load is a broken build of the content: a
         // session reports it at once instead of racing on a stand-in map.
         if (RaceManager* race = RaceManager::Instance(); race && !race->LevelLoadError().empty()) {
             if (live) view.Clear();
             // The error itself was logged once, where the level was read.
-            std::fprintf(stderr, "Form Dash: the session stops: level %d does not load\n", race->LoadedLevel());
+            std::fprintf(stderr, "Form Dash: the session stops: level %d does not load\n",
+                         race->LoadedLevel());
             return SESSION_BROKEN_LEVEL;
         }
         if (AsksForConnection()) {
@@ -121,7 +125,8 @@ int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOpti
                 offline = true;
                 break;
             }
-        } else if (Engine::Platform::Get().internetReachability() != Engine::NetworkReachability::NotReachable) {
+        } else if (Engine::Platform::Get().internetReachability() !=
+                   Engine::NetworkReachability::NotReachable) {
             offlineSince = -1.0;
         }
         if (frame > maxFrames) {
@@ -132,10 +137,13 @@ int PlaySession(Engine::World& world, Engine::SteppedClock& clock, const AppOpti
     QuitGame(world);
     if (live) view.Clear();
     report.Summary(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, true);
-    const std::string played = std::to_string(done) + " of " + std::to_string(options.levels) + " levels were played";
+    const std::string played =
+        std::to_string(done) + " of " + std::to_string(options.levels) + " levels were played";
     if (offline) {
-        Engine::Log::Error("The session ends: the game needs an internet connection (\"require_connection\") and "
-                           "the device is offline; " + played);
+        Engine::Log::Error(
+            "The session ends: the game needs an internet connection (\"require_connection\") and "
+            "the device is offline; " +
+            played);
         return SESSION_NEEDS_NETWORK;
     }
     if (stalled) {

@@ -57,8 +57,10 @@ Popup* SettledTopPopup() {
 std::string SessionMoments::Screen() {
     if (QuillmoorSDK::ConsentCard::Current() || QuillmoorSDK::AdCard::Current()) return "ad";
     GameManager* game = GameManager::Instance();
-    if (SplashScreen* splash = game ? game->_splashScreen.Get() : nullptr; splash && splash->IsShowing()) return "splash";
-    if (Popup* popup = TopPopup()) return Lower(popup->gameObject()->name()) == "endview" ? "results" : "popup";
+    if (SplashScreen* splash = game ? game->_splashScreen.Get() : nullptr; splash && splash->IsShowing())
+        return "splash";
+    if (Popup* popup = TopPopup())
+        return Lower(popup->gameObject()->name()) == "endview" ? "results" : "popup";
     RaceManager* race = RaceManager::Instance();
     return race && race->IsRacing() ? "race" : "menu";
 }
@@ -105,8 +107,8 @@ std::string SessionMoments::Next(double now) {
         // their picture waits for "No thanks".
         const std::string name = Lower(popup->gameObject()->name());
         Engine::Button* noThanks = Engine::UiFactory::FindButton(popup->gameObject(), "BtnNoThanks");
-        if (name != "endview" ||
-            (noThanks && noThanks->gameObject()->activeInHierarchy() && Engine::CanvasGroup::GroupAlpha(noThanks->gameObject()) > 0.5f))
+        if (name != "endview" || (noThanks && noThanks->gameObject()->activeInHierarchy() &&
+                                  Engine::CanvasGroup::GroupAlpha(noThanks->gameObject()) > 0.5f))
             moment = {name, 0.15};
     } else if (racing && !_seen.count("race start")) {
         moment = {"race start", 1.0};

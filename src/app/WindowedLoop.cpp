@@ -93,8 +93,10 @@ public:
     explicit FrameStatsFile(const std::string& file) {
         if (file.empty()) return;
         _out.open(file);
-        if (!_out) Engine::Log::Error("Frame stats '" + file + "' cannot be written");
-        else _out << "# frame game_s tick_ms draw_ms present_ms screen\n";
+        if (!_out)
+            Engine::Log::Error("Frame stats '" + file + "' cannot be written");
+        else
+            _out << "# frame game_s tick_ms draw_ms present_ms screen\n";
     }
     ~FrameStatsFile() {
         if (_out) _out << "# peak_rss_kb " << PeakRssKb() << "\n";
@@ -102,8 +104,8 @@ public:
     void Add(int frame, double gameTime, double tick, double draw, double present) {
         if (!_out) return;
         if (frame == 0) _out << "# first_frame_ms " << SinceProcessStart() * 1000.0 << "\n";
-        _out << frame << ' ' << gameTime << ' ' << tick * 1000.0 << ' ' << draw * 1000.0 << ' ' << present * 1000.0 << ' '
-             << SessionMoments::Screen() << '\n';
+        _out << frame << ' ' << gameTime << ' ' << tick * 1000.0 << ' ' << draw * 1000.0 << ' '
+             << present * 1000.0 << ' ' << SessionMoments::Screen() << '\n';
     }
 
 private:
@@ -111,7 +113,8 @@ private:
     static double SinceProcessStart() {
         std::ifstream stat("/proc/self/stat");
         std::string field;
-        for (int i = 0; i < 22 && stat >> field; ++i) {}  // the 22nd field: start time in clock ticks
+        for (int i = 0; i < 22 && stat >> field; ++i) {
+        }  // the 22nd field: start time in clock ticks
         std::ifstream uptime("/proc/uptime");
         double up = 0.0;
         uptime >> up;
@@ -190,15 +193,16 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         }
         if (options.screenshotMoments) {
             const std::string moment = moments.Next(gameTime);
-            if (!moment.empty() && !WriteShot(*renderer, MomentFile(options.screenshotFile, moments.count(), moment)))
+            if (!moment.empty() &&
+                !WriteShot(*renderer, MomentFile(options.screenshotFile, moments.count(), moment)))
                 exitCode = 1;
             if (moments.count() >= SessionMoments::MAX_MOMENTS) break;
         }
         const auto presentStart = Wall::now();
         window->Present();
         const auto presentEnd = Wall::now();
-        statsFile.Add(frameNumber++, gameTime, seconds(drawStart - tickStart), seconds(presentStart - drawStart),
-                      seconds(presentEnd - presentStart));
+        statsFile.Add(frameNumber++, gameTime, seconds(drawStart - tickStart),
+                      seconds(presentStart - drawStart), seconds(presentEnd - presentStart));
         const int target = Engine::Platform::Get().targetFrameRate();
         limiter.SetRate(target > 0 && target < 60 ? target : 60);
         limiter.Wait();

@@ -176,8 +176,8 @@ void FirebaseManager::StoreValue(const RemoteConfigData& entry) {
             const double truncated = std::trunc(value.number);
             if (!(truncated >= entry.Min && truncated <= entry.Max)) {
                 QM_Utils::Log("Remote values " + client.SourceName() + ": key " + name + " holds " +
-                                  FormatValue(value.number) + ", outside " + std::to_string(entry.Min) + " to " +
-                                  std::to_string(entry.Max) + "; the stored value stays",
+                                  FormatValue(value.number) + ", outside " + std::to_string(entry.Min) +
+                                  " to " + std::to_string(entry.Max) + "; the stored value stays",
                               LogType::Warning);
                 return;
             }

@@ -53,7 +53,8 @@ TEST(HeadlessSession, PlaysLevelsThroughTheLoopAndRepeatsByteForByte) {
         // What the zoo visit before the race fed is gone from the balance.
         EXPECT_EQ(entry["coins_before"].get<int>(), coins - 100 * entry["zoo_feeds"].get<int>()) << line;
         coins = entry["coins_after"].get<int>();
-        EXPECT_GE(coins - entry["coins_before"].get<int>(), 300) << "a finished race pays at least the third reward";
+        EXPECT_GE(coins - entry["coins_before"].get<int>(), 300)
+            << "a finished race pays at least the third reward";
     }
     EXPECT_EQ(level, 3);
 }
@@ -67,7 +68,8 @@ TEST(HeadlessSession, TheReportDoesNotDependOnTheMemoryAllocator) {
     TempDir plainDir;
     TempDir tunedDir;
     const std::string session = "--levels 4 --seed 7 --report json --data-dir ";
-    const std::string plain = RunBinary(session + plainDir.path.string(), "env -u GLIBC_TUNABLES -u MALLOC_PERTURB_");
+    const std::string plain =
+        RunBinary(session + plainDir.path.string(), "env -u GLIBC_TUNABLES -u MALLOC_PERTURB_");
     const std::string tuned = RunBinary(session + (tunedDir / "a" / "longer" / "path").string(),
                                         "env GLIBC_TUNABLES=glibc.malloc.tcache_count=0");
     ASSERT_NE(plain.find("\"summary\""), std::string::npos) << plain;

@@ -25,9 +25,9 @@ struct Outcome {
 Outcome PlayOneLevel(const fs::path& content, const fs::path& data) {
     fs::create_directories(data);
     const fs::path errors = data / "stderr.txt";
-    const std::string command = "FORMDASH_CONTENT_DIR=" + content.string() + " " + std::getenv("FORMDASH_BINARY") +
-                                " --levels 1 --seed 3 --data-dir " + data.string() + " >/dev/null 2>" +
-                                errors.string();
+    const std::string command = "FORMDASH_CONTENT_DIR=" + content.string() + " " +
+                                std::getenv("FORMDASH_BINARY") + " --levels 1 --seed 3 --data-dir " +
+                                data.string() + " >/dev/null 2>" + errors.string();
     const int status = std::system(command.c_str());
     std::ifstream in(errors);
     std::stringstream text;

@@ -42,10 +42,14 @@ void PrintTo(const FlagCase& c, std::ostream* out) { *out << c.name << " " << c.
 const FlagCase kCases[] = {
     {"Defaults", "{}"},
     {"RequireConnectionOnline", R"({"require_connection": true})"},
-    {"CollapsibleInRaceSoon", R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 1})"},
-    {"CollapsibleInRaceAtOnce", R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 0})"},
-    {"CollapsibleInRaceNever", R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 100000})"},
-    {"CollapsibleInRaceNegative", R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": -5})"},
+    {"CollapsibleInRaceSoon",
+     R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 1})"},
+    {"CollapsibleInRaceAtOnce",
+     R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 0})"},
+    {"CollapsibleInRaceNever",
+     R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": 100000})"},
+    {"CollapsibleInRaceNegative",
+     R"({"show_collap_ad": true, "enable_collap_ingame": true, "collap_time_count": -5})"},
     {"CollapsibleShowOnly", R"({"show_collap_ad": true})"},
     {"CollapsibleInGameOnly", R"({"enable_collap_ingame": true})"},
     {"NewPetBeforeTheRace", R"({"new_pet_config": 1})"},
@@ -146,7 +150,9 @@ TEST_P(RemoteFlags, AHeadlessSessionPlaysEveryLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RemoteFlags, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FlagCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RemoteFlagsTable, NamesEveryRemoteKey) {
     std::set<std::string> named;
@@ -173,7 +179,8 @@ TEST(RemoteFlagsOffline, RequiringAConnectionOfflineShowsThePopupAndEndsTheSessi
     EXPECT_EQ(run.exitCode, App::SESSION_NEEDS_NETWORK) << run.report;
     UIManager* ui = UIManager::Instance();
     ASSERT_TRUE(ui && ui->ConnectionView());
-    EXPECT_TRUE(ui->ConnectionView()->gameObject()->activeInHierarchy()) << "the connection popup is what stopped play";
+    EXPECT_TRUE(ui->ConnectionView()->gameObject()->activeInHierarchy())
+        << "the connection popup is what stopped play";
     bool saidWhy = false;
     for (const std::string& error : game.Errors())
         saidWhy = saidWhy || error.find("needs an internet connection") != std::string::npos;
@@ -210,13 +217,15 @@ TEST(RemoteFlagsMrec, TheResultsLeaveTheMrecAndTheBannerRoomAndNoThanksGoesOn) {
             ads.emplace_back(label->text, OnScreen(label->transform()->parent()->gameObject()));
     ASSERT_EQ(ads.size(), 2u) << "the MREC and the banner are both up";
 
-    for (const char* path : {"EndView/Reward", "EndView/Rank1", "EndView/Rank2", "EndView/Rank3", "EndView/BtnBonus",
-                             "EndView/BtnNoThanks"}) {
+    for (const char* path : {"EndView/Reward", "EndView/Rank1", "EndView/Rank2", "EndView/Rank3",
+                             "EndView/BtnBonus", "EndView/BtnNoThanks"}) {
         Engine::GameObject* part = game.Find(path);
         ASSERT_NE(part, nullptr) << path;
-        for (const auto& [ad, area] : ads) EXPECT_FALSE(Overlap(OnScreen(part), area)) << ad << " covers " << path;
+        for (const auto& [ad, area] : ads)
+            EXPECT_FALSE(Overlap(OnScreen(part), area)) << ad << " covers " << path;
     }
     ASSERT_TRUE(game.Press("EndView/BtnNoThanks"));
     EXPECT_TRUE(game.RunUntil(
-        [] { return RaceManager::Instance() && RaceManager::Instance()->LoadedLevel() == kStartLevel + 1; }, 10.0));
+        [] { return RaceManager::Instance() && RaceManager::Instance()->LoadedLevel() == kStartLevel + 1; },
+        10.0));
 }

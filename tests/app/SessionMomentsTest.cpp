@@ -27,8 +27,11 @@ TEST(SessionMoments, AFirstSessionShowsItsScreensRaceAndSurfacesOnceEachInOrder)
     }
     std::string all;
     for (const std::string& label : seen) all += label + "; ";
-    auto at = [&](const std::string& label) { return std::find(seen.begin(), seen.end(), label) - seen.begin(); };
-    const std::vector<std::string> order = {"splash", "start screen", "race start", "on land", "finish", "endview"};
+    auto at = [&](const std::string& label) {
+        return std::find(seen.begin(), seen.end(), label) - seen.begin();
+    };
+    const std::vector<std::string> order = {"splash",  "start screen", "race start",
+                                            "on land", "finish",       "endview"};
     for (size_t i = 0; i < order.size(); ++i) {
         ASSERT_LT(at(order[i]), static_cast<long>(seen.size())) << order[i] << " was not seen: " << all;
         if (i > 0) {
@@ -37,6 +40,7 @@ TEST(SessionMoments, AFirstSessionShowsItsScreensRaceAndSurfacesOnceEachInOrder)
     }
     std::vector<std::string> sorted = seen;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a moment came twice: " << all;
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "a moment came twice: " << all;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

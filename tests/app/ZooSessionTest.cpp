@@ -20,7 +20,8 @@
 namespace {
 
 std::string RunBinary(const std::string& arguments) {
-    const std::string command = std::string(std::getenv("FORMDASH_BINARY")) + " --headless " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(std::getenv("FORMDASH_BINARY")) + " --headless " + arguments + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 4096> buffer{};
@@ -107,5 +108,6 @@ TEST(ZooSession, EveryAnimalAtZooLevelTwoRacesAtLeastFivePercentFaster) {
         baseTime += base.levels[i]["time"].get<double>();
         fasterTime += faster.levels[i]["time"].get<double>();
     }
-    EXPECT_LE(fasterTime, 0.95 * baseTime) << "level 0: " << baseTime << " s, level 2: " << fasterTime << " s";
+    EXPECT_LE(fasterTime, 0.95 * baseTime)
+        << "level 0: " << baseTime << " s, level 2: " << fasterTime << " s";
 }

@@ -17,11 +17,13 @@ TEST(InRaceBoost, AnAdUnlocksTheNextBoostAndPlaysTheHighlight) {
     ShippedGame game(options);
     ASSERT_TRUE(game.ReachStartScreen());
     ASSERT_TRUE(game.Press("BtnStart"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.WhyNotPressable(game.FindButton("BtnBoostInRace")).empty(); }, 5.0));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.WhyNotPressable(game.FindButton("BtnBoostInRace")).empty(); }, 5.0));
     ASSERT_TRUE(game.Press("BtnBoostInRace"));  // the first boost is free
     EXPECT_EQ(QuillmoorSDK::AdCard::Current(), nullptr);
 
-    ASSERT_TRUE(game.RunUntil([&] { return game.WhyNotPressable(game.FindButton("BtnBoostInRace")).empty(); }, 10.0));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.WhyNotPressable(game.FindButton("BtnBoostInRace")).empty(); }, 10.0));
     auto* pulse = game.Find("BoostNotify")->GetComponent<HighlightPulse>();
     EXPECT_EQ(pulse->_ring->color.a, 0.0f);
     ASSERT_TRUE(game.Press("BtnBoostInRace"));

@@ -116,8 +116,10 @@ TEST_P(LevelEventsTest, WinEventsAreBoundedPerLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEventsTest,
-                         ::testing::Values(LevelEvents{1, true, true, true}, LevelEvents{20, true, true, true},
-                                           LevelEvents{21, true, true, false}, LevelEvents{61, true, false, false},
+                         ::testing::Values(LevelEvents{1, true, true, true},
+                                           LevelEvents{20, true, true, true},
+                                           LevelEvents{21, true, true, false},
+                                           LevelEvents{61, true, false, false},
                                            LevelEvents{101, false, false, false}));
 
 TEST_F(RaceLoopTest, LevelOneDesignEventsCarryATrailingBlank) {
@@ -196,7 +198,8 @@ TEST_F(RaceLoopTest, ProgressMarkersAreClampedToTheBar) {
 // in the window and keeps the stored level for when the file is mended.
 TEST_F(RaceLoopTest, ABrokenLevelRacesOnAMapThatLoadsAndSaysSoOnce) {
     TempDir content;
-    std::filesystem::copy(Engine::Resources::ContentRoot(), content.path, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Engine::Resources::ContentRoot(), content.path,
+                          std::filesystem::copy_options::recursive);
     std::ofstream(content / "Prefabs/Levels/Level07.json")
         << R"({"forms": ["HORSE"], "track": [{"surface": "WOOD", "length": 1e9}]})";
     Engine::Resources::SetContentRoot(content.path);

@@ -63,7 +63,8 @@ double IntersectionOverUnion(const Mask& a, const Mask& b) {
 class AnimalPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XvfbRun::HasDisplay()) GTEST_SKIP() << "needs a display; AnimalPicturesUnderXvfb runs this suite";
+        if (!XvfbRun::HasDisplay())
+            GTEST_SKIP() << "needs a display; AnimalPicturesUnderXvfb runs this suite";
         std::string error;
         window = Window::Open({}, error);
         ASSERT_TRUE(window) << error;
@@ -97,7 +98,8 @@ protected:
             rect->SetAnchorMax({0, 1});
             rect->SetPivot({0, 1});
             rect->SetSizeDelta({CELL, CELL});
-            rect->SetAnchoredPosition({CELL * static_cast<float>(i % COLUMNS) + 20.0f, -CELL * static_cast<float>(i / COLUMNS) - 20.0f});
+            rect->SetAnchoredPosition({CELL * static_cast<float>(i % COLUMNS) + 20.0f,
+                                       -CELL * static_cast<float>(i / COLUMNS) - 20.0f});
             go->AddComponent<Image>()->sprite = pictures[i];
         }
         PixelImage image;
@@ -106,7 +108,8 @@ protected:
             renderer->Render(tw->world, window->drawableSize());
         }
         EXPECT_TRUE(renderer->ReadPixels(image));
-        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(image, std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
+            WritePng(image, std::string(dir) + "/" + name + ".png");
         return image;
     }
     static Mask MaskAt(const PixelImage& image, size_t index) {
@@ -151,7 +154,8 @@ TEST_F(AnimalPictures, EachAnimalHasAnAnimalsOutlineOfItsOwn) {
         for (size_t a = 0; a < masks.size(); ++a)
             for (size_t b = a + 1; b < masks.size(); ++b)
                 EXPECT_LE(IntersectionOverUnion(masks[a], masks[b]), 0.8)
-                    << skins->_skins[a]->ModelName() << " and " << skins->_skins[b]->ModelName() << " in group " << group;
+                    << skins->_skins[a]->ModelName() << " and " << skins->_skins[b]->ModelName()
+                    << " in group " << group;
     }
 }
 
@@ -169,7 +173,8 @@ TEST_F(AnimalPictures, EveryPetIsASmallAnimalOfItsOwn) {
     }
     for (size_t a = 0; a < masks.size(); ++a)
         for (size_t b = a + 1; b < masks.size(); ++b)
-            EXPECT_LE(IntersectionOverUnion(masks[a], masks[b]), 0.85) << pets->Data()[a].Name << " and " << pets->Data()[b].Name;
+            EXPECT_LE(IntersectionOverUnion(masks[a], masks[b]), 0.85)
+                << pets->Data()[a].Name << " and " << pets->Data()[b].Name;
 }
 
 // At race distance, from the race camera behind and above, each form (both
@@ -181,15 +186,18 @@ TEST_F(AnimalPictures, AtRaceDistanceEveryFormStandsOutFromBehind) {
     camera->backgroundColor = {0.55f, 0.78f, 0.95f, 1.0f};
     // The race camera keeps 42 degrees across on a tall phone.
     const glm::vec2 size(window->drawableSize());
-    camera->fieldOfView = std::max(55.0f, glm::degrees(2.0f * std::atan(std::tan(glm::radians(21.0f)) * size.y / size.x)));
+    camera->fieldOfView =
+        std::max(55.0f, glm::degrees(2.0f * std::atan(std::tan(glm::radians(21.0f)) * size.y / size.x)));
     const glm::vec3 eye(0.0f, 3.2f, -5.5f), target(0.0f, 0.3f, 2.0f);
     camera->transform()->SetPosition(eye);
     camera->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
 
     std::vector<std::string> models;
     for (int group = 1; group <= 2; ++group)
-        for (const SkinDataPtr& skin : Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(group))->_skins)
-            if (std::find(models.begin(), models.end(), skin->ModelPath()) == models.end()) models.push_back(skin->ModelPath());
+        for (const SkinDataPtr& skin :
+             Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(group))->_skins)
+            if (std::find(models.begin(), models.end(), skin->ModelPath()) == models.end())
+                models.push_back(skin->ModelPath());
     constexpr int CROP = 150, ACROSS = 5;
     PixelImage sheet;
     sheet.width = CROP * ACROSS;
@@ -220,13 +228,15 @@ TEST_F(AnimalPictures, AtRaceDistanceEveryFormStandsOutFromBehind) {
         const int sx = static_cast<int>(m % ACROSS) * CROP, sy = static_cast<int>(m / ACROSS) * CROP;
         for (int y = 0; y < CROP; ++y)
             for (int x = 0; x < CROP; ++x) {
-                const int fx = std::clamp(cx + x, 0, frame.width - 1), fy = std::clamp(cy + y, 0, frame.height - 1);
+                const int fx = std::clamp(cx + x, 0, frame.width - 1),
+                          fy = std::clamp(cy + y, 0, frame.height - 1);
                 const glm::u8vec4 c = frame.At(fx, fy);
                 const size_t at = static_cast<size_t>(((sy + y) * sheet.width + sx + x) * 4);
                 for (int k = 0; k < 4; ++k) sheet.rgba[at + static_cast<size_t>(k)] = c[k];
             }
     }
-    if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(sheet, std::string(dir) + "/RaceDistance.png");
+    if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
+        WritePng(sheet, std::string(dir) + "/RaceDistance.png");
 }
 
 TEST(AnimalPicturesUnderXvfb, RunsTheWindowedSuite) {

@@ -99,8 +99,9 @@ TEST(BinaryWindow, WithoutADisplaySaysSoInOneLineAndPlaysHeadless) {
     ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
     TempDir dir;
     const fs::path log = dir / "stderr.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Binary() + " --data-dir " + (dir.path / "data").string() +
-                                " --quit-after 0.5 2>" + log.string() + " >/dev/null";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Binary() + " --data-dir " +
+                                (dir.path / "data").string() + " --quit-after 0.5 2>" + log.string() +
+                                " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::FILE* f = std::fopen(log.c_str(), "r");
     ASSERT_TRUE(f);
@@ -123,8 +124,9 @@ TEST(BinaryWindow, UnderXvfbWritesAScreenshotOfTheWindowAtTheAskedTime) {
     ASSERT_FALSE(Binary().empty()) << "FORMDASH_BINARY is set by ctest";
     TempDir dir;
     const fs::path shot = dir.path / "shot.png";
-    const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir.path / "data").string() + " --screenshot " +
-                                    shot.string() + " --screenshot-at 0.5 --quit-after 1 2>/dev/null");
+    const int status =
+        XvfbRun::Run(Binary() + " --data-dir " + (dir.path / "data").string() + " --screenshot " +
+                     shot.string() + " --screenshot-at 0.5 --quit-after 1 2>/dev/null");
     ASSERT_EQ(status, 0);
     Picture picture;
     ASSERT_TRUE(LoadPng(shot, picture)) << "a PNG at " << shot;
@@ -144,10 +146,10 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     // unlock progress complete from about 27 s to 29 s.
     TempDir dir;
     const fs::path shot = dir / "level1.png";
-    const int status = XvfbRun::Run(Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay --stepped-clock" +
-                                    " --screenshot " + shot.string() + " --screenshot-at 3.75,8,28 --quit-after 28" +
-                                    " --frame-stats " + (dir / "frames.txt").string() +
-                                    " 2>" + (dir / "stderr.txt").string());
+    const int status = XvfbRun::Run(
+        Binary() + " --data-dir " + (dir / "data").string() + " --seed 7 --autoplay --stepped-clock" +
+        " --screenshot " + shot.string() + " --screenshot-at 3.75,8,28 --quit-after 28" + " --frame-stats " +
+        (dir / "frames.txt").string() + " 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(status, 0);
     Picture roll, race, results;
     ASSERT_TRUE(LoadPng(dir / "level1-3.75s.png", roll));
@@ -197,8 +199,10 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
 
     // The race: the player in the middle of the screen under its green
     // pointer, a bot on either side; each racer is a horse or a fish.
-    auto racer = [isHorse = Shade({0x9B, 0x6B, 0x3D}), isFish = Shade({0xFF, 0x7A, 0x2A}), isFin = Shade({0xFF, 0xB0, 0x3A})](
-                     glm::vec3 c) { return isHorse(c) || isFish(c) || isFin(c); };
+    auto racer = [isHorse = Shade({0x9B, 0x6B, 0x3D}), isFish = Shade({0xFF, 0x7A, 0x2A}),
+                  isFin = Shade({0xFF, 0xB0, 0x3A})](glm::vec3 c) {
+        return isHorse(c) || isFish(c) || isFin(c);
+    };
     EXPECT_GT(Share(race, {200, 450, 340, 650}, racer), 0.03) << "the player in the middle";
     EXPECT_GT(Share(race, {200, 450, 340, 650}, Shade({51, 217, 77})), 0.001) << "its pointer";
     // Above the form buttons, whose previews show the same forms.
@@ -213,7 +217,8 @@ TEST(BinaryWindow, AutopilotPlaysLevelOneThroughTheRollTheRaceAndTheResults) {
     EXPECT_GT(Share(results, {50, 125, 110, 165}, Shade({255, 94, 91})), 0.5) << "banner: red";
     EXPECT_GT(Share(results, {240, 125, 300, 165}, Shade({76, 195, 90})), 0.3) << "banner: green";
     EXPECT_GT(Share(results, {335, 125, 395, 165}, Shade({95, 184, 232})), 0.3) << "banner: blue";
-    EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30}, 0.2f)), 0.12) << "the unlocked monkey";
+    EXPECT_GT(Share(results, {215, 330, 325, 440}, Shade({0x8A, 0x5A, 0x30}, 0.2f)), 0.12)
+        << "the unlocked monkey";
 }
 
 // A player with 1000 coins at level 3 (two levels played headless first):
@@ -228,8 +233,9 @@ TEST(BinaryWindow, AutopilotVisitsTheZooFeedsAndReturnsToTheRace) {
     const std::string data = " --data-dir " + (dir / "data").string() + " --seed 7";
     ASSERT_EQ(std::system((Binary() + " --headless --levels 2" + data + " >/dev/null 2>&1").c_str()), 0);
     const fs::path shot = dir / "zoo.png";
-    const int status = XvfbRun::Run(Binary() + data + " --autoplay --stepped-clock --screenshot " + shot.string() +
-                                    " --screenshot-at 10,16 --quit-after 16.5 2>" + (dir / "stderr.txt").string());
+    const int status =
+        XvfbRun::Run(Binary() + data + " --autoplay --stepped-clock --screenshot " + shot.string() +
+                     " --screenshot-at 10,16 --quit-after 16.5 2>" + (dir / "stderr.txt").string());
     ASSERT_EQ(status, 0);
     Picture zoo, race;
     ASSERT_TRUE(LoadPng(dir / "zoo-10s.png", zoo));
@@ -249,7 +255,11 @@ TEST(BinaryWindow, AutopilotVisitsTheZooFeedsAndReturnsToTheRace) {
     EXPECT_GT(Share(zoo, {170, 765, 370, 830}, Shade({77, 194, 89})), 0.5) << "the feed button";
     EXPECT_GT(Share(zoo, {0, 380, 540, 760}, lawn), 0.15) << "the lawn";
     EXPECT_GT(Share(zoo, {345, 480, 470, 560}, Shade({150, 90, 45}, 0.2f)), 0.08) << "the horse in its pen";
-    EXPECT_GT(Share(zoo, {250, 505, 290, 575}, [&](glm::vec3 c) { return !Shade({233, 214, 168}, 0.08f)(c); }), 0.2)
+    EXPECT_GT(Share(zoo, {250, 505, 290, 575},
+                    [&](glm::vec3 c) {
+                        return !Shade({233, 214, 168}, 0.08f)(c);
+                    }),
+              0.2)
         << "the keeper on the path";
     // Back in the race: no zoo panel, the race's track under the sky.
     EXPECT_LT(Share(race, {90, 190, 450, 370}, cream), 0.05);

@@ -21,7 +21,8 @@ namespace {
 const glm::vec4 kSky{0.5f, 0.75f, 0.95f, 1.0f};
 const glm::vec4 kGrass{0.3f, 0.7f, 0.25f, 1.0f};
 
-MeshRenderer* Add(const char* name, PrimitiveType type, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+MeshRenderer* Add(const char* name, PrimitiveType type, glm::vec3 position, glm::vec3 scale,
+                  glm::vec4 color) {
     auto* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     go->transform()->SetLocalScale(scale);
@@ -63,7 +64,8 @@ protected:
         window->Present();
         // Set FORMDASH_TEST_SHOTS to a folder to look at what the tests saw.
         if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
-            WritePng(image, std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+            WritePng(image, std::string(dir) + "/" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         return image;
     }
     glm::ivec2 PixelOf(glm::vec3 world, const PixelImage& image) const {
@@ -86,7 +88,9 @@ protected:
 TEST(GlSceneUnderXvfb, RunsTheWindowedSuite) {
     if (XvfbRun::HasDisplay()) GTEST_SKIP() << "a display is present; the suite runs directly";
     if (!XvfbRun::IsAvailable()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-    EXPECT_EQ(XvfbRun::Run(XvfbRun::SelfPath() + " --gtest_filter='GlScene.*:GlUi.*:GlWindow.*:GlPopups.*' --gtest_brief=1"), 0);
+    EXPECT_EQ(XvfbRun::Run(XvfbRun::SelfPath() +
+                           " --gtest_filter='GlScene.*:GlUi.*:GlWindow.*:GlPopups.*' --gtest_brief=1"),
+              0);
 }
 
 TEST_F(GlScene, DrawsSkyGroundAndALitCubeWhereTheCameraSeesIt) {
@@ -119,7 +123,9 @@ TEST_F(GlScene, ShadowDarkensTheGroundAndFogFadesTheDistance) {
 }
 
 TEST_F(GlScene, ManyInstancesOfAMeshShareOneDrawCall) {
-    for (int i = 0; i < 200; ++i) Add("Post", PrimitiveType::Cylinder, {(i % 10) - 4.5f, 0.5f, 4.0f + i / 10}, {0.3f, 1, 0.3f}, {0.6f, 0.4f, 0.2f, 1});
+    for (int i = 0; i < 200; ++i)
+        Add("Post", PrimitiveType::Cylinder, {(i % 10) - 4.5f, 0.5f, 4.0f + i / 10}, {0.3f, 1, 0.3f},
+            {0.6f, 0.4f, 0.2f, 1});
     Draw();
     EXPECT_LE(renderer->stats().drawCalls, 3) << "ground, posts; no call per post";
     EXPECT_GE(renderer->stats().instances, 150);

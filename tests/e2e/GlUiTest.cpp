@@ -52,7 +52,8 @@ protected:
         return c;
     }
     template <class T = Image>
-    T* Make(const char* name, Component* parent, glm::vec2 centre, glm::vec2 size, glm::vec4 color = glm::vec4(1)) {
+    T* Make(const char* name, Component* parent, glm::vec2 centre, glm::vec2 size,
+            glm::vec4 color = glm::vec4(1)) {
         auto* go = GameObject::Create(name, parent->transform(), true);
         Rt(go)->SetSizeDelta(size);
         Rt(go)->SetAnchoredPosition(centre);
@@ -67,7 +68,8 @@ protected:
         EXPECT_TRUE(renderer->ReadPixels(image));
         window->Present();
         if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
-            WritePng(image, std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+            WritePng(image, std::string(dir) + "/" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         return image;
     }
     // Canvas units from the canvas centre to a pixel of the image (top row first).
@@ -152,7 +154,8 @@ TEST_F(GlUi, GroupsFadeMasksClipFillsCutAndButtonsTintWhenPressed) {
     EXPECT_LT(ColorAt(image, {100, 200}).g, 0.05f) << "the rest is empty";
     EXPECT_GT(ColorAt(image, {100, -200}).r, 0.9f) << "the right half of the pie";
     EXPECT_LT(ColorAt(image, {-100, -200}).r, 0.05f) << "the left half stays empty";
-    EXPECT_NEAR(ColorAt(image, {0, -650}).r, button->colors.pressedColor.r, 0.05f) << "a pressed button tints";
+    EXPECT_NEAR(ColorAt(image, {0, -650}).r, button->colors.pressedColor.r, 0.05f)
+        << "a pressed button tints";
 }
 
 TEST_F(GlUi, TextRecipeSpritesAndPreviewsRenderedFromObjects) {

@@ -51,7 +51,8 @@ protected:
         PixelImage image;
         EXPECT_TRUE(renderer->ReadPixels(image));
         window->Present();
-        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(image, std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
+            WritePng(image, std::string(dir) + "/" + name + ".png");
         return image;
     }
 
@@ -64,7 +65,9 @@ protected:
         return go->transform();
     }
     // The window pixel of a point given in canvas units from the lower left.
-    static glm::ivec2 Pixel(glm::vec2 canvas) { return {static_cast<int>(canvas.x * 0.5f), 959 - static_cast<int>(canvas.y * 0.5f)}; }
+    static glm::ivec2 Pixel(glm::vec2 canvas) {
+        return {static_cast<int>(canvas.x * 0.5f), 959 - static_cast<int>(canvas.y * 0.5f)};
+    }
 
     TestWorld tw;
     std::unique_ptr<Window> window;
@@ -122,13 +125,14 @@ TEST_F(Look, EverySurfaceHasAPatternOfItsOwnAlsoInGrey) {
     sun->AddComponent<Light>();
 
     const std::vector<std::pair<std::string, SPEED_TYPE>> tiles = {
-        {"pad", SPEED_TYPE::NONE},  {"land", SPEED_TYPE::LAND},   {"water", SPEED_TYPE::WATER},
-        {"snow", SPEED_TYPE::SNOW}, {"sand", SPEED_TYPE::SAND},   {"wood", SPEED_TYPE::WOOD},
+        {"pad", SPEED_TYPE::NONE},    {"land", SPEED_TYPE::LAND},   {"water", SPEED_TYPE::WATER},
+        {"snow", SPEED_TYPE::SNOW},   {"sand", SPEED_TYPE::SAND},   {"wood", SPEED_TYPE::WOOD},
         {"climb", SPEED_TYPE::CLIMB}, {"cliff", SPEED_TYPE::CLIFF}, {"slope", SPEED_TYPE::SLOPE}};
     constexpr float kTile = 2.8f;
     std::vector<glm::vec3> centres;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const glm::vec3 centre{(static_cast<float>(i % 3) - 1.0f) * kTile, 0.0f, (1.0f - static_cast<float>(i / 3)) * kTile};
+        const glm::vec3 centre{(static_cast<float>(i % 3) - 1.0f) * kTile, 0.0f,
+                               (1.0f - static_cast<float>(i / 3)) * kTile};
         centres.push_back(centre);
         auto* go = GameObject::Create(tiles[i].first);
         go->transform()->SetPosition(centre - glm::vec3(0.0f, 0.5f, 0.0f));
@@ -145,8 +149,10 @@ TEST_F(Look, EverySurfaceHasAPatternOfItsOwnAlsoInGrey) {
     std::map<std::string, Texture> seen;
     for (size_t i = 0; i < tiles.size(); ++i) {
         const glm::vec2 size(image.width, image.height);
-        const glm::vec3 a = camera->WorldToScreenPoint(centres[i] - glm::vec3(kTile * 0.3f, 0.0f, kTile * 0.3f), size);
-        const glm::vec3 b = camera->WorldToScreenPoint(centres[i] + glm::vec3(kTile * 0.3f, 0.0f, kTile * 0.3f), size);
+        const glm::vec3 a =
+            camera->WorldToScreenPoint(centres[i] - glm::vec3(kTile * 0.3f, 0.0f, kTile * 0.3f), size);
+        const glm::vec3 b =
+            camera->WorldToScreenPoint(centres[i] + glm::vec3(kTile * 0.3f, 0.0f, kTile * 0.3f), size);
         const glm::ivec2 lo(std::min(a.x, b.x), image.height - std::max(a.y, b.y));
         const glm::ivec2 hi(std::max(a.x, b.x), image.height - std::min(a.y, b.y));
         seen[tiles[i].first] = Measure(image, lo, hi);
@@ -163,11 +169,13 @@ TEST_F(Look, EverySurfaceHasAPatternOfItsOwnAlsoInGrey) {
     for (auto a = seen.begin(); a != seen.end(); ++a)
         for (auto b = std::next(a); b != seen.end(); ++b) {
             const Texture &p = a->second, &q = b->second;
-            const float difference = std::max({std::abs(p.grey - q.grey) / 12.0f, std::abs(p.spread - q.spread) / 4.0f,
-                                               std::abs((p.across - p.along) - (q.across - q.along)) / 2.0f,
-                                               std::abs((p.across + p.along) - (q.across + q.along)) / 3.0f});
-            EXPECT_GT(difference, 1.0f) << a->first << " and " << b->first << " look alike in grey: " << p.grey << "/"
-                                        << q.grey << " spread " << p.spread << "/" << q.spread;
+            const float difference =
+                std::max({std::abs(p.grey - q.grey) / 12.0f, std::abs(p.spread - q.spread) / 4.0f,
+                          std::abs((p.across - p.along) - (q.across - q.along)) / 2.0f,
+                          std::abs((p.across + p.along) - (q.across + q.along)) / 3.0f});
+            EXPECT_GT(difference, 1.0f)
+                << a->first << " and " << b->first << " look alike in grey: " << p.grey << "/" << q.grey
+                << " spread " << p.spread << "/" << q.spread;
         }
 }
 
@@ -182,7 +190,8 @@ TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
     for (const char* code : PlayerInfoManager::COUNTRIES) {
         auto data = Resources::LoadChecked<BotDataSO>(std::string("BotData/") + code);
         ASSERT_TRUE(data && data->Flag()) << code;
-        const glm::vec2 corner{60.0f + 340.0f * static_cast<float>(i % 3), 1920.0f - 260.0f - 250.0f * static_cast<float>(i / 3)};
+        const glm::vec2 corner{60.0f + 340.0f * static_cast<float>(i % 3),
+                               1920.0f - 260.0f - 250.0f * static_cast<float>(i / 3)};
         corners[code] = corner;
         GameObject* go = UiFactory::Rect(canvas, code, {0.0f, 0.0f}, corner + kFlag * 0.5f, kFlag);
         UiFactory::AddImage(go, glm::vec4(1.0f))->sprite = data->Flag();
@@ -192,34 +201,35 @@ TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
 
     // Colours at places of each flag (fractions across and down from the
     // top left) that only its real layout puts there.
-    const glm::vec3 red{205, 20, 40}, white{250, 250, 250}, blue{10, 50, 160}, yellow{255, 240, 0}, green{0, 120, 60},
-        navy{20, 30, 110}, saffron{255, 153, 51}, black{0, 0, 0}, gold{255, 206, 0}, brown{120, 80, 40};
+    const glm::vec3 red{205, 20, 40}, white{250, 250, 250}, blue{10, 50, 160}, yellow{255, 240, 0},
+        green{0, 120, 60}, navy{20, 30, 110}, saffron{255, 153, 51}, black{0, 0, 0}, gold{255, 206, 0},
+        brown{120, 80, 40};
     struct Probe {
         const char* code;
         glm::vec2 at;
         glm::vec3 color;
     };
     const Probe probes[] = {
-        {"JPN", {0.5f, 0.5f}, red},      {"JPN", {0.15f, 0.5f}, white},   {"JPN", {0.5f, 0.1f}, white},
-        {"CAN", {0.1f, 0.5f}, red},      {"CAN", {0.5f, 0.1f}, white},    {"CAN", {0.5f, 0.5f}, red},
-        {"CAN", {0.9f, 0.5f}, red},      {"ENG", {0.5f, 0.5f}, red},      {"ENG", {0.2f, 0.2f}, white},
-        {"ENG", {0.5f, 0.08f}, red},     {"ENG", {0.08f, 0.5f}, red},     {"ENG", {0.8f, 0.8f}, white},
-        {"CHN", {0.167f, 0.25f}, yellow}, {"CHN", {0.75f, 0.75f}, red},   {"CHN", {0.05f, 0.75f}, red},
-        {"VIE", {0.5f, 0.5f}, yellow},   {"VIE", {0.1f, 0.1f}, red},      {"VIE", {0.9f, 0.9f}, red},
-        {"USA", {0.0667f, 0.054f}, blue},   {"USA", {0.7f, 0.03f}, red},     {"USA", {0.7f, 0.115f}, white},
-        {"USA", {0.5f, 0.96f}, red},     {"IND", {0.5f, 0.1f}, saffron},  {"IND", {0.5f, 0.9f}, green},
-        {"IND", {0.2f, 0.5f}, white},    {"IND", {0.5f, 0.5f}, navy},     {"ISL", {0.1f, 0.1f}, blue},
-        {"ISL", {0.38f, 0.2f}, red},     {"ISL", {0.8f, 0.5f}, red},      {"ISL", {0.8f, 0.415f}, white},
-        {"ISL", {0.8f, 0.9f}, blue},     {"MAS", {0.05f, 0.05f}, navy},   {"MAS", {0.8f, 0.03f}, red},
-        {"MAS", {0.8f, 0.105f}, white},  {"MAS", {0.37f, 0.286f}, yellow}, {"MAS", {0.085f, 0.286f}, yellow},
-        {"MEX", {0.12f, 0.5f}, green},   {"MEX", {0.88f, 0.5f}, red},     {"MEX", {0.5f, 0.1f}, white},
-        {"MEX", {0.5f, 0.45f}, brown},   {"CAM", {0.5f, 0.1f}, blue},     {"CAM", {0.1f, 0.5f}, red},
-        {"CAM", {0.5f, 0.9f}, blue},     {"CAM", {0.5f, 0.63f}, white},   {"FRA", {0.15f, 0.5f}, blue},
-        {"FRA", {0.5f, 0.5f}, white},    {"FRA", {0.85f, 0.5f}, red},     {"ITA", {0.15f, 0.5f}, green},
-        {"ITA", {0.85f, 0.5f}, red},     {"GER", {0.5f, 0.15f}, black},   {"GER", {0.5f, 0.5f}, red},
-        {"GER", {0.5f, 0.85f}, gold},    {"RUS", {0.5f, 0.15f}, white},   {"RUS", {0.5f, 0.5f}, blue},
-        {"RUS", {0.5f, 0.85f}, red},     {"IDN", {0.5f, 0.25f}, red},     {"IDN", {0.5f, 0.75f}, white},
-        {"THA", {0.5f, 0.08f}, red},     {"THA", {0.5f, 0.25f}, white},   {"THA", {0.5f, 0.5f}, navy},
+        {"JPN", {0.5f, 0.5f}, red},       {"JPN", {0.15f, 0.5f}, white},    {"JPN", {0.5f, 0.1f}, white},
+        {"CAN", {0.1f, 0.5f}, red},       {"CAN", {0.5f, 0.1f}, white},     {"CAN", {0.5f, 0.5f}, red},
+        {"CAN", {0.9f, 0.5f}, red},       {"ENG", {0.5f, 0.5f}, red},       {"ENG", {0.2f, 0.2f}, white},
+        {"ENG", {0.5f, 0.08f}, red},      {"ENG", {0.08f, 0.5f}, red},      {"ENG", {0.8f, 0.8f}, white},
+        {"CHN", {0.167f, 0.25f}, yellow}, {"CHN", {0.75f, 0.75f}, red},     {"CHN", {0.05f, 0.75f}, red},
+        {"VIE", {0.5f, 0.5f}, yellow},    {"VIE", {0.1f, 0.1f}, red},       {"VIE", {0.9f, 0.9f}, red},
+        {"USA", {0.0667f, 0.054f}, blue}, {"USA", {0.7f, 0.03f}, red},      {"USA", {0.7f, 0.115f}, white},
+        {"USA", {0.5f, 0.96f}, red},      {"IND", {0.5f, 0.1f}, saffron},   {"IND", {0.5f, 0.9f}, green},
+        {"IND", {0.2f, 0.5f}, white},     {"IND", {0.5f, 0.5f}, navy},      {"ISL", {0.1f, 0.1f}, blue},
+        {"ISL", {0.38f, 0.2f}, red},      {"ISL", {0.8f, 0.5f}, red},       {"ISL", {0.8f, 0.415f}, white},
+        {"ISL", {0.8f, 0.9f}, blue},      {"MAS", {0.05f, 0.05f}, navy},    {"MAS", {0.8f, 0.03f}, red},
+        {"MAS", {0.8f, 0.105f}, white},   {"MAS", {0.37f, 0.286f}, yellow}, {"MAS", {0.085f, 0.286f}, yellow},
+        {"MEX", {0.12f, 0.5f}, green},    {"MEX", {0.88f, 0.5f}, red},      {"MEX", {0.5f, 0.1f}, white},
+        {"MEX", {0.5f, 0.45f}, brown},    {"CAM", {0.5f, 0.1f}, blue},      {"CAM", {0.1f, 0.5f}, red},
+        {"CAM", {0.5f, 0.9f}, blue},      {"CAM", {0.5f, 0.63f}, white},    {"FRA", {0.15f, 0.5f}, blue},
+        {"FRA", {0.5f, 0.5f}, white},     {"FRA", {0.85f, 0.5f}, red},      {"ITA", {0.15f, 0.5f}, green},
+        {"ITA", {0.85f, 0.5f}, red},      {"GER", {0.5f, 0.15f}, black},    {"GER", {0.5f, 0.5f}, red},
+        {"GER", {0.5f, 0.85f}, gold},     {"RUS", {0.5f, 0.15f}, white},    {"RUS", {0.5f, 0.5f}, blue},
+        {"RUS", {0.5f, 0.85f}, red},      {"IDN", {0.5f, 0.25f}, red},      {"IDN", {0.5f, 0.75f}, white},
+        {"THA", {0.5f, 0.08f}, red},      {"THA", {0.5f, 0.25f}, white},    {"THA", {0.5f, 0.5f}, navy},
         {"THA", {0.5f, 0.92f}, red},
     };
     for (const Probe& p : probes) {
@@ -228,20 +238,22 @@ TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
         glm::vec3 seen(0.0f);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) seen += glm::vec3(image.At(px.x + dx, px.y + dy)) / 9.0f;
-        EXPECT_LT(glm::distance(seen, p.color), 75.0f)
-            << p.code << " at " << p.at.x << "," << p.at.y << ": " << seen.r << " " << seen.g << " " << seen.b;
+        EXPECT_LT(glm::distance(seen, p.color), 75.0f) << p.code << " at " << p.at.x << "," << p.at.y << ": "
+                                                       << seen.r << " " << seen.g << " " << seen.b;
     }
     Resources::Reset();
 }
 
 TEST_F(Look, IconsAreShapesNotEmptyBoxes) {
     Transform* canvas = MakeCanvas();
-    const char* names[] = {"retry", "gear", "paw", "mode", "zoo", "star", "coin", "video", "close", "lock", "boost"};
+    const char* names[] = {"retry", "gear",  "paw",   "mode", "zoo",  "star",
+                           "coin",  "video", "close", "lock", "boost"};
     constexpr float kIcon = 200.0f;
     std::map<std::string, glm::vec2> centres;
     int i = 0;
     for (const char* name : names) {
-        const glm::vec2 centre{180.0f + 240.0f * static_cast<float>(i % 4), 1700.0f - 260.0f * static_cast<float>(i / 4)};
+        const glm::vec2 centre{180.0f + 240.0f * static_cast<float>(i % 4),
+                               1700.0f - 260.0f * static_cast<float>(i / 4)};
         centres[name] = centre;
         GameObject* cell = UiFactory::Rect(canvas, name, {0.0f, 0.0f}, centre, {kIcon, kIcon});
         Image* icon = Icons::Add(cell->transform(), name, {kIcon, kIcon});
@@ -250,7 +262,8 @@ TEST_F(Look, IconsAreShapesNotEmptyBoxes) {
     }
     const PixelImage image = Draw("Icons");
     for (const auto& [name, centre] : centres) {
-        const glm::ivec2 lo = Pixel(centre + glm::vec2(-kIcon, kIcon) * 0.5f), hi = Pixel(centre + glm::vec2(kIcon, -kIcon) * 0.5f);
+        const glm::ivec2 lo = Pixel(centre + glm::vec2(-kIcon, kIcon) * 0.5f),
+                         hi = Pixel(centre + glm::vec2(kIcon, -kIcon) * 0.5f);
         int drawn = 0, all = 0;
         std::set<int> tones;
         for (int y = lo.y; y < hi.y; ++y)
@@ -270,9 +283,12 @@ TEST_F(Look, IconsAreShapesNotEmptyBoxes) {
     // them, where a disc of its size would be filled.
     const glm::vec2 star = centres["star"] - glm::vec2(0.0f, 0.04f * kIcon);  // drawn a little low
     for (float degrees : {54.0f, -18.0f, -90.0f, -162.0f, -234.0f}) {  // between the points (canvas y up)
-        const glm::vec2 gap = star + glm::vec2(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees))) * kIcon * 0.36f;
+        const glm::vec2 gap =
+            star +
+            glm::vec2(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees))) * kIcon * 0.36f;
         const glm::ivec2 px = Pixel(gap);
-        EXPECT_LT(glm::length(glm::vec3(image.At(px.x, px.y))), 80.0f) << "a gap between the star's points at " << degrees;
+        EXPECT_LT(glm::length(glm::vec3(image.At(px.x, px.y))), 80.0f)
+            << "a gap between the star's points at " << degrees;
     }
 }
 

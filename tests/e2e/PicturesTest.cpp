@@ -40,10 +40,12 @@ namespace {
 // What a picture on the screen shows, judged against the colour at its
 // corner (what it stands on); `edges`: also whether it is cut at its edges.
 std::string Judge(const PixelImage& image, const Engine::Rect& canvasRect, float scale, bool edges = true) {
-    const int x0 = static_cast<int>(std::ceil(canvasRect.x * scale)), x1 = static_cast<int>((canvasRect.x + canvasRect.width) * scale);
+    const int x0 = static_cast<int>(std::ceil(canvasRect.x * scale)),
+              x1 = static_cast<int>((canvasRect.x + canvasRect.width) * scale);
     const int y0 = image.height - static_cast<int>((canvasRect.y + canvasRect.height) * scale);
     const int y1 = image.height - static_cast<int>(std::ceil(canvasRect.y * scale));
-    if (x0 < 0 || y0 < 0 || x1 > image.width || y1 > image.height || x1 - x0 < 16 || y1 - y0 < 16) return "off screen";
+    if (x0 < 0 || y0 < 0 || x1 > image.width || y1 > image.height || x1 - x0 < 16 || y1 - y0 < 16)
+        return "off screen";
     const glm::vec3 behind = glm::vec3(image.At(x0, y0)) / 255.0f;  // the corner: what the picture stands on
     int all = 0, drawn = 0, white = 0, ring = 0, ringDrawn = 0;
     std::set<int> colours;
@@ -149,14 +151,17 @@ protected:
         for (Engine::GameObject* go = image->gameObject(); go; go = go->parentObject())
             if (go->GetComponent<Engine::RectMask2D>()) {
                 const Engine::Rect m = static_cast<Engine::RectTransform*>(go->transform())->worldRect();
-                if (r.x < m.x || r.y < m.y || r.x + r.width > m.x + m.width || r.y + r.height > m.y + m.height) return true;
+                if (r.x < m.x || r.y < m.y || r.x + r.width > m.x + m.width ||
+                    r.y + r.height > m.y + m.height)
+                    return true;
             }
         return false;
     }
 
     // The new-pet popup's picture: the pet's own model, turning.
     void CheckTheNewPet(int& pictures) {
-        auto* live = UIManager::Instance()->NewPetView()->gameObject()->GetComponentInChildren<Engine::ObjectImage>();
+        auto* live =
+            UIManager::Instance()->NewPetView()->gameObject()->GetComponentInChildren<Engine::ObjectImage>();
         ASSERT_NE(live, nullptr);
         const Engine::Rect r = static_cast<Engine::RectTransform*>(live->transform())->worldRect();
         const std::string pet = std::to_string(UserData::CurrentLevel());
@@ -199,7 +204,8 @@ TEST_F(Pictures, EveryUnlockTileAndPetPictureTheGameDrawsShowsItsModelOverALongS
     auto owned = Launch();
     ShippedGame& shipped = *owned;
     int unlockTiles = 0, petPictures = 0, newPets = 0;
-    int firstFlush = -1, unlockTilesBefore = 0, petPicturesBefore = 0;  // counts when the atlas was first flushed
+    int firstFlush = -1, unlockTilesBefore = 0,
+        petPicturesBefore = 0;  // counts when the atlas was first flushed
     for (int played = 0; played < kLevels; ++played) {
         const int level = UserData::CurrentLevel();
         SCOPED_TRACE("level " + std::to_string(level));
@@ -207,13 +213,15 @@ TEST_F(Pictures, EveryUnlockTileAndPetPictureTheGameDrawsShowsItsModelOverALongS
         while (true) {
             ASSERT_TRUE(shipped.RunUntilAnswering(
                 [&] {
-                    return Pressable(shipped, "StartGroup/BtnStart") || Pressable(shipped, "RateView/BtnLater") ||
+                    return Pressable(shipped, "StartGroup/BtnStart") ||
+                           Pressable(shipped, "RateView/BtnLater") ||
                            Pressable(shipped, "NewPetView/BtnClose");
                 },
                 60.0));
             if (Pressable(shipped, "StartGroup/BtnStart")) break;
             ASSERT_TRUE(shipped.RunUntilPopupsSettle());
-            ASSERT_TRUE(shipped.Press(Pressable(shipped, "RateView/BtnLater") ? "RateView/BtnLater" : "NewPetView/BtnClose"));
+            ASSERT_TRUE(shipped.Press(Pressable(shipped, "RateView/BtnLater") ? "RateView/BtnLater"
+                                                                              : "NewPetView/BtnClose"));
             shipped.Run(0.5);
         }
         if (level == kSecondGroupFrom) {
@@ -229,7 +237,8 @@ TEST_F(Pictures, EveryUnlockTileAndPetPictureTheGameDrawsShowsItsModelOverALongS
             ASSERT_TRUE(shipped.RunUntilPressable("PetView/BtnClose", 2.0));
             ASSERT_TRUE(shipped.RunUntilPopupsSettle());
             std::vector<Engine::Image*> pictures;
-            for (ItemPetView* row : UIManager::Instance()->PetView()->gameObject()->GetComponentsInChildren<ItemPetView>())
+            for (ItemPetView* row :
+                 UIManager::Instance()->PetView()->gameObject()->GetComponentsInChildren<ItemPetView>())
                 pictures.push_back(row->_imgPreview.Get());
             petPictures += Check(pictures, played == kLevels - 1 ? "PetList" : "");
             ASSERT_TRUE(shipped.Press("PetView/BtnClose"));
@@ -251,13 +260,15 @@ TEST_F(Pictures, EveryUnlockTileAndPetPictureTheGameDrawsShowsItsModelOverALongS
                 << "the unlock tile never came in";
             unlockTiles += Check({results->_unlockImg[1].Get()}, played == 2 ? "Unlock-before" : "");
             shipped.Run(1.6);
-            unlockTiles += Check({results->_unlockImg[1].Get(), results->_unlockImg[0].Get()},
-                                 played == 3 || played == kSecondGroupFrom + 2 ? "Unlock-" + std::to_string(level) : "");
+            unlockTiles +=
+                Check({results->_unlockImg[1].Get(), results->_unlockImg[0].Get()},
+                      played == 3 || played == kSecondGroupFrom + 2 ? "Unlock-" + std::to_string(level) : "");
         }
         ASSERT_TRUE(shipped.RunUntilPressable("EndView/BtnNoThanks", 15.0));
         ASSERT_TRUE(shipped.Press("EndView/BtnNoThanks"));
         shipped.Run(0.5);
-        if (Pressable(shipped, "NewPetView/BtnClose") || shipped.RunUntil([&] { return Pressable(shipped, "NewPetView/BtnClose"); }, 1.0)) {
+        if (Pressable(shipped, "NewPetView/BtnClose") ||
+            shipped.RunUntil([&] { return Pressable(shipped, "NewPetView/BtnClose"); }, 1.0)) {
             ASSERT_TRUE(shipped.RunUntilPopupsSettle());
             CheckTheNewPet(petPictures);
             ++newPets;
@@ -266,16 +277,16 @@ TEST_F(Pictures, EveryUnlockTileAndPetPictureTheGameDrawsShowsItsModelOverALongS
         }
     }
     const int flushes = Engine::PictureAtlas::Get().flushCount() - flushesBefore;
-    std::printf("pictures over %d levels: %d unlock tiles, %d pet pictures, %d new pets; %d atlas flushes, "
-                "the first before level %d\n",
-                kLevels, unlockTiles, petPictures, newPets, flushes, firstFlush + 1);
+    std::printf(
+        "pictures over %d levels: %d unlock tiles, %d pet pictures, %d new pets; %d atlas flushes, "
+        "the first before level %d\n",
+        kLevels, unlockTiles, petPictures, newPets, flushes, firstFlush + 1);
     ASSERT_GE(flushes, 1) << "the session never filled the atlas";
     EXPECT_GE(unlockTiles - unlockTilesBefore, 15) << "unlock tiles judged after the atlas was flushed";
     EXPECT_GE(petPictures - petPicturesBefore, 12) << "pet pictures judged after the atlas was flushed";
     EXPECT_GE(newPets, 4);
     EXPECT_TRUE(shipped.Errors().empty()) << shipped.Errors().front();
 }
-
 
 TEST(PicturesUnderXvfb, RunsTheWindowedSuite) {
     if (XvfbRun::HasDisplay()) GTEST_SKIP() << "a display is present; the suite runs directly";

@@ -31,7 +31,8 @@ protected:
         renderer = Engine::GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
         Engine::SpriteAtlas::SetRenderer(renderer.get());
-        Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>()->backgroundColor = {0.3f, 0.6f, 0.9f, 1};
+        Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>()->backgroundColor = {0.3f, 0.6f,
+                                                                                                 0.9f, 1};
     }
     void TearDown() override {
         Engine::SpriteAtlas::SetRenderer(nullptr);
@@ -43,7 +44,8 @@ protected:
         PixelImage image;
         EXPECT_TRUE(renderer->ReadPixels(image));
         window->Present();
-        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) Engine::WritePng(image, std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
+            Engine::WritePng(image, std::string(dir) + "/" + name + ".png");
         return image;
     }
     // The colour at canvas units from the screen centre (the window is half the reference canvas).
@@ -61,7 +63,9 @@ protected:
             EXPECT_LE(r.y + r.height, 1920.5f) << b->gameObject()->name();
         }
     }
-    static bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(0.08f))); }
+    static bool Near(glm::vec3 a, glm::vec3 b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(0.08f)));
+    }
 
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::GlRenderer> renderer;
@@ -84,7 +88,8 @@ TEST_F(GlPopups, TheResultsShowThePanelRanksAndWheel) {
 }
 
 TEST_F(GlPopups, TheRollRatingPetsAndNewPetAreDrawn) {
-    host->ShowStartView({Configs::ANIMAL_TYPE::HORSE, Configs::ANIMAL_TYPE::FISH, Configs::ANIMAL_TYPE::MONKEY});
+    host->ShowStartView(
+        {Configs::ANIMAL_TYPE::HORSE, Configs::ANIMAL_TYPE::FISH, Configs::ANIMAL_TYPE::MONKEY});
     Run(0.2);
     Engine::Input::InjectPointerDown({540, 1500});
     Frame();

@@ -40,7 +40,8 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     ASSERT_TRUE(group);
     const SkinDataPtr horse = group->GetSkins(Configs::ANIMAL_TYPE::HORSE);
     for (int level = 0; level < 3; ++level)
-        EXPECT_FALSE(horse->GetPreview(level)->texture.IsValid()) << "rendered when first drawn, not at load: " << level;
+        EXPECT_FALSE(horse->GetPreview(level)->texture.IsValid())
+            << "rendered when first drawn, not at load: " << level;
 
     // Three previews side by side: the form's colour at each centre, black around.
     auto* canvasObject = GameObject::Create("Canvas", nullptr, true);
@@ -58,7 +59,8 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     for (int level = 0; level < 3; ++level) EXPECT_TRUE(horse->GetPreview(level)->texture.IsValid()) << level;
     PixelImage image;
     ASSERT_TRUE(renderer->ReadPixels(image));
-    if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS")) WritePng(image, std::string(dir) + "/SkinPreview.png");
+    if (const char* dir = std::getenv("FORMDASH_TEST_SHOTS"))
+        WritePng(image, std::string(dir) + "/SkinPreview.png");
     int coloured = 0;
     for (int y = 400; y < 560; y += 4)
         for (int x = 200; x < 340; x += 4)

@@ -79,11 +79,11 @@ TEST(AnimParticleSystem, BurstsRepeatEachCycleAndWaitForTheStartDelay) {
     p->Play();
     tw.Run(0.45);
     EXPECT_EQ(p->particleCount(), 0);
-    tw.Run(0.1);   // 0.55 s: cycle starts at 0.5
+    tw.Run(0.1);  // 0.55 s: cycle starts at 0.5
     EXPECT_EQ(p->particleCount(), 5);
-    tw.Run(0.5);   // 1.05 s: half a cycle
+    tw.Run(0.5);  // 1.05 s: half a cycle
     EXPECT_EQ(p->particleCount(), 8);
-    tw.Run(0.5);   // 1.55 s: the second cycle's first burst
+    tw.Run(0.5);  // 1.55 s: the second cycle's first burst
     EXPECT_EQ(p->particleCount(), 13);
 }
 
@@ -122,7 +122,8 @@ TEST(AnimParticleSystem, SameSeedSameParticles) {
         tw.Run(0.2);
         std::vector<float> values;
         for (const Particle& q : p->particles())
-            values.insert(values.end(), {q.position.x, q.position.y, q.position.z, q.lifetime, q.color.r, q.color.g});
+            values.insert(values.end(),
+                          {q.position.x, q.position.y, q.position.z, q.lifetime, q.color.r, q.color.g});
         return values;
     };
     EXPECT_EQ(run(7), run(7));

@@ -14,8 +14,8 @@ TEST(AnimationCurve, EvaluatesKnownShapes) {
     const Case cases[] = {
         {AnimationCurve::Linear(0, 0, 1, 1), 0.25f, 0.25f},
         {AnimationCurve::Linear(0, 0, 1, 0.8f), 1.0f, 0.8f},
-        {AnimationCurve::Linear(0, 0, 1, 1), -1.0f, 0.0f},   // holds the first value
-        {AnimationCurve::Linear(0, 0, 1, 1), 2.0f, 1.0f},    // and the last
+        {AnimationCurve::Linear(0, 0, 1, 1), -1.0f, 0.0f},  // holds the first value
+        {AnimationCurve::Linear(0, 0, 1, 1), 2.0f, 1.0f},   // and the last
         {AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
         {AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},  // 3t^2 - 2t^3
         {AnimationCurve::Constant(0, 1, 0.4f), 0.7f, 0.4f},

@@ -86,7 +86,9 @@ TEST_F(AnimatorFixture, TriggerPlaysOneShotOnceAndReturns) {
 
 TEST_F(AnimatorFixture, PlayEntersAtOnceAndStopsWhileTimeIsFrozen) {
     std::vector<std::string> changes;
-    animator->onStateChanged = [&](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); };
+    animator->onStateChanged = [&](const std::string& from, const std::string& to) {
+        changes.push_back(from + ">" + to);
+    };
     animator->SetBool("Celeb", true);
     animator->Play("Celeb");
     EXPECT_EQ(animator->currentStateName(), "Celeb");

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-#include <unistd.h>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -42,7 +42,8 @@ private:
 };
 
 AudioClipPtr Tone(float seconds) {
-    return std::make_shared<AudioClip>("tone", std::vector<float>(static_cast<size_t>(seconds * 22050), 0.1f), 22050);
+    return std::make_shared<AudioClip>("tone", std::vector<float>(static_cast<size_t>(seconds * 22050), 0.1f),
+                                       22050);
 }
 }  // namespace
 
@@ -99,8 +100,9 @@ TEST(AudioDevice, DummyDriverPlaysThroughTheMixerAndHandsVoicesOver) {
 // hear. A half-volume 440 Hz tone must come out at that pitch and at that
 // level through the mix bus, below the limiter's ceiling.
 TEST(AudioDevice, DiskDriverCarriesTheToneAtItsPitchAndVolume) {
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("formdash-mix-" + std::to_string(::getpid()) + ".raw")).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("formdash-mix-" + std::to_string(::getpid()) + ".raw"))
+            .string();
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.c_str());
     {

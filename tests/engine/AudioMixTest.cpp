@@ -18,7 +18,8 @@ constexpr int kRate = 44100;
 
 std::vector<float> Sine(float amplitude, float hz, int frames, int rate = kRate) {
     std::vector<float> out(static_cast<size_t>(frames) * 2);
-    for (int i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = amplitude * std::sin(6.2831853f * hz * i / rate);
+    for (int i = 0; i < frames; ++i)
+        out[2 * i] = out[2 * i + 1] = amplitude * std::sin(6.2831853f * hz * i / rate);
     return out;
 }
 
@@ -52,7 +53,8 @@ TEST(Limiter, QuietPassesUnchangedAndLoudStaysUnderTheCeilingThenRecovers) {
     std::vector<float> quiet = Sine(0.5f, 440.0f, kRate / 10);
     std::vector<float> heard = quiet;
     limiter.Process(heard.data(), kRate / 10);
-    for (size_t i = 2 * L; i < heard.size(); ++i) ASSERT_FLOAT_EQ(heard[i], quiet[i - 2 * L]) << "frame " << i / 2;
+    for (size_t i = 2 * L; i < heard.size(); ++i)
+        ASSERT_FLOAT_EQ(heard[i], quiet[i - 2 * L]) << "frame " << i / 2;
     EXPECT_EQ(limiter.reducedFrames(), 0);
 
     // Loud, and a lone spike: never over the ceiling.
@@ -119,7 +121,8 @@ TEST(Mixer, TheMixDoesNotDependOnWhereTheClipsLive) {
             AudioClip("z", sounds[reversed ? 0 : 2], 22050)});
         Mixer mixer(kRate);
         for (size_t i = 0; i < 3; ++i)
-            mixer.StartVoice(Voice(static_cast<VoiceId>(i + 1), AudioClipPtr(pool, &(*pool)[reversed ? 2 - i : i]), true));
+            mixer.StartVoice(
+                Voice(static_cast<VoiceId>(i + 1), AudioClipPtr(pool, &(*pool)[reversed ? 2 - i : i]), true));
         std::vector<float> out(2 * 4410);
         mixer.Render(out.data(), 4410);
         return out;

@@ -14,7 +14,8 @@ using Kind = AudioEvent::Kind;
 
 namespace {
 AudioClipPtr Clip(const char* name, float seconds) {
-    return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f), 1000);
+    return std::make_shared<AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f),
+                                       1000);
 }
 
 struct AudioSourceFixture : ::testing::Test {

@@ -29,12 +29,36 @@ float Peak(const AudioClip& clip) {
 TEST(AudioSynth, EveryGameSoundSynthesises) {
     Log::Capture log;
     AudioClips::Clear();
-    const char* required[] = {
-        "start", "win", "spin", "click_animal", "confetti", "click_boost", "level_up", "button", "obstacle_block",
-        "obstacle_destroy", "button_feed", "transition_pop", "transition_heavy", "transition_wings",
-        "transition_splash", "unlock", "whoosh", "splash", "crash", "coins", "surface_land", "surface_water",
-        "surface_snow", "surface_sand", "surface_wood", "surface_climb", "surface_air", "music_race", "music_zoo",
-        "music_boot"};
+    const char* required[] = {"start",
+                              "win",
+                              "spin",
+                              "click_animal",
+                              "confetti",
+                              "click_boost",
+                              "level_up",
+                              "button",
+                              "obstacle_block",
+                              "obstacle_destroy",
+                              "button_feed",
+                              "transition_pop",
+                              "transition_heavy",
+                              "transition_wings",
+                              "transition_splash",
+                              "unlock",
+                              "whoosh",
+                              "splash",
+                              "crash",
+                              "coins",
+                              "surface_land",
+                              "surface_water",
+                              "surface_snow",
+                              "surface_sand",
+                              "surface_wood",
+                              "surface_climb",
+                              "surface_air",
+                              "music_race",
+                              "music_zoo",
+                              "music_boot"};
     for (const char* name : required) {
         AudioClipPtr clip = AudioClips::Get(name);
         ASSERT_NE(clip, nullptr) << name;
@@ -44,7 +68,8 @@ TEST(AudioSynth, EveryGameSoundSynthesises) {
         EXPECT_GT(peak, 0.05f) << name << " is nearly silent";
         EXPECT_LE(peak, 1.0f) << name;
     }
-    EXPECT_EQ(AudioClips::LoadAll(), static_cast<int>(AudioClips::Names().size())) << "no broken recipe in content";
+    EXPECT_EQ(AudioClips::LoadAll(), static_cast<int>(AudioClips::Names().size()))
+        << "no broken recipe in content";
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
     EXPECT_EQ(AudioClips::Get("win"), AudioClips::Get("win")) << "cached";
 }
@@ -68,7 +93,8 @@ TEST(AudioSynth, LengthComesFromTheRecipeTheLayersOrTheNotes) {
     const Case cases[] = {
         {R"({"duration": 0.5, "layers": [{"wave": "sine", "duration": 2}]})", 0.5f},
         {R"({"layers": [{"wave": "sine", "start": 0.25, "duration": 0.5}]})", 0.75f},
-        {R"({"layers": [{"wave": "square", "notes": "C4 - E4*2", "step": 0.1, "repeat": 2}]})", 0.8f},  // trailing steps count,
+        {R"({"layers": [{"wave": "square", "notes": "C4 - E4*2", "step": 0.1, "repeat": 2}]})",
+         0.8f},  // trailing steps count,
         {R"({"sampleRate": 8000, "layers": [{"wave": "saw", "duration": 1}, {"wave": "noise"}]})", 1.0f},
     };
     for (const Case& c : cases) {
@@ -95,10 +121,9 @@ TEST(AudioSynth, OscillatorsSoundAtTheirPitch) {
 }
 
 TEST(AudioSynth, LoopingClipJoinsItsEndToItsStart) {
-    AudioClipPtr clip =
-        Recipe(R"({"loop": true, "duration": 0.5, "layers": [{"wave": "sine", "freq": 333,
+    AudioClipPtr clip = Recipe(R"({"loop": true, "duration": 0.5, "layers": [{"wave": "sine", "freq": 333,
                   "envelope": {"attack": 0, "release": 0}}]})")
-            .Synthesize();
+                            .Synthesize();
     const auto& d = clip->data();
     // Across the seam the wave moves no more than between any two neighbours.
     const float step = 2.0f * 3.14159f * 333.0f / 22050.0f * 1.05f;
@@ -109,7 +134,8 @@ TEST(AudioSynth, LoopingClipJoinsItsEndToItsStart) {
 TEST(AudioSynth, FiltersTakeOutWhatTheyShould) {
     auto rms = [](const std::string& filter) {
         AudioClipPtr clip = Recipe(R"({"duration": 0.5, "seed": 2, "layers": [{"wave": "noise",
-                               "envelope": {"attack": 0, "release": 0})" + filter + "}]}")
+                               "envelope": {"attack": 0, "release": 0})" +
+                                   filter + "}]}")
                                 .Synthesize();
         double sum = 0;
         for (float s : clip->data()) sum += double(s) * s;
@@ -128,10 +154,13 @@ TEST(AudioSynth, BrokenRecipesSayWhatAndWhere) {
         const char* what;
     };
     const Case cases[] = {
-        {"{\"layers\": [\n  {\"wave\": \"sine\", \"duraton\": 1}\n]}", "bad.json:2:", "unknown field \"duraton\""},
+        {"{\"layers\": [\n  {\"wave\": \"sine\", \"duraton\": 1}\n]}",
+         "bad.json:2:", "unknown field \"duraton\""},
         {"{\"duration\": 1, \"layers\": [\n  {\"wave\": \"sinus\"}\n]}", "bad.json:2:", "sinus"},
-        {"{\"layers\": [\n  {\"wave\": \"square\",\n   \"notes\": \"C4 X9 E4\"}]}", "bad.json:3:", "\"X9\" is not a note"},
-        {"{\"layers\": [\n  {\"wave\": \"sine\", \"duration\": -1}]}", "bad.json:2:", "duration must be between"},
+        {"{\"layers\": [\n  {\"wave\": \"square\",\n   \"notes\": \"C4 X9 E4\"}]}",
+         "bad.json:3:", "\"X9\" is not a note"},
+        {"{\"layers\": [\n  {\"wave\": \"sine\", \"duration\": -1}]}",
+         "bad.json:2:", "duration must be between"},
         {"{\"layers\": []}", "bad.json:1:", "at least one layer"},
         {"{\"layers\": [{\"wave\": \"sine\"}]}", "bad.json:1:", "give the sound a duration"},
         {"{\"layers\": [\n  {\"wave\": \"sine\", \"duration\": \"long\"}]}", "bad.json:2:", "expected"},
@@ -150,9 +179,11 @@ TEST(AudioSynth, BrokenRecipesSayWhatAndWhere) {
 }
 
 TEST(AudioSynth, MissingOrBrokenClipsAreNullAndLoggedOnce) {
-    const auto root = std::filesystem::temp_directory_path() / ("formdash-sounds-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("formdash-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "sounds");
-    std::ofstream(root / "sounds" / "broken.json") << "{\n  \"layers\": [{\"wave\": \"sine\", \"freq\": \"high\"}]\n}\n";
+    std::ofstream(root / "sounds" / "broken.json")
+        << "{\n  \"layers\": [{\"wave\": \"sine\", \"freq\": \"high\"}]\n}\n";
     std::ofstream(root / "sounds" / "ok.json") << R"({"duration": 0.1, "layers": [{"wave": "sine"}]})";
     Resources::SetContentRoot(root);
     AudioClips::Clear();

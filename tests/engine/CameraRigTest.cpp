@@ -56,7 +56,8 @@ TEST_F(CameraRigFixture, AnimatorStateChoosesTheLiveCamera) {
     tw.Frame();
     EXPECT_EQ(brain->ActiveVirtualCamera(), followCam);
     EXPECT_TRUE(followCam->IsLive());
-    EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(0, 4, -8)), 0.0f, 1e-4f) << "the first camera cuts in";
+    EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(0, 4, -8)), 0.0f, 1e-4f)
+        << "the first camera cuts in";
     // Looking at the player: forward points from the camera to it.
     const glm::vec3 forward = brain->transform()->forward();
     EXPECT_NEAR(glm::dot(forward, glm::normalize(glm::vec3(0, -4, 8))), 1.0f, 1e-4f);
@@ -133,10 +134,12 @@ TEST_F(CameraRigFixture, NoiseShakesOnlyWhileItsGainIsUp) {
     for (int i = 0; i < 30; ++i) {
         tw.Frame();
         largest = std::max(largest, glm::distance(CameraPosition(), still));
-        EXPECT_LT(glm::distance(CameraPosition(), still), 2.0f * glm::length(noise.positionAmplitude) + 1e-4f);
+        EXPECT_LT(glm::distance(CameraPosition(), still),
+                  2.0f * glm::length(noise.positionAmplitude) + 1e-4f);
     }
     EXPECT_GT(largest, 0.01f);
-    EXPECT_NEAR(glm::distance(followCam->RawState().position, still), 0.0f, 1e-5f) << "the shake is not damped into the body";
+    EXPECT_NEAR(glm::distance(followCam->RawState().position, still), 0.0f, 1e-5f)
+        << "the shake is not damped into the body";
     noise.amplitudeGain = 0.0f;
     tw.Frame();
     EXPECT_NEAR(glm::distance(CameraPosition(), still), 0.0f, 1e-5f);

@@ -19,7 +19,8 @@ TEST(CoreFind, FindsByBaseTypeInAttachOrderAndForgetsTheDestroyed) {
     auto* a = GameObject::Create("A")->AddComponent<Marker>();
     auto* b = GameObject::Create("B")->AddComponent<SubMarker>();
     auto* c = GameObject::Create("C")->AddComponent<Marker>();
-    EXPECT_EQ(tw.world.FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, b, c})) << "both types, in attach order";
+    EXPECT_EQ(tw.world.FindObjectsOfType<Marker>(), (std::vector<Marker*>{a, b, c}))
+        << "both types, in attach order";
     EXPECT_EQ(tw.world.FindObjectsOfType<SubMarker>(), (std::vector<SubMarker*>{b}));
     a->gameObject()->SetActive(false);
     EXPECT_EQ(FindObjectOfType<Marker>(), b) << "the first active one, of either type";

@@ -105,8 +105,9 @@ TEST(DesktopPlatform, ReadsTheConfiguredRouteFilesOnEveryCall) {
     ifaddrs* list = nullptr;
     ASSERT_EQ(getifaddrs(&list), 0);
     for (ifaddrs* entry = list; entry && up.empty(); entry = entry->ifa_next)
-        if ((entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) && !(entry->ifa_flags & IFF_LOOPBACK) &&
-            std::string(entry->ifa_name).rfind("wwan", 0) != 0 && std::string(entry->ifa_name).rfind("ppp", 0) != 0 &&
+        if ((entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING) &&
+            !(entry->ifa_flags & IFF_LOOPBACK) && std::string(entry->ifa_name).rfind("wwan", 0) != 0 &&
+            std::string(entry->ifa_name).rfind("ppp", 0) != 0 &&
             std::string(entry->ifa_name).rfind("rmnet", 0) != 0)
             up = entry->ifa_name;
     freeifaddrs(list);

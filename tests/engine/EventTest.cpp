@@ -42,7 +42,12 @@ struct Case {
 
 TEST(EventRule, RemovalAndAdditionDuringACall) {
     const std::vector<Case> cases = {
-        {"nothing changes", [](Harness& h) { h.a = h.Logger("A"); h.b = h.Logger("B"); }, "AB|AB"},
+        {"nothing changes",
+         [](Harness& h) {
+             h.a = h.Logger("A");
+             h.b = h.Logger("B");
+         },
+         "AB|AB"},
         {"a handler removes itself",
          [](Harness& h) {
              h.a = h.Logger("A", [&h] { h.event.Remove(h.a); });

@@ -163,9 +163,11 @@ TEST(PhysicsBodies, RunsRepeatBitForBit) {
             racer->gameObject()->AddComponent<Driver>()->velocity = {0.1f * i, -0.5f, 2.0f + i};
             bodies.push_back(racer);
         }
-        for (int i = 0; i < 4; ++i) bodies.push_back(MakeCrate("Debris" + std::to_string(i), {0.3f * i, 1.0f, 6.0f}));
+        for (int i = 0; i < 4; ++i)
+            bodies.push_back(MakeCrate("Debris" + std::to_string(i), {0.3f * i, 1.0f, 6.0f}));
         tw.Run(0.5, kStep);
-        for (size_t i = 3; i < bodies.size(); ++i) bodies[i]->AddExplosionForce(300, {0, 0.9f, 6.0f}, 1.0f, 0.2f);
+        for (size_t i = 3; i < bodies.size(); ++i)
+            bodies[i]->AddExplosionForce(300, {0, 0.9f, 6.0f}, 1.0f, 0.2f);
         tw.Run(3.0, kStep);
         std::vector<float> state;
         for (Rigidbody* b : bodies) {

@@ -48,9 +48,9 @@ TEST(PhysicsContacts, CapsuleSlidingAlongTrackBeginsAndEndsOncePerSegment) {
         EXPECT_EQ(recorder->Count(std::string("collision-exit ") + segment + " via Racer"), 1) << segment;
     }
     // On each seam the next segment begins before the last one ends.
-    const std::vector<std::string> expected = {
-        "collision-enter A via Racer", "collision-enter B via Racer", "collision-exit A via Racer",
-        "collision-enter C via Racer", "collision-exit B via Racer",  "collision-exit C via Racer"};
+    const std::vector<std::string> expected = {"collision-enter A via Racer", "collision-enter B via Racer",
+                                               "collision-exit A via Racer",  "collision-enter C via Racer",
+                                               "collision-exit B via Racer",  "collision-exit C via Racer"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_GT(racer->transform()->position().z, 10.2f);  // its capsule has left the last box
 }
@@ -105,7 +105,9 @@ TEST(PhysicsContacts, CallbacksArriveAfterTheStepBeforeUpdate) {
     MakeBox("Floor", {0, 0, 0}, {4, 1, 4});
     Rigidbody* racer = MakeRacer("Racer", {0, 0.55f, 0});
     auto* probe = racer->gameObject()->AddComponent<PhaseProbe>();
-    auto entered = [&] { return std::find(probe->log.begin(), probe->log.end(), "enter Floor") != probe->log.end(); };
+    auto entered = [&] {
+        return std::find(probe->log.begin(), probe->log.end(), "enter Floor") != probe->log.end();
+    };
     for (int i = 0; i < 30 && !entered(); ++i) tw.Frame(kStep);
     // The enter comes outside the step, and the frame's Update follows it.
     auto it = std::find(probe->log.begin(), probe->log.end(), "enter Floor");
@@ -153,8 +155,9 @@ TEST(PhysicsContacts, TriggersReportBodiesAndOtherTriggersButNotStaticPairs) {
     BoxCollider* finish = MakeBox("Finish", {0, 1.0f, 5}, {2, 2, 1});
     finish->SetTrigger(true);
     auto* finishRecorder = finish->gameObject()->AddComponent<Recorder>();
-    BoxCollider* marker = MakeBox("StaticMark", {0.8f, 1.5f, 5}, {0.4f, 0.4f, 0.4f});  // static, overlaps the trigger
-    BoxCollider* zone = MakeBox("StaticZone", {0, 1.0f, 4.5f}, {1, 1, 1});   // static trigger, overlaps too
+    BoxCollider* marker =
+        MakeBox("StaticMark", {0.8f, 1.5f, 5}, {0.4f, 0.4f, 0.4f});         // static, overlaps the trigger
+    BoxCollider* zone = MakeBox("StaticZone", {0, 1.0f, 4.5f}, {1, 1, 1});  // static trigger, overlaps too
     zone->SetTrigger(true);
     (void)marker;
     Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 3.0f});
@@ -254,7 +257,8 @@ TEST(PhysicsContacts, DestroyedObjectEndsContactsWhileItStillAnswers) {
 TEST(PhysicsContacts, DestroyingEverythingAtOnceIsSafe) {
     TestWorld tw;
     auto* level = GameObject::Create("Level");
-    for (int i = 0; i < 5; ++i) MakeBox("Seg" + std::to_string(i), {0, 0, 4.0f * i}, {2, 1, 4}, level->transform());
+    for (int i = 0; i < 5; ++i)
+        MakeBox("Seg" + std::to_string(i), {0, 0, 4.0f * i}, {2, 1, 4}, level->transform());
     Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0}, 0.2f, 0.5f);
     racer->transform()->SetParent(level->transform());
     racer->gameObject()->AddComponent<Recorder>();
@@ -272,8 +276,8 @@ TEST(PhysicsContacts, BrokenObstacleLetsTheRacerThroughOnTheNextStep) {
     BoxCollider* block = MakeBox("Obstacle", {0, 1.0f, 4}, {1.6f, 1, 0.3f});
     std::vector<Rigidbody*> debris;
     for (int i = 0; i < 2; ++i) {
-        BoxCollider* piece = MakeBox("Debris" + std::to_string(i), {-0.4f + 0.8f * i, 1.0f, 4}, {0.7f, 0.9f, 0.25f},
-                                     block->transform());
+        BoxCollider* piece = MakeBox("Debris" + std::to_string(i), {-0.4f + 0.8f * i, 1.0f, 4},
+                                     {0.7f, 0.9f, 0.25f}, block->transform());
         piece->SetEnabled(false);
         auto* body = piece->gameObject()->AddComponent<Rigidbody>();
         body->SetKinematic(true);
@@ -310,8 +314,8 @@ TEST(PhysicsContacts, SwitchingToTriggerEndsTheContactAndStartsAnOverlap) {
     tw.Run(0.2, kStep);
     floor->SetTrigger(true);
     tw.Run(0.1, kStep);
-    const std::vector<std::string> expected = {"collision-enter Floor via Racer", "collision-exit Floor via Racer",
-                                               "trigger-enter Floor"};
+    const std::vector<std::string> expected = {"collision-enter Floor via Racer",
+                                               "collision-exit Floor via Racer", "trigger-enter Floor"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_LT(racer->transform()->position().y, 0.45f);  // nothing holds it up
 }
@@ -354,6 +358,7 @@ TEST(PhysicsContacts, WhichPairsReport) {
         tw.Frame(kStep);
         const std::string heard = a->log.empty() ? "" : a->log[0];
         EXPECT_EQ(heard, c.expected) << "kinds " << c.a << " and " << c.b;
-        EXPECT_EQ(a->log.size(), b->log.size()) << "kinds " << c.a << " and " << c.b << ": both sides hear it";
+        EXPECT_EQ(a->log.size(), b->log.size())
+            << "kinds " << c.a << " and " << c.b << ": both sides hear it";
     }
 }

@@ -17,11 +17,11 @@ constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 
 TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
     TestWorld tw;
-    BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 20});          // top at y = 0.5
-    BoxCollider* wall = MakeBox("Wall", {0, 1, 5}, {4, 2, 1});             // front face at z = 4.5
+    BoxCollider* floor = MakeBox("Floor", {0, 0, 0}, {4, 1, 20});  // top at y = 0.5
+    BoxCollider* wall = MakeBox("Wall", {0, 1, 5}, {4, 2, 1});     // front face at z = 4.5
     BoxCollider* gate = MakeBox("Gate", {0, 1, 3}, {4, 2, 1});
     gate->SetTrigger(true);
-    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});                  // capsule from y 0.5 to 1.0
+    Rigidbody* racer = MakeRacer("Racer", {0, 0.5f, 0});  // capsule from y 0.5 to 1.0
     BoxCollider* sensor = MakeBox("Sensor", {0, 0.75f, 0}, {0.3f, 0.3f, 0.3f}, racer->transform());
     sensor->SetTrigger(true);
     Rigidbody* flyer = MakeRacer("Flyer", {1, 3, 0});  // capsule base at (1, 3, 0)
@@ -43,7 +43,12 @@ TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
         {"ahead, too short", {0, 0.75f, 0}, {0, 0, 1}, 4, nullptr, 0},
         {"unnormalised direction", {0, 0.75f, 0}, {0, 0, 5}, 10, wall, 4.5f},
         {"unlimited from high up", {1, 100, -5}, {0, -1, 0}, kUnlimited, floor, 99.5f},
-        {"at the racer from behind", {0, 0.75f, -3}, {0, 0, 1}, 10, racer->GetComponent<CapsuleCollider>(), 2.8f},
+        {"at the racer from behind",
+         {0, 0.75f, -3},
+         {0, 0, 1},
+         10,
+         racer->GetComponent<CapsuleCollider>(),
+         2.8f},
         {"into the sky", {0, 0.75f, 0}, {0, 1, 0}, kUnlimited, nullptr, 0},
         {"zero direction", {0, 0.75f, 0}, {0, 0, 0}, 10, nullptr, 0},
         {"zero length", {0, 0.75f, 0}, {0, -1, 0}, 0, nullptr, 0},
@@ -112,7 +117,8 @@ TEST(PhysicsShapes, CapsuleShorterThanItsWidthIsASphereAndScaleApplies) {
         go->transform()->SetPosition({0, 10, 0});
         go->transform()->SetLocalScale(c.scale);
         auto* capsule = MakeCapsule(go, c.radius, c.height);
-        EXPECT_NEAR(glm::length((capsule->boundsMax() - capsule->boundsMin()) - c.expectedSize), 0.0f, 1e-4f) << c.name;
+        EXPECT_NEAR(glm::length((capsule->boundsMax() - capsule->boundsMin()) - c.expectedSize), 0.0f, 1e-4f)
+            << c.name;
         Destroy(go);
         tw.Frame(0.02);
     }

@@ -83,9 +83,10 @@ TEST(PictureGenerator, BadRecipesSayWhatIsWrong) {
 TEST(PictureGenerator, VectorShapesPaintInOrderAndStayRoundOnWidePictures) {
     // A 3:2 flag: a red disc of radius 0.3 of the height on white, a hole cut
     // through both at the left, a blue blend over the right edge.
-    const Pixels p = Raster("shapes: rect(0, 0, 1, 1, #ffffff); circle(0.5, 0.5, 0.3, #ff0000);"
-                            " circle(0.1, 0.5, 0.05, clear); rect(0.9, 0, 1, 1, #0000ff:#000080)",
-                            90, 60);
+    const Pixels p = Raster(
+        "shapes: rect(0, 0, 1, 1, #ffffff); circle(0.5, 0.5, 0.3, #ff0000);"
+        " circle(0.1, 0.5, 0.05, clear); rect(0.9, 0, 1, 1, #0000ff:#000080)",
+        90, 60);
     EXPECT_EQ(p.At(45, 30)[0], 255);
     EXPECT_EQ(p.At(45, 30)[1], 0) << "the disc over the white";
     EXPECT_EQ(p.At(45 + 16, 30)[1], 0) << "16 px right of centre: inside a radius of 18 px";
@@ -96,17 +97,22 @@ TEST(PictureGenerator, VectorShapesPaintInOrderAndStayRoundOnWidePictures) {
     EXPECT_LT(p.At(88, 58)[2], 150) << "the blend darkens downwards";
 
     // Every shape draws something inside its place and nothing far outside it.
-    const char* shapes[] = {"rrect(0.2, 0.2, 0.8, 0.8, 0.1, #ffffff)", "ellipse(0.5, 0.5, 0.3, 0.2, 30, #ffffff)",
-                            "ring(0.5, 0.5, 0.3, 0.1, #ffffff)",        "arc(0.5, 0.5, 0.3, 0.1, -300, -45, #ffffff)",
-                            "line(0.2, 0.2, 0.8, 0.8, 0.1, #ffffff)",   "poly(0.2, 0.2, 0.8, 0.3, 0.5, 0.8, #ffffff)",
+    const char* shapes[] = {"rrect(0.2, 0.2, 0.8, 0.8, 0.1, #ffffff)",
+                            "ellipse(0.5, 0.5, 0.3, 0.2, 30, #ffffff)",
+                            "ring(0.5, 0.5, 0.3, 0.1, #ffffff)",
+                            "arc(0.5, 0.5, 0.3, 0.1, -300, -45, #ffffff)",
+                            "line(0.2, 0.2, 0.8, 0.8, 0.1, #ffffff)",
+                            "poly(0.2, 0.2, 0.8, 0.3, 0.5, 0.8, #ffffff)",
                             "figure(0.5, 0.5, 0.3, 45, -1, -1, 1, -1, 0, 1, #ffffff)",
-                            "star(0.5, 0.5, 0.4, 5, -90, #ffffff)",     "gear(0.5, 0.5, 0.4, 8, 0.2, #ffffff)",
+                            "star(0.5, 0.5, 0.4, 5, -90, #ffffff)",
+                            "gear(0.5, 0.5, 0.4, 8, 0.2, #ffffff)",
                             "rays(0.5, 0.5, 0.1, 0.4, 12, 0.03, 0, #ffffff)",
                             "crescent(0.5, 0.5, 0.4, 0.15, 0, 0.35, #ffffff)"};
     for (const char* shape : shapes) {
         const Pixels s = Raster(std::string("shapes: ") + shape, 40, 40);
         int drawn = 0;
-        for (int i = 3; i < static_cast<int>(s.rgba.size()); i += 4) drawn += s.rgba[static_cast<size_t>(i)] > 128;
+        for (int i = 3; i < static_cast<int>(s.rgba.size()); i += 4)
+            drawn += s.rgba[static_cast<size_t>(i)] > 128;
         EXPECT_GT(drawn, 20) << shape;
         EXPECT_LT(drawn, 1100) << shape;
         EXPECT_EQ(s.At(0, 39)[3], 0) << shape;
@@ -119,7 +125,8 @@ TEST(PictureGenerator, BadVectorShapesNameTheItemAndTheFault) {
         const char* message;
     };
     const Case cases[] = {
-        {"shapes: circle(0.5, 0.5, 0.3, #ff0000); blob(1, #ff0000)", "shape 2 'blob(1, #ff0000)': unknown shape 'blob'"},
+        {"shapes: circle(0.5, 0.5, 0.3, #ff0000); blob(1, #ff0000)",
+         "shape 2 'blob(1, #ff0000)': unknown shape 'blob'"},
         {"shapes: circle(0.5, 0.5, #ff0000)", "circle takes cx, cy, r and a colour"},
         {"shapes: circle(0.5, 0.5, 0.3, red)", "cannot read the colour 'red'"},
         {"shapes: rect(0, zero, 1, 1, #ffffff)", "cannot read the number 'zero'"},

@@ -53,7 +53,8 @@ public:
         if (mounted) umount2(dir.path.c_str(), MNT_DETACH);
     }
     bool SetReadOnly(bool readOnly) {
-        return mount(nullptr, dir.path.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+        return mount(nullptr, dir.path.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) ==
+               0;
     }
     // Writes a file until the disk is full.
     void Fill() {

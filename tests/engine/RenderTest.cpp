@@ -3,7 +3,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "support/TestWorld.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -12,14 +11,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
+#include "support/TestWorld.h"
 
 using namespace Engine;
 
 namespace {
 
-const PrimitiveType kAllPrimitives[] = {PrimitiveType::Cube,    PrimitiveType::Sphere, PrimitiveType::Cylinder,
-                                        PrimitiveType::Capsule, PrimitiveType::Cone,   PrimitiveType::Plane,
-                                        PrimitiveType::Quad,    PrimitiveType::Wedge,  PrimitiveType::Torus};
+const PrimitiveType kAllPrimitives[] = {
+    PrimitiveType::Cube,    PrimitiveType::Sphere, PrimitiveType::Cylinder,
+    PrimitiveType::Capsule, PrimitiveType::Cone,   PrimitiveType::Plane,
+    PrimitiveType::Quad,    PrimitiveType::Wedge,  PrimitiveType::Torus};
 
 Camera* MakeCamera(glm::vec3 position = {0, 2, -10}) {
     auto* go = GameObject::Create("Camera");
@@ -45,8 +46,8 @@ void ExpectFacingOutwards(const Mesh& mesh) {
                         c = mesh.positions[mesh.indices[i + 2]];
         const glm::vec3 faceNormal = glm::cross(b - a, c - a);
         if (glm::length(faceNormal) < 1e-7f) continue;  // a pole's degenerate sliver
-        const glm::vec3 vertexNormal =
-            mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+        const glm::vec3 vertexNormal = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
+                                       mesh.normals[mesh.indices[i + 2]];
         ASSERT_GT(glm::dot(faceNormal, vertexNormal), 0.0f) << "triangle " << i / 3;
     }
 }
@@ -59,7 +60,9 @@ TEST(Primitives, FaceOutwardsAndFitTheUnitCube) {
         const Mesh& mesh = *Mesh::Primitive(type);
         SCOPED_TRACE(mesh.name);
         ExpectFacingOutwards(mesh);
-        EXPECT_LE(glm::length(glm::max(glm::abs(mesh.boundsMin()), glm::abs(mesh.boundsMax())) - glm::vec3(0.5f)), 0.87f);
+        EXPECT_LE(
+            glm::length(glm::max(glm::abs(mesh.boundsMin()), glm::abs(mesh.boundsMax())) - glm::vec3(0.5f)),
+            0.87f);
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(mesh.boundsMin()[axis], -0.5001f);
             EXPECT_LE(mesh.boundsMax()[axis], 0.5001f);
@@ -72,10 +75,12 @@ TEST(Primitives, MorphTargetReachesItsShapeAtFullWeight) {
     const Mesh& squash = *Mesh::Primitive(PrimitiveType::Sphere, MorphTarget::Squash);
     ASSERT_TRUE(squash.HasMorph());
     float top = 0.0f;
-    for (size_t i = 0; i < squash.positions.size(); ++i) top = std::max(top, squash.positions[i].y + squash.morphPositionDeltas[i].y);
+    for (size_t i = 0; i < squash.positions.size(); ++i)
+        top = std::max(top, squash.positions[i].y + squash.morphPositionDeltas[i].y);
     EXPECT_NEAR(top, 0.25f, 1e-4f);
     EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Sphere)->HasMorph());
-    EXPECT_GE(squash.boundsRadius, Mesh::Primitive(PrimitiveType::Sphere)->boundsRadius) << "bounds cover the target";
+    EXPECT_GE(squash.boundsRadius, Mesh::Primitive(PrimitiveType::Sphere)->boundsRadius)
+        << "bounds cover the target";
 }
 
 // A limb bent at a knee, thick at the top and thin at the foot: a closed,
@@ -88,7 +93,8 @@ TEST(Primitives, LoftIsAClosedTaperedTubeThroughItsPoints) {
     for (const glm::vec4& p : points) {
         float nearest = 1e9f;
         for (const glm::vec3& v : mesh.positions) nearest = std::min(nearest, glm::distance(v, glm::vec3(p)));
-        EXPECT_NEAR(nearest, p.w, p.w * 0.1f) << "the surface around (" << p.x << ", " << p.y << ", " << p.z << ")";
+        EXPECT_NEAR(nearest, p.w, p.w * 0.1f)
+            << "the surface around (" << p.x << ", " << p.y << ", " << p.z << ")";
     }
     EXPECT_NEAR(mesh.boundsMax().y, 0.1f, 0.01f);
     EXPECT_NEAR(mesh.boundsMin().y, -0.63f, 0.01f);
@@ -137,7 +143,7 @@ TEST(RenderQueue, BatchesSolidsPerMeshSortsSeeThroughAndCulls) {
     sphere->Setup(PrimitiveType::Sphere, {1, 0, 0, 1});
     MakeCube("NearGlass", {0, 0, -5}, {1, 1, 1, 0.5f});
     MakeCube("FarGlass", {0, 0, 5}, {1, 1, 1, 0.5f});
-    MakeCube("Behind", {0, 0, -20});                      // behind the camera
+    MakeCube("Behind", {0, 0, -20});  // behind the camera
     MakeCube("Hidden", {0, 0, 0})->gameObject()->SetActive(false);
     MakeCube("Off", {1, 0, 0})->SetEnabled(false);
 
@@ -225,7 +231,8 @@ TEST(RenderQueue, TakesTheLiveParticlesOfActiveEffects) {
     RenderQueue queue;
     queue.Build(tw.world, *camera, 1.0f);
     ASSERT_EQ(queue.particles().size(), 5u);
-    EXPECT_NEAR(glm::distance(queue.particles()[0].position, effect->WorldPosition(effect->particles()[0])), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(queue.particles()[0].position, effect->WorldPosition(effect->particles()[0])),
+                0.0f, 1e-5f);
     go->SetActive(false);
     queue.Build(tw.world, *camera, 1.0f);
     EXPECT_TRUE(queue.particles().empty());

@@ -149,7 +149,8 @@ TEST_F(ResourcesTest, SizeAndMagnitudeLimitsAreContentErrors) {
         std::string fragment;
     } cases[] = {
         {[&] { root.Get<float>("f"); }, "inline:1:7: /f: expected number a float holds, found number 1e+39"},
-        {[&] { root.GetFloat("w", 0.0f, 10.0f); }, "inline:1:18: /w: expected number from 0 to 10, found integer -2"},
+        {[&] { root.GetFloat("w", 0.0f, 10.0f); },
+         "inline:1:18: /w: expected number from 0 to 10, found integer -2"},
         {[&] { root["list"].Elements(2); }, "inline:1:30: /list: holds 3 elements; at most 2 are allowed"},
     };
     for (const auto& c : cases) {
@@ -167,7 +168,8 @@ TEST_F(ResourcesTest, PositionsOfAWideAndLongKeyedFileStayExact) {
     // Many members under long keys: positions come from one pass, and the
     // last member is still found where it starts.
     std::string text = "{\"" + std::string(5000, 'k') + "\": {";
-    for (int i = 0; i < 2000; ++i) text += (i ? ",\n\"" : "\"") + std::to_string(i) + "\": " + std::to_string(i);
+    for (int i = 0; i < 2000; ++i)
+        text += (i ? ",\n\"" : "\"") + std::to_string(i) + "\": " + std::to_string(i);
     text += "}}";
     auto doc = ContentDocument::Parse(text, "wide");
     const ContentNode inner = doc->Root()[std::string(5000, 'k')];

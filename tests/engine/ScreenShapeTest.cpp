@@ -23,7 +23,8 @@ TEST(ScreenShape, AWindowWiderThanThreeByFourLetterboxesToAPortraitFrame) {
         {{1280, 720}, {370, 0, 540, 720}},  // landscape: a centred 3:4 frame
         {{1000, 1000}, {125, 0, 750, 1000}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Window::PortraitFrame(c.window), c.frame) << c.window.x << "x" << c.window.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(Window::PortraitFrame(c.window), c.frame) << c.window.x << "x" << c.window.y;
 }
 
 TEST(ScreenShape, TheCameraWidensOnlyWhereTheScreenIsTooNarrowForItsSpan) {
@@ -36,5 +37,6 @@ TEST(ScreenShape, TheCameraWidensOnlyWhereTheScreenIsTooNarrowForItsSpan) {
         const float across = glm::degrees(2.0f * std::atan(std::tan(glm::radians(vertical) * 0.5f) * aspect));
         EXPECT_NEAR(across, horizontal, 0.01f) << "aspect " << aspect;
     }
-    EXPECT_FLOAT_EQ(CinemachineVirtualCamera::FitFieldOfView(55.0f, 0.0f, 0.3f), 55.0f) << "0 turns the fit off";
+    EXPECT_FLOAT_EQ(CinemachineVirtualCamera::FitFieldOfView(55.0f, 0.0f, 0.3f), 55.0f)
+        << "0 turns the fit off";
 }

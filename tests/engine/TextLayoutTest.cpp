@@ -13,11 +13,13 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     const Case cases[] = {
         {"Go!", U"Go!"},
         {"关卡", U"关卡"},
-        {"\xF0\x9F\x90\x8E", U"\U0001F40E"},       // four bytes
-        {"a\xFF" "b", U"a\uFFFDb"},                  // stray byte
-        {"\xE5\x85", U"\uFFFD\uFFFD"},               // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},               // overlong slash
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},     // a surrogate half
+        {"\xF0\x9F\x90\x8E", U"\U0001F40E"},  // four bytes
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},                            // stray byte
+        {"\xE5\x85", U"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate half
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
 }
@@ -46,7 +48,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndCjkAnywhereAndAligns) {
     const auto words = LayoutText(*font, "Race the animals to the finish line", rect, o);
     EXPECT_GT(words.lineCount, 1);
     EXPECT_LE(words.extent.x, rect.x + 0.01f);
-    const float padding = Font::kPadding * o.fontSize / Font::kBasePixelHeight;  // the distance field around a glyph
+    const float padding =
+        Font::kPadding * o.fontSize / Font::kBasePixelHeight;  // the distance field around a glyph
     for (const auto& g : words.glyphs) EXPECT_LE(g.max.x, rect.x + padding + 0.5f);
 
     const auto chinese = LayoutText(*font, "关卡解锁速度已到达最大等级香蕉不够", rect, o);
@@ -94,7 +97,8 @@ TEST(FontAtlas, GrowsTallerAsGlyphsComeKeepingEachWhereItWasAndRepacksOnlyWhenFu
         std::vector<uint8_t> out;
         for (int y = 0; y < g.atlasRect.w; ++y)
             for (int x = 0; x < g.atlasRect.z; ++x)
-                out.push_back(font->atlasPixels()[size_t(g.atlasRect.y + y) * Font::kAtlasSize + g.atlasRect.x + x]);
+                out.push_back(
+                    font->atlasPixels()[size_t(g.atlasRect.y + y) * Font::kAtlasSize + g.atlasRect.x + x]);
         return out;
     };
     const std::vector<uint8_t> before = pixels(first);

@@ -16,7 +16,8 @@ namespace {
 
 const glm::vec4 kWhite = PictureAtlas::WhiteUvRect();
 const glm::vec2 kWhiteMin(kWhite.x, kWhite.y), kWhiteMax(kWhite.x + kWhite.z, kWhite.y + kWhite.w);
-constexpr glm::vec2 kPictureMin(0.5f, 0.5f), kPictureMax(0.6f, 0.6f);  // a picture the tests call opaque or not
+constexpr glm::vec2 kPictureMin(0.5f, 0.5f),
+    kPictureMax(0.6f, 0.6f);  // a picture the tests call opaque or not
 
 // The white cell is opaque; the test picture is when `pictureIsOpaque`.
 UiDrawList::OpaqueTest Opaque(bool pictureIsOpaque) {
@@ -26,7 +27,8 @@ UiDrawList::OpaqueTest Opaque(bool pictureIsOpaque) {
     };
 }
 
-void Rect(UiDrawList& list, glm::vec2 min, glm::vec2 max, glm::vec4 color, glm::vec4 params = glm::vec4(0.0f)) {
+void Rect(UiDrawList& list, glm::vec2 min, glm::vec2 max, glm::vec4 color,
+          glm::vec4 params = glm::vec4(0.0f)) {
     list.AddRect(min, max, kWhiteMin, kWhiteMax, color, params);
 }
 
@@ -57,13 +59,31 @@ TEST(UiDrawListHideCovered, AQuadGoesOnlyWhenALaterOpaqueUprightQuadCoversAllOfI
         bool hidden;
     };
     const std::vector<Case> cases = {
-        {"an opaque plain quad over it", [](UiDrawList& l) { Rect(l, {50, 50}, {300, 300}, {1, 1, 1, 1}); }, true},
+        {"an opaque plain quad over it",
+         [](UiDrawList& l) {
+             Rect(l, {50, 50}, {300, 300}, {1, 1, 1, 1});
+         },
+         true},
         {"an opaque picture over it",
-         [](UiDrawList& l) { l.AddRect({50, 50}, {300, 300}, kPictureMin, kPictureMax, {1, 1, 1, 1}); }, true},
+         [](UiDrawList& l) {
+             l.AddRect({50, 50}, {300, 300}, kPictureMin, kPictureMax, {1, 1, 1, 1});
+         },
+         true},
         {"a see-through picture over it",
-         [](UiDrawList& l) { l.AddRect({50, 50}, {300, 300}, {0.7f, 0.7f}, {0.8f, 0.8f}, {1, 1, 1, 1}); }, false},
-        {"a faded quad over it", [](UiDrawList& l) { Rect(l, {50, 50}, {300, 300}, {1, 1, 1, 0.99f}); }, false},
-        {"an opaque quad over part of it", [](UiDrawList& l) { Rect(l, {150, 50}, {300, 300}, {1, 1, 1, 1}); }, false},
+         [](UiDrawList& l) {
+             l.AddRect({50, 50}, {300, 300}, {0.7f, 0.7f}, {0.8f, 0.8f}, {1, 1, 1, 1});
+         },
+         false},
+        {"a faded quad over it",
+         [](UiDrawList& l) {
+             Rect(l, {50, 50}, {300, 300}, {1, 1, 1, 0.99f});
+         },
+         false},
+        {"an opaque quad over part of it",
+         [](UiDrawList& l) {
+             Rect(l, {150, 50}, {300, 300}, {1, 1, 1, 1});
+         },
+         false},
         {"an opaque quad clipped off part of it",
          [](UiDrawList& l) {
              l.SetClip(glm::ivec4(0, 0, 150, 400));
@@ -77,8 +97,8 @@ TEST(UiDrawListHideCovered, AQuadGoesOnlyWhenALaterOpaqueUprightQuadCoversAllOfI
          false},
         {"a turned quad over it",
          [](UiDrawList& l) {
-             l.AddQuad({glm::vec2(150, 0), glm::vec2(0, 150), glm::vec2(150, 400), glm::vec2(400, 150)}, kWhiteMin, kWhiteMax,
-                       {1, 1, 1, 1}, glm::vec4(0.0f));
+             l.AddQuad({glm::vec2(150, 0), glm::vec2(0, 150), glm::vec2(150, 400), glm::vec2(400, 150)},
+                       kWhiteMin, kWhiteMax, {1, 1, 1, 1}, glm::vec4(0.0f));
          },
          false},
         {"a wiped quad over it",
@@ -111,7 +131,8 @@ TEST(UiDrawListHideCovered, AQuadGoesOnlyWhenALaterOpaqueUprightQuadCoversAllOfI
 TEST(UiDrawListHideCovered, ABackdropKeepsOnlyWhatShowsAroundAPanelAndTheOrderStays) {
     UiDrawList list;
     const glm::vec4 backdrop(0, 0, 0, 0.7f), panel(0.9f, 0.8f, 0.6f, 1.0f), label(1, 0, 0, 1);
-    list.AddRect({0, 0}, {540, 960}, kPictureMin, kPictureMax, {0, 1, 0, 1});  // the scene's UI, under the popup
+    list.AddRect({0, 0}, {540, 960}, kPictureMin, kPictureMax,
+                 {0, 1, 0, 1});  // the scene's UI, under the popup
     Rect(list, {0, 0}, {540, 960}, backdrop);
     Rect(list, {20, 90}, {520, 870}, panel);
     Rect(list, {100, 400}, {200, 450}, label);
@@ -125,7 +146,8 @@ TEST(UiDrawListHideCovered, ABackdropKeepsOnlyWhatShowsAroundAPanelAndTheOrderSt
     EXPECT_FLOAT_EQ(Area(list), 2.0f * 540.0f * 960.0f + 100.0f * 50.0f);
     for (int q = 1; q < 5; ++q) {
         const UiVertex* v = &list.vertices()[q * 4];
-        const bool inside = v[0].position.x >= 20 && v[2].position.x <= 520 && v[0].position.y >= 90 && v[2].position.y <= 870;
+        const bool inside = v[0].position.x >= 20 && v[2].position.x <= 520 && v[0].position.y >= 90 &&
+                            v[2].position.y <= 870;
         EXPECT_FALSE(inside) << "part " << q;
     }
     ASSERT_EQ(list.commands().size(), 1u);
@@ -176,7 +198,8 @@ TEST(PictureAtlasOpaque, ARoundedBoxIsOpaqueInACrossAndARingNowhere) {
     EXPECT_TRUE(opaque(box, {2, 40}, {198, 60})) << "a band across";
     EXPECT_TRUE(opaque(box, {40, 2}, {160, 98})) << "a band up and down";
     EXPECT_FALSE(opaque(box, {0, 0}, {30, 30})) << "a rounded corner";
-    EXPECT_FALSE(opaque(box, {0, 40}, {200, 60})) << "the outermost column, which filtering mixes with the gutter";
+    EXPECT_FALSE(opaque(box, {0, 40}, {200, 60}))
+        << "the outermost column, which filtering mixes with the gutter";
     EXPECT_FALSE(opaque(ring, {90, 40}, {110, 60})) << "a ring's hole";
     atlas.Reset();
     EXPECT_FALSE(opaque(box, {40, 40}, {160, 60})) << "forgotten with the atlas";

@@ -71,9 +71,9 @@ TEST_F(UiPainterTest, TheLastQuadUnderAPointIsTheTopmostHit) {
     Canvas* low = MakeCanvas(0);
     Canvas* high = MakeCanvas(3);
     Image* a = Make(low, {0, 0}, {400, 400});
-    Make(a, {100, 100}, {300, 300});        // child of a: drawn over it
-    Make(low, {-100, -100}, {300, 300});    // later sibling of a: over both
-    Make(high, {200, -200}, {200, 200});    // a higher canvas: over everything in the lower one
+    Make(a, {100, 100}, {300, 300});      // child of a: drawn over it
+    Make(low, {-100, -100}, {300, 300});  // later sibling of a: over both
+    Make(high, {200, -200}, {200, 200});  // a higher canvas: over everything in the lower one
     Image* hidden = Make(high, {0, 0}, {1000, 1000});
     hidden->gameObject()->SetActive(false);
     Image* clear = Make(low, {0, 0}, {1000, 1000});
@@ -83,10 +83,12 @@ TEST_F(UiPainterTest, TheLastQuadUnderAPointIsTheTopmostHit) {
     auto* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     const UiDrawList list = Paint();
     EXPECT_EQ(list.quadCount(), 4) << "inactive and fully faded images draw nothing";
-    for (glm::vec2 p : {glm::vec2(540, 960), glm::vec2(660, 1080), glm::vec2(420, 840), glm::vec2(740, 760), glm::vec2(380, 1120)}) {
+    for (glm::vec2 p : {glm::vec2(540, 960), glm::vec2(660, 1080), glm::vec2(420, 840), glm::vec2(740, 760),
+                        glm::vec2(380, 1120)}) {
         const auto hits = events->RaycastAll(p);
         ASSERT_FALSE(hits.empty());
-        const int hitIndex = static_cast<int>(std::lround(static_cast<Image*>(hits.front().graphic)->color.r * 100.0f));
+        const int hitIndex =
+            static_cast<int>(std::lround(static_cast<Image*>(hits.front().graphic)->color.r * 100.0f));
         EXPECT_EQ(TopQuadAt(list, p), hitIndex) << p.x << "," << p.y;
     }
 }
@@ -163,7 +165,8 @@ TEST_F(UiPainterTest, FilledSlicedAndTiledImagesCutTheirPicture) {
     const UiDrawList cut = Paint();
     ASSERT_EQ(cut.quadCount(), 3);
     const UiVertex* last = &cut.vertices()[8];
-    EXPECT_NEAR(last[2].position.x - last[0].position.x, 100.0f, 0.01f) << "the last tile is cut to what is left";
+    EXPECT_NEAR(last[2].position.x - last[0].position.x, 100.0f, 0.01f)
+        << "the last tile is cut to what is left";
 }
 
 TEST_F(UiPainterTest, AHeldButtonSinksWithItsLabelAndSpringsBack) {
@@ -181,7 +184,8 @@ TEST_F(UiPainterTest, AHeldButtonSinksWithItsLabelAndSpringsBack) {
     for (int i = 0; i < 30; ++i) held = Paint();
     EXPECT_NEAR(width(held, 0), 400.0f * 0.94f, 0.5f);
     EXPECT_NEAR(width(held, 1), 200.0f * 0.94f, 0.5f) << "the label sinks with it";
-    EXPECT_NEAR(held.vertices()[0].position.x + width(held, 0) / 2, 540.0f, 0.01f) << "about the button's centre";
+    EXPECT_NEAR(held.vertices()[0].position.x + width(held, 0) / 2, 540.0f, 0.01f)
+        << "about the button's centre";
     button->OnPointerUp({});
     UiDrawList released;
     for (int i = 0; i < 30; ++i) released = Paint();

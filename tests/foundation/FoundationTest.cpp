@@ -77,7 +77,8 @@ TEST_F(FoundationTest, StoredValuesOutsideTheirRangeHealOnceWithOneWarning) {
         {"Coin", [] { PlayerPrefs::SetString("Coin", "0"); }, UserData::Coin, 0},
         {"CachePetTime", [] { PlayerPrefs::SetInt("CachePetTime", -1); }, UserData::CachePetTime, 0},
         {"CurrentPet", [] { PlayerPrefs::SetInt("CurrentPet", -2); }, UserData::CurrentPet, 0},
-        {"Level_FISH", [] { PlayerPrefs::SetInt("Level_FISH", -3); }, [] { return Utils::GetAnimalLevel(ANIMAL_TYPE::FISH); }, 0},
+        {"Level_FISH", [] { PlayerPrefs::SetInt("Level_FISH", -3); },
+         [] { return Utils::GetAnimalLevel(ANIMAL_TYPE::FISH); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -112,19 +113,31 @@ TEST_F(FoundationTest, CoinAndLevelArithmeticSaturates) {
 }
 
 TEST(UtilsTest, MapIds) {
-    const std::pair<int, const char*> cases[] = {{1, "01"},  {5, "05"},   {9, "09"},   {10, "10"},  {42, "42"},
-                                                 {60, "60"}, {61, "11"},  {109, "59"}, {110, "60"}, {111, "11"},
-                                                 {160, "60"}, {161, "11"}};
+    const std::pair<int, const char*> cases[] = {{1, "01"},   {5, "05"},   {9, "09"},   {10, "10"},
+                                                 {42, "42"},  {60, "60"},  {61, "11"},  {109, "59"},
+                                                 {110, "60"}, {111, "11"}, {160, "60"}, {161, "11"}};
     for (auto [level, map] : cases) EXPECT_EQ(Utils::GetMapId(level), map) << "level " << level;
 }
 
 TEST(UtilsTest, FormatNumber) {
-    const std::pair<int64_t, const char*> cases[] = {
-        {0, "0"},          {999, "999"},       {-999, "-999"},     {1000, "1K"},        {-1000, "-1K"},
-        {1500, "1.5K"},    {1049, "1K"},       {1050, "1.1K"},     {999'999, "1000K"},  {1'000'000, "1M"},
-        {2'000'000, "2M"}, {1'234'567, "1.23M"}, {1'235'000, "1.24M"}, {999'999'999, "1000M"},
-        {1'000'000'000, "1B"}, {1'234'567'890, "1.235B"}, {-2'500'000'000, "-2.5B"},
-        {INT64_MIN, "-9223372036.855B"}};
+    const std::pair<int64_t, const char*> cases[] = {{0, "0"},
+                                                     {999, "999"},
+                                                     {-999, "-999"},
+                                                     {1000, "1K"},
+                                                     {-1000, "-1K"},
+                                                     {1500, "1.5K"},
+                                                     {1049, "1K"},
+                                                     {1050, "1.1K"},
+                                                     {999'999, "1000K"},
+                                                     {1'000'000, "1M"},
+                                                     {2'000'000, "2M"},
+                                                     {1'234'567, "1.23M"},
+                                                     {1'235'000, "1.24M"},
+                                                     {999'999'999, "1000M"},
+                                                     {1'000'000'000, "1B"},
+                                                     {1'234'567'890, "1.235B"},
+                                                     {-2'500'000'000, "-2.5B"},
+                                                     {INT64_MIN, "-9223372036.855B"}};
     for (auto [n, text] : cases) EXPECT_EQ(Utils::FormatNumber(n), text) << n;
 }
 

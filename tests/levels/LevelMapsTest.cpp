@@ -42,7 +42,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 LevelTemplate Fixture(const std::string& forms, const std::string& track) {
-    return LevelTemplate::Parse(R"({"forms": )" + forms + R"(, "track": )" + track + "}", "fixture.json", "fixture");
+    return LevelTemplate::Parse(R"({"forms": )" + forms + R"(, "track": )" + track + "}", "fixture.json",
+                                "fixture");
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ TEST_F(LevelMaps, TheSkilledAutopilotComesWithinFivePercentOfTheIdealTimeOnEvery
     std::array<char, 4096> line{};
     while (fgets(line.data(), line.size(), pipe.get())) {
         const auto entry = nlohmann::json::parse(line.data());
-        if (entry.contains("level")) raced[std::stoi(entry["map"].get<std::string>())] = entry["time"].get<double>();
+        if (entry.contains("level"))
+            raced[std::stoi(entry["map"].get<std::string>())] = entry["time"].get<double>();
     }
     ASSERT_EQ(raced.size(), 60u);
     double worst = 0.0;
@@ -78,30 +80,36 @@ TEST_F(LevelMaps, TheSkilledAutopilotComesWithinFivePercentOfTheIdealTimeOnEvery
     for (const auto& [map, time] : raced) {
         const LevelCheckResult ideal = CheckLevel(LoadLevelMap(map));
         ASSERT_TRUE(ideal.idealFinished) << ideal.Line();
-        EXPECT_LE(time, 1.05 * ideal.idealTime) << "map " << map << ": " << time << " s, ideal " << ideal.idealTime << " s";
+        EXPECT_LE(time, 1.05 * ideal.idealTime)
+            << "map " << map << ": " << time << " s, ideal " << ideal.idealTime << " s";
         if (time / ideal.idealTime > worst) worst = time / ideal.idealTime, worstMap = map;
     }
     std::printf("worst time / ideal: %.3f on map %02d\n", worst, worstMap);
 }
 
 TEST_F(LevelMaps, TheGeneratorWritesTheCheckedInMaps) {
-    const std::vector<LevelDesign> levels = ReadDesignTable(std::string(FORMDASH_LEVELGEN_DIR) + "/design.json");
+    const std::vector<LevelDesign> levels =
+        ReadDesignTable(std::string(FORMDASH_LEVELGEN_DIR) + "/design.json");
     ASSERT_EQ(levels.size(), 60u);
     for (const LevelDesign& level : levels) {
-        const auto file = Engine::Resources::FileFor(RaceContent::LevelPath(LevelDesign::MapId(level.number)));
+        const auto file =
+            Engine::Resources::FileFor(RaceContent::LevelPath(LevelDesign::MapId(level.number)));
         EXPECT_EQ(LevelJson(level), ReadFile(file)) << file;
     }
 }
 
 TEST_F(LevelMaps, TheFirstLevelsTeachTheForms) {
     EXPECT_EQ(LoadLevelMap(1).forms, (std::vector{ANIMAL_TYPE::FISH, ANIMAL_TYPE::HORSE}));
-    EXPECT_EQ(LoadLevelMap(2).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::FISH}));
-    EXPECT_EQ(LoadLevelMap(3).forms, (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::ELEPHANT, ANIMAL_TYPE::FISH}));
+    EXPECT_EQ(LoadLevelMap(2).forms,
+              (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::FISH}));
+    EXPECT_EQ(LoadLevelMap(3).forms,
+              (std::vector{ANIMAL_TYPE::HORSE, ANIMAL_TYPE::ELEPHANT, ANIMAL_TYPE::FISH}));
     // Each animal is first offered on the level after its unlock range ends.
     const std::pair<ANIMAL_TYPE, int> firstLevels[] = {
-        {ANIMAL_TYPE::HORSE, 1},  {ANIMAL_TYPE::FISH, 1},    {ANIMAL_TYPE::MONKEY, 2},   {ANIMAL_TYPE::ELEPHANT, 3},
-        {ANIMAL_TYPE::WOLF, 5},   {ANIMAL_TYPE::CAMEL, 7},   {ANIMAL_TYPE::EAGLE, 10},   {ANIMAL_TYPE::RABBIT, 14},
-        {ANIMAL_TYPE::SQUIRREL, 19}, {ANIMAL_TYPE::CHEETAH, 26},
+        {ANIMAL_TYPE::HORSE, 1},    {ANIMAL_TYPE::FISH, 1},    {ANIMAL_TYPE::MONKEY, 2},
+        {ANIMAL_TYPE::ELEPHANT, 3}, {ANIMAL_TYPE::WOLF, 5},    {ANIMAL_TYPE::CAMEL, 7},
+        {ANIMAL_TYPE::EAGLE, 10},   {ANIMAL_TYPE::RABBIT, 14}, {ANIMAL_TYPE::SQUIRREL, 19},
+        {ANIMAL_TYPE::CHEETAH, 26},
     };
     std::vector<std::vector<ANIMAL_TYPE>> forms;
     for (int n = 1; n <= 60; ++n) forms.push_back(LoadLevelMap(n).forms);
@@ -133,7 +141,8 @@ TEST_F(LevelMaps, TheCheckerRejectsMapsThePlayersCannotOrNeedNotSolve) {
     for (const Case& c : cases) {
         const LevelCheckResult r = CheckLevel(Fixture(c.forms, c.track));
         ASSERT_FALSE(r.Passed()) << c.what;
-        EXPECT_NE(r.failures.front().find(c.failure), std::string::npos) << c.what << ": " << r.failures.front();
+        EXPECT_NE(r.failures.front().find(c.failure), std::string::npos)
+            << c.what << ": " << r.failures.front();
     }
 }
 
@@ -158,7 +167,8 @@ TEST_F(LevelMaps, BotsChangeFormOnlyOnGroundTheNewFormCanUse) {
 TEST_F(LevelMaps, AFlyingBotStillJudgesTheGroundBelowIt) {
     // Once over the cliff it takes the runner for the long land, as the ideal
     // schedule does, instead of flying the rest of the way.
-    const LevelCheckResult r = CheckLevel(Fixture(R"(["HORSE", "EAGLE"])",
+    const LevelCheckResult r = CheckLevel(Fixture(
+        R"(["HORSE", "EAGLE"])",
         R"([{"surface": "LAND", "length": 10}, {"surface": "CLIFF", "length": 12}, {"surface": "LAND", "length": 60}])"));
     ASSERT_TRUE(r.Passed()) << r.Line();
     for (double bot : r.botTime) EXPECT_LT(bot, r.idealTime * 1.1) << r.Line();
@@ -193,6 +203,7 @@ TEST_F(LevelMaps, ABrokenDesignRowIsAnErrorNamingTheRow) {
         LevelJson(water);
         ADD_FAILURE() << "water right after a slope";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("Level07 (track \"L10 P8@2 W10 L10\")"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Level07 (track \"L10 P8@2 W10 L10\")"), std::string::npos)
+            << e.what();
     }
 }

@@ -26,8 +26,8 @@ struct CameraFixture : ::testing::Test {
                            ->AddComponent<Engine::CinemachineVirtualCamera>();
         follow->AddNoise();
         cam->_followCam = follow;
-        cam->_winCam =
-            Engine::GameObject::Create("WinCam", go->transform())->AddComponent<Engine::CinemachineVirtualCamera>();
+        cam->_winCam = Engine::GameObject::Create("WinCam", go->transform())
+                           ->AddComponent<Engine::CinemachineVirtualCamera>();
     }
     void TearDown() override { CameraController::Reset(); }
 };

@@ -50,7 +50,10 @@ TEST(FinishLine, EveryRacerIsStoppedAndOnlyThePlayersArrivalCelebrates) {
     kit.SetForms({ANIMAL_TYPE::HORSE});
     kit.Start();
     ASSERT_TRUE(kit.RunUntil(
-        [&] { return kit.Racer(0).IsFinishedRace() && kit.Racer(1).IsFinishedRace() && kit.Racer(2).IsFinishedRace(); },
+        [&] {
+            return kit.Racer(0).IsFinishedRace() && kit.Racer(1).IsFinishedRace() &&
+                   kit.Racer(2).IsFinishedRace();
+        },
         10.0));
     EXPECT_EQ(kit.race->ListFinished().size(), 3u);
     EXPECT_EQ(wins, 1);

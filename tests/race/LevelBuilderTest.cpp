@@ -65,9 +65,12 @@ TEST_F(BuiltLevel, SegmentsLieWhereTheTemplateSays) {
     };
     const float s = level.start;
     const Probe probes[] = {
-        {0.0f, SPEED_TYPE::LAND, 0.0f},           {s + 5, SPEED_TYPE::LAND, 0.0f},
-        {s + 11, SPEED_TYPE::LAND, 2.5f},         {s + 18.5f, SPEED_TYPE::SLOPE, 1.25f},
-        {s + 23, SPEED_TYPE::LAND, 0.0f},         {s + 30, SPEED_TYPE::WATER, 0.0f},
+        {0.0f, SPEED_TYPE::LAND, 0.0f},
+        {s + 5, SPEED_TYPE::LAND, 0.0f},
+        {s + 11, SPEED_TYPE::LAND, 2.5f},
+        {s + 18.5f, SPEED_TYPE::SLOPE, 1.25f},
+        {s + 23, SPEED_TYPE::LAND, 0.0f},
+        {s + 30, SPEED_TYPE::WATER, 0.0f},
         {level.FinishZ() + 2, SPEED_TYPE::LAND, 0.0f},
     };
     for (const Probe& p : probes) {

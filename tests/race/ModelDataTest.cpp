@@ -26,12 +26,14 @@ ModelDataSO Runner() {
 TEST(ModelData, GroundSpeedBySurface) {
     const ModelDataSO stats = Runner();
     const std::pair<SPEED_TYPE, float> cases[] = {
-        {SPEED_TYPE::LAND, 4.0f},  {SPEED_TYPE::WATER, 1.0f}, {SPEED_TYPE::SNOW, 2.0f},
-        {SPEED_TYPE::SAND, 3.0f},  {SPEED_TYPE::WOOD, 5.0f},  {SPEED_TYPE::CLIMB, 6.0f},
-        {SPEED_TYPE::SLOPE, 1.5f}, {SPEED_TYPE::CLIFF, 0.0f}, {SPEED_TYPE::NONE, 0.0f},
-        {static_cast<SPEED_TYPE>(42), 0.0f},
+        {SPEED_TYPE::LAND, 4.0f},  {SPEED_TYPE::WATER, 1.0f},
+        {SPEED_TYPE::SNOW, 2.0f},  {SPEED_TYPE::SAND, 3.0f},
+        {SPEED_TYPE::WOOD, 5.0f},  {SPEED_TYPE::CLIMB, 6.0f},
+        {SPEED_TYPE::SLOPE, 1.5f}, {SPEED_TYPE::CLIFF, 0.0f},
+        {SPEED_TYPE::NONE, 0.0f},  {static_cast<SPEED_TYPE>(42), 0.0f},
     };
-    for (auto [surface, speed] : cases) EXPECT_FLOAT_EQ(stats.GetGroundSpeed(surface), speed) << Configs::ToString(surface);
+    for (auto [surface, speed] : cases)
+        EXPECT_FLOAT_EQ(stats.GetGroundSpeed(surface), speed) << Configs::ToString(surface);
 }
 
 TEST(ModelData, SlopeTakesTheLowerOfLandSpeedAndTheCap) {
@@ -43,7 +45,8 @@ TEST(ModelData, SlopeTakesTheLowerOfLandSpeedAndTheCap) {
 TEST(ModelData, EagleFliesAtItsForwardAirSpeedEverywhere) {
     ModelDataSO eagle = Runner();
     eagle._type = ANIMAL_TYPE::EAGLE;
-    for (SPEED_TYPE s : {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::CLIFF, SPEED_TYPE::SLOPE, SPEED_TYPE::NONE})
+    for (SPEED_TYPE s :
+         {SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::CLIFF, SPEED_TYPE::SLOPE, SPEED_TYPE::NONE})
         EXPECT_FLOAT_EQ(eagle.GetGroundSpeed(s), 7.0f) << Configs::ToString(s);
 }
 

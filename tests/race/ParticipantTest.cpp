@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/Sprite.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Sprite.h"
 #include "game/control/RaceManager.h"
 #include "game/race/ModelEagle.h"
 #include "game/race/ModelHuman.h"
@@ -154,7 +154,9 @@ TEST(Participant, UnusableSurfacesStopDeadOnWoodAndFallElsewhere) {
 }
 
 TEST(Participant, WaterTouchedFromASlopeIsIgnored) {
-    RaceKit kit(Track({ANIMAL_TYPE::FISH}, {Segment(SPEED_TYPE::SLOPE, 6, 1.0f), Segment(SPEED_TYPE::LAND, 10, 1.0f)}), 1);
+    RaceKit kit(Track({ANIMAL_TYPE::FISH},
+                      {Segment(SPEED_TYPE::SLOPE, 6, 1.0f), Segment(SPEED_TYPE::LAND, 10, 1.0f)}),
+                1);
     kit.SetForms({ANIMAL_TYPE::FISH});
     kit.Start();
     PlayerController& p = kit.Player();
@@ -184,7 +186,8 @@ TEST(Participant, BoostAndPetFactorsOnTheBodyVelocity) {
     EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND * 1.05f, 0.05f);
     p.SetBoost(true);
     kit.Run(0.1);
-    EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND * PlayerController::BOOST_VALUE, 0.05f) << "no pet factor on top";
+    EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND * PlayerController::BOOST_VALUE, 0.05f)
+        << "no pet factor on top";
     p.SetBoost(false);
     kit.Run(0.1);
     EXPECT_NEAR(p.Body()->velocity().z, HORSE_LAND * 1.05f, 0.05f);
@@ -227,7 +230,9 @@ TEST(Participant, NameTagShowsTheNameAndFlagItWasGiven) {
     EXPECT_EQ(kit.Racer(1).PlayerName(), "Camille");
     EXPECT_EQ(kit.Racer(1).PlayerFlag(), flag);
     EXPECT_EQ(kit.Racer(0).PlayerName(), "");
-    auto tagShown = [&](int racer) { return kit.Racer(racer).transform()->Find("NameTag")->gameObject()->activeSelf(); };
+    auto tagShown = [&](int racer) {
+        return kit.Racer(racer).transform()->Find("NameTag")->gameObject()->activeSelf();
+    };
     EXPECT_FALSE(tagShown(0)) << "the player's own racer shows no empty tag";
     EXPECT_TRUE(tagShown(1));
     kit.Racer(1).SetPlayerInfo("", nullptr);
@@ -322,7 +327,9 @@ TEST(ParticipantForms, SwitchingBackToTheShrinkingFormCancelsThePendingTransitio
 }
 
 TEST(ParticipantForms, AThirdSwitchDuringTheShrinkHidesTheShrinkingFormAtOnce) {
-    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, ANIMAL_TYPE::ELEPHANT}, {Segment(SPEED_TYPE::LAND, 40)}), 1);
+    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, ANIMAL_TYPE::ELEPHANT},
+                      {Segment(SPEED_TYPE::LAND, 40)}),
+                1);
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, ANIMAL_TYPE::ELEPHANT});
     kit.Start();
     PlayerController& p = kit.Player();
@@ -350,7 +357,9 @@ TEST(ParticipantForms, StoppingShowsTheCelebrationOnlyForThePlayer) {
 }
 
 TEST(ParticipantForms, FishTakesWaterSpeedBeforeTouchingTheWater) {
-    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH}, {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::WATER, 10)}), 1);
+    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH},
+                      {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::WATER, 10)}),
+                1);
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH});
     kit.Start();
     PlayerController& p = kit.Player();
@@ -366,9 +375,10 @@ TEST(ParticipantForms, FishTakesWaterSpeedBeforeTouchingTheWater) {
 // ------------------------------------------------------------- sensing
 
 TEST(FormSensing, EagleHoverDirectionByGroundDistance) {
-    RaceKit kit(Track({ANIMAL_TYPE::EAGLE}, {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::CLIMB, 0, 3.0f),
-                                             Segment(SPEED_TYPE::LAND, 6, 3.0f)}),
-                1);
+    RaceKit kit(
+        Track({ANIMAL_TYPE::EAGLE}, {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::CLIMB, 0, 3.0f),
+                                     Segment(SPEED_TYPE::LAND, 6, 3.0f)}),
+        1);
     kit.SetForms({ANIMAL_TYPE::EAGLE});
     kit.Run(0.2);
     PlayerController& p = kit.Player();
@@ -410,9 +420,10 @@ TEST(FormSensing, EagleHoverDirectionByGroundDistance) {
 }
 
 TEST(FormSensing, GliderDropsAfterFiveBlockedStepsAndRestartsItsCount) {
-    RaceKit kit(Track({ANIMAL_TYPE::SQUIRREL}, {Segment(SPEED_TYPE::LAND, 3), Segment(SPEED_TYPE::CLIMB, 0, 4.0f),
-                                                Segment(SPEED_TYPE::LAND, 4, 4.0f)}),
-                1);
+    RaceKit kit(
+        Track({ANIMAL_TYPE::SQUIRREL}, {Segment(SPEED_TYPE::LAND, 3), Segment(SPEED_TYPE::CLIMB, 0, 4.0f),
+                                        Segment(SPEED_TYPE::LAND, 4, 4.0f)}),
+        1);
     kit.SetForms({ANIMAL_TYPE::SQUIRREL});
     kit.Run(0.2);
     PlayerController& p = kit.Player();

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "game/control/PlayerHelper.h"
 #include "game/control/BtnSelectAnimal.h"
+#include "game/control/PlayerHelper.h"
 #include "game/control/PlayerInput.h"
 #include "game/race/Obstacle.h"
 #include "game/race/PlayerController.h"
@@ -28,7 +28,8 @@ struct HelperRace {
         Engine::GameObject* controls = Engine::GameObject::Create("PlayerInput");
         input = controls->AddComponent<PlayerInput>();
         for (int i = 0; i < 2; ++i) {
-            Engine::GameObject* button = Engine::GameObject::Create("Form" + std::to_string(i), controls->transform());
+            Engine::GameObject* button =
+                Engine::GameObject::Create("Form" + std::to_string(i), controls->transform());
             button->transform()->SetPosition({100.0f * i, 0.0f, 0.0f});
             input->_listBtnAnimal.emplace_back(button->AddComponent<BtnSelectAnimal>());
         }

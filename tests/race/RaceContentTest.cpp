@@ -55,8 +55,8 @@ TEST_F(RaceContentTest, EveryLevelFileReadsAndKeepsTheTrackRules) {
         LevelTemplate level;
         ASSERT_NO_THROW(level = LevelTemplate::Read(*root, path));
         EXPECT_GT(level.FinishZ(), 50.0f);
-        for (ANIMAL_TYPE form : level.forms) EXPECT_TRUE(Resources::LoadChecked<ModelDataSO>(
-            "ModelData/" + Configs::ToString(form)));
+        for (ANIMAL_TYPE form : level.forms)
+            EXPECT_TRUE(Resources::LoadChecked<ModelDataSO>("ModelData/" + Configs::ToString(form)));
     }
 }
 
@@ -97,7 +97,8 @@ TEST_F(RaceContentTest, EachSurfaceHasItsSpecialist) {
     // Only the monkey climbs, only the elephant breaks, only the flier ignores
     // cliffs, and the glider's forward air speed beats every runner's.
     for (auto& [type, data] : stats) {
-        EXPECT_EQ(data->GetGroundSpeed(SPEED_TYPE::CLIMB) > 0, type == ANIMAL_TYPE::MONKEY || type == ANIMAL_TYPE::EAGLE);
+        EXPECT_EQ(data->GetGroundSpeed(SPEED_TYPE::CLIMB) > 0,
+                  type == ANIMAL_TYPE::MONKEY || type == ANIMAL_TYPE::EAGLE);
         EXPECT_EQ(data->TriggerObstacle(), type == ANIMAL_TYPE::ELEPHANT);
         EXPECT_EQ(data->GetGroundSpeed(SPEED_TYPE::CLIFF) > 0, type == ANIMAL_TYPE::EAGLE);
         if (type != ANIMAL_TYPE::SQUIRREL) {
@@ -353,12 +354,14 @@ TEST(ModelParts, MirroredPartsAreTheOtherSideAndRidingPartsFollow) {
     const auto built = FormModelBuilder::BuildParts(*root, parts, std::make_shared<Engine::Material>("Body"));
     ASSERT_EQ(built.size(), parts.size());
     for (size_t i = 0; i < parts.size(); ++i)
-        EXPECT_LT(glm::distance(built[i].renderer->transform()->position(), parts[i].position), 1e-5f) << parts[i].name;
+        EXPECT_LT(glm::distance(built[i].renderer->transform()->position(), parts[i].position), 1e-5f)
+            << parts[i].name;
     EXPECT_EQ(built[4].joint->localScale(), glm::vec3(1.0f)) << "a joint carries no scale";
     built[4].joint->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     const glm::vec3 eye = built[5].renderer->transform()->position() - parts[4].position;
     EXPECT_LT(glm::distance(eye, glm::vec3(0.05f, -0.08f, 0.05f)), 1e-4f);
-    EXPECT_LT(glm::distance(built[5].renderer->transform()->lossyScale(), glm::vec3(0.03f)), 1e-5f) << "the eye keeps its own shape";
+    EXPECT_LT(glm::distance(built[5].renderer->transform()->lossyScale(), glm::vec3(0.03f)), 1e-5f)
+        << "the eye keeps its own shape";
 
     auto broken = Engine::ContentDocument::Parse(R"([
         {"name": "Eye", "shape": "sphere", "position": [0, 0, 0], "color": "#1E1A1A", "on": "Head"}])",
@@ -375,8 +378,8 @@ TEST(ModelParts, MirroredPartsAreTheOtherSideAndRidingPartsFollow) {
 TEST_F(RaceContentTest, DefaultSurfaceLoopsCoverEverySurfaceWithASound) {
     std::optional<AudioData> loops = RaceContent::DefaultAudio();
     ASSERT_TRUE(loops);
-    for (SPEED_TYPE s : {SPEED_TYPE::NONE, SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SNOW, SPEED_TYPE::SAND,
-                         SPEED_TYPE::WOOD, SPEED_TYPE::CLIMB})
+    for (SPEED_TYPE s : {SPEED_TYPE::NONE, SPEED_TYPE::LAND, SPEED_TYPE::WATER, SPEED_TYPE::SNOW,
+                         SPEED_TYPE::SAND, SPEED_TYPE::WOOD, SPEED_TYPE::CLIMB})
         EXPECT_TRUE(loops->GetAudio(s)) << Configs::ToString(s);
     EXPECT_EQ(loops->GetAudio(SPEED_TYPE::WATER)->name(), "surface_water");
 }
@@ -394,10 +397,13 @@ TEST_F(RaceContentTest, EveryCountryHasItsFlagAndABrokenFlagNamesItsLine) {
   "flag": ["rect(0, 0, 1, 1, #ffffff)",
            "circle(0.5, 0.5, #bc002d)"],
   "bots": [{"name": "Yui"}]
-})json", "JPN.json")->Root());
+})json",
+                                                       "JPN.json")
+                            ->Root());
         ADD_FAILURE() << "a broken flag was accepted";
     } catch (const Engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("JPN.json:2:"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("circle takes cx, cy, r and a colour"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("circle takes cx, cy, r and a colour"), std::string::npos)
+            << e.what();
     }
 }

@@ -39,8 +39,8 @@ LevelTemplate MixedTrack() {
     rock.suitable = {ANIMAL_TYPE::ELEPHANT};
     blocked.obstacles.push_back(rock);
     return Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, ANIMAL_TYPE::ELEPHANT},
-                 {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::WATER, 8), blocked, Segment(SPEED_TYPE::SAND, 6),
-                  Segment(SPEED_TYPE::WATER, 5), Segment(SPEED_TYPE::LAND, 6)});
+                 {Segment(SPEED_TYPE::LAND, 6), Segment(SPEED_TYPE::WATER, 8), blocked,
+                  Segment(SPEED_TYPE::SAND, 6), Segment(SPEED_TYPE::WATER, 5), Segment(SPEED_TYPE::LAND, 6)});
 }
 
 uint64_t RunRace(uint64_t seed) {
@@ -51,8 +51,12 @@ uint64_t RunRace(uint64_t seed) {
     StateHash hash;
     // The player follows a fixed schedule by distance; the bots decide.
     const float start = kit.level.start;
-    const std::pair<float, int> schedule[] = {{0, 0}, {start + 5.5f, 1}, {start + 13.5f, 2}, {start + 22.0f, 0},
-                                              {start + 27.5f, 1}, {start + 32.5f, 0}};
+    const std::pair<float, int> schedule[] = {{0, 0},
+                                              {start + 5.5f, 1},
+                                              {start + 13.5f, 2},
+                                              {start + 22.0f, 0},
+                                              {start + 27.5f, 1},
+                                              {start + 32.5f, 0}};
     for (int frame = 0; frame < 60 * 25; ++frame) {
         PlayerController& player = kit.Player();
         int slot = 0;

@@ -49,6 +49,7 @@ TEST(RaceDirector, BotPacingByLevelAndRaceClock) {
         race.SetLoadedLevel(c.level);
         race.BeginRaceClock();
         kit.Run(c.raceTime);
-        EXPECT_FLOAT_EQ(race.GetMultiplyer(), c.multiplier) << "level " << c.level << " at " << c.raceTime << " s";
+        EXPECT_FLOAT_EQ(race.GetMultiplyer(), c.multiplier)
+            << "level " << c.level << " at " << c.raceTime << " s";
     }
 }

@@ -66,8 +66,9 @@ struct Pilot {
 
 TEST(RaceScenario, HorseAndFishSwitchFinishesAndTheWrongFormLosesClearly) {
     // start pad | land 10 | water 10 | land 10 | finish
-    RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH},
-                      {Segment(SPEED_TYPE::LAND, 10), Segment(SPEED_TYPE::WATER, 10), Segment(SPEED_TYPE::LAND, 10)}));
+    RaceKit kit(Track(
+        {ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH},
+        {Segment(SPEED_TYPE::LAND, 10), Segment(SPEED_TYPE::WATER, 10), Segment(SPEED_TYPE::LAND, 10)}));
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH});
     FreezeBot(kit.Racer(1));  // stays the horse; racer 2 decides by itself
     kit.Start();
@@ -105,7 +106,8 @@ TEST(RaceScenario, HorseAndFishSwitchFinishesAndTheWrongFormLosesClearly) {
 TEST(RaceScenario, LandFormFallsBackAtAWallAndTheMonkeyClimbsAndHopsOverTheTop) {
     // start pad | land 4 | wall up to 2.5 | land 6 on top | finish
     RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY},
-                      {Segment(SPEED_TYPE::LAND, 4), Segment(SPEED_TYPE::CLIMB, 0, 2.5f), Segment(SPEED_TYPE::LAND, 6, 2.5f)}),
+                      {Segment(SPEED_TYPE::LAND, 4), Segment(SPEED_TYPE::CLIMB, 0, 2.5f),
+                       Segment(SPEED_TYPE::LAND, 6, 2.5f)}),
                 1);
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY});
     kit.Start();
@@ -141,7 +143,8 @@ TEST(RaceScenario, LandFormFallsBackAtAWallAndTheMonkeyClimbsAndHopsOverTheTop) 
 
 TEST(RaceScenario, BotsTakeTheClimberAtAWallAndTheRunnerOnTop) {
     RaceKit kit(Track({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY},
-                      {Segment(SPEED_TYPE::LAND, 8), Segment(SPEED_TYPE::CLIMB, 0, 2.5f), Segment(SPEED_TYPE::LAND, 12, 2.5f)}));
+                      {Segment(SPEED_TYPE::LAND, 8), Segment(SPEED_TYPE::CLIMB, 0, 2.5f),
+                       Segment(SPEED_TYPE::LAND, 12, 2.5f)}));
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::MONKEY});
     kit.Start();
     ASSERT_TRUE(kit.RunUntil([&] { return Finished(kit, 1) && Finished(kit, 2); }, 30.0));
@@ -153,7 +156,8 @@ TEST(RaceScenario, BotsTakeTheClimberAtAWallAndTheRunnerOnTop) {
 
 TEST(RaceScenario, SwitchingNearTheTopOfAWallTeleportsOntoIt) {
     RaceKit kit(Track({ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::HORSE},
-                      {Segment(SPEED_TYPE::LAND, 4), Segment(SPEED_TYPE::CLIMB, 0, 3.0f), Segment(SPEED_TYPE::LAND, 6, 3.0f)}),
+                      {Segment(SPEED_TYPE::LAND, 4), Segment(SPEED_TYPE::CLIMB, 0, 3.0f),
+                       Segment(SPEED_TYPE::LAND, 6, 3.0f)}),
                 1);
     kit.SetForms({ANIMAL_TYPE::MONKEY, ANIMAL_TYPE::HORSE});
     kit.Start();
@@ -172,7 +176,8 @@ TEST(RaceScenario, SwitchingNearTheTopOfAWallTeleportsOntoIt) {
     EXPECT_GE(Z(p), mark.z - 0.05f);
 
     // The horse runs on along the top.
-    ASSERT_TRUE(kit.RunUntil([&] { return p.CurrentSpeedModify() == SPEED_TYPE::LAND && p.Speed() > 5.0f; }, 2.0));
+    ASSERT_TRUE(
+        kit.RunUntil([&] { return p.CurrentSpeedModify() == SPEED_TYPE::LAND && p.Speed() > 5.0f; }, 2.0));
     EXPECT_GT(Y(p), 2.9f);
 }
 

@@ -35,7 +35,8 @@ struct AmbientFixture : ::testing::Test {
         auto* loop = go->AddComponent<Engine::AudioSource>();
         loop->playOnAwake = false;
         loop->SetLoop(true);
-        loop->SetClip(std::make_shared<Engine::AudioClip>("water_loop", std::vector<float>(1000, 0.0f), 1000));
+        loop->SetClip(
+            std::make_shared<Engine::AudioClip>("water_loop", std::vector<float>(1000, 0.0f), 1000));
         auto* terrain = go->AddComponent<TerrainInfo>();
         terrain->_speedModifyer = Configs::SPEED_TYPE::WATER;
         terrain->_audio = loop;
@@ -88,7 +89,8 @@ TEST(SignSlopeTest, TakesTheMaterialOfTheSkinGroup) {
     TestWorld tw;
     Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     std::vector<Engine::MaterialPtr> materials;
-    for (int i = 0; i < 3; ++i) materials.push_back(std::make_shared<Engine::Material>("Sign" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        materials.push_back(std::make_shared<Engine::Material>("Sign" + std::to_string(i)));
     auto sign = [&] {
         Engine::World::ConstructionBatch batch(tw.world);
         Engine::GameObject* go = Engine::GameObject::Create("Sign");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "screens/ScreensFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/race/SkinDataSO.h"
@@ -8,6 +7,7 @@
 #include "game/screens/EndView.h"
 #include "game/screens/PlayerRankInfo.h"
 #include "game/screens/PopupTemplates.h"
+#include "screens/ScreensFixture.h"
 #include "sdk/QM_Data.h"
 #include "sdk/clients/AdCard.h"
 
@@ -116,7 +116,8 @@ TEST_F(EndViewTest, UnlockProgressAcrossARangeAndNoPanelAfterTheLastRange) {
         const char* after;
     };
     // WOLF 3-4 and EAGLE 7-9: ties round to even (50 % stays 50 %).
-    for (Case c : {Case{3, "0%", "50%"}, Case{4, "50%", "100%"}, Case{7, "0%", "33%"}, Case{8, "33%", "67%"}}) {
+    for (Case c :
+         {Case{3, "0%", "50%"}, Case{4, "50%", "100%"}, Case{7, "0%", "33%"}, Case{8, "33%", "67%"}}) {
         EndView* view = Finish(c.finished, 2);
         EXPECT_EQ(view->_percentText->text, c.before) << c.finished;
         Run(4.1);
@@ -209,7 +210,8 @@ TEST_F(EndViewTest, WithTheMrecTheContentMakesRoomForItOnlyTheFirstTime) {
     auto placed = [&] {
         std::vector<Placed> now;
         for (const EndView::MrecMove& move : view->_listMoveY)
-            now.push_back({move.rect->anchoredPosition(), move.rect->sizeDelta(), glm::vec2(move.rect->localScale())});
+            now.push_back(
+                {move.rect->anchoredPosition(), move.rect->sizeDelta(), glm::vec2(move.rect->localScale())});
         return now;
     };
     const std::vector<Placed> authored = placed();
@@ -233,7 +235,8 @@ TEST_F(EndViewTest, WithTheMrecTheContentMakesRoomForItOnlyTheFirstTime) {
     Finish(42, 1);
     const std::vector<Placed> again = placed();
     for (size_t i = 0; i < authored.size(); ++i) {
-        EXPECT_EQ(again[i].position, moved[i].position) << view->_listMoveY[i].rect->gameObject()->name() << " moves only once";
+        EXPECT_EQ(again[i].position, moved[i].position)
+            << view->_listMoveY[i].rect->gameObject()->name() << " moves only once";
         EXPECT_EQ(again[i].size, moved[i].size);
     }
 }

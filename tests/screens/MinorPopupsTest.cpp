@@ -79,13 +79,15 @@ TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
     TestWorld tw;
     PetFollowers::Register();
     for (const PetData& pet : pets->Data()) {
-        const Engine::Prefab* follower = Engine::Resources::LoadPrefab("Prefabs/Pets/Pet_" + std::to_string(pet.Index));
+        const Engine::Prefab* follower =
+            Engine::Resources::LoadPrefab("Prefabs/Pets/Pet_" + std::to_string(pet.Index));
         ASSERT_NE(follower, nullptr) << pet.Name;
         Engine::GameObject* go = Engine::Instantiate(*follower);
         EXPECT_NE(go->GetComponent<PetController>(), nullptr) << pet.Name;
         const auto parts = go->GetComponentsInChildren<Engine::MeshRenderer>();
         EXPECT_GE(parts.size(), 8u) << pet.Name << ": " << pet.ModelPath;
-        for (const Engine::MeshRenderer* part : parts) EXPECT_GT(part->sharedMaterial->GetFloat("_Outline"), 0.0f) << pet.Name;
+        for (const Engine::MeshRenderer* part : parts)
+            EXPECT_GT(part->sharedMaterial->GetFloat("_Outline"), 0.0f) << pet.Name;
     }
 
     auto doc = Engine::ContentDocument::Parse(R"({"pets": [
@@ -129,7 +131,8 @@ TEST(ScreenWidgets, TheScalerMatchesWidthOnTallScreensOnly) {
         int w, h;
         float match;
     };
-    for (Case c : {Case{1080, 1920, 0.0f}, Case{1536, 2048, 1.0f}, Case{1000, 1700, 1.0f}, Case{1170, 2532, 0.0f}})
+    for (Case c :
+         {Case{1080, 1920, 0.0f}, Case{1536, 2048, 1.0f}, Case{1000, 1700, 1.0f}, Case{1170, 2532, 0.0f}})
         EXPECT_EQ(UIScaler::MatchFor(c.w, c.h), c.match) << c.w << "x" << c.h;
 }
 

@@ -89,11 +89,13 @@ bool Shown(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeI
 ::testing::AssertionResult ReachNewPetAfterResults(ShippedGame& game) {
     if (!game.ReachStartScreen()) return ::testing::AssertionFailure() << "no start screen";
     if (!game.PlayToResults()) return ::testing::AssertionFailure() << "no results";
-    if (!game.RunUntilPressable("EndView/BtnNoThanks", 10.0)) return ::testing::AssertionFailure() << "no no-thanks";
+    if (!game.RunUntilPressable("EndView/BtnNoThanks", 10.0))
+        return ::testing::AssertionFailure() << "no no-thanks";
     if (auto pressed = game.Press("EndView/BtnNoThanks"); !pressed) return pressed;
     if (!game.RunUntilPressable("NewPetView/BtnUseNow", 10.0))
         return ::testing::AssertionFailure() << "no new-pet popup after the results of level 3";
-    if (!game.RunUntilPopupsSettle()) return ::testing::AssertionFailure() << "the new-pet popup never took presses";
+    if (!game.RunUntilPopupsSettle())
+        return ::testing::AssertionFailure() << "the new-pet popup never took presses";
     return ::testing::AssertionSuccess();
 }
 
@@ -114,7 +116,8 @@ TEST(PetsInTheGame, UseNowGrantsAPetThatRidesForItsTimeOnly) {
     ASSERT_TRUE(game.ReachStartScreen(10.0)) << "closing the popup did not load the next level";
     EXPECT_EQ(RaceManager::Instance()->LoadedLevel(), kFirstPetLevel);
     EXPECT_TRUE(PetRides());
-    ASSERT_TRUE(game.RunUntil([] { return UserData::CurrentPet() == 0; }, 25.0)) << "the pet rode on for ever";
+    ASSERT_TRUE(game.RunUntil([] { return UserData::CurrentPet() == 0; }, 25.0))
+        << "the pet rode on for ever";
     EXPECT_TRUE(game.RunUntil([&] { return game.ShowsText("SPIRIT ANIMAL TIME OUT!"); }, 1.0));
     EXPECT_FALSE(PetRides());
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
@@ -132,7 +135,8 @@ TEST(PetsInTheGame, TheNewPetPopupComesOnceAndOnlyAfterTheResultsLoadsTheNextLev
         ASSERT_NE(view->CurrentModel(), nullptr);
         const float turned = view->CurrentModel()->transform()->eulerAngles().y;
         game.Run(0.5);
-        EXPECT_GT(std::abs(view->CurrentModel()->transform()->eulerAngles().y - turned), 1.0f) << "the pet does not turn";
+        EXPECT_GT(std::abs(view->CurrentModel()->transform()->eulerAngles().y - turned), 1.0f)
+            << "the pet does not turn";
         ASSERT_TRUE(game.Press("NewPetView/BtnClose"));
         ASSERT_TRUE(game.ReachStartScreen(10.0)) << "closing the popup did not load the next level";
         EXPECT_EQ(RaceManager::Instance()->LoadedLevel(), kFirstPetLevel);
@@ -141,7 +145,8 @@ TEST(PetsInTheGame, TheNewPetPopupComesOnceAndOnlyAfterTheResultsLoadsTheNextLev
     }
     {
         ShippedGame game(PetOptions(kFirstPetLevel, 20, 1));
-        ASSERT_TRUE(game.RunUntilPressable("NewPetView/BtnUseNow")) << "no new pet before the race of its level";
+        ASSERT_TRUE(game.RunUntilPressable("NewPetView/BtnUseNow"))
+            << "no new pet before the race of its level";
         EXPECT_FALSE(dynamic_cast<NewPetView*>(UIManager::Instance()->NewPetView())->IsEnableInter());
         // A tap while it still comes in is ignored, as its close would be.
         ASSERT_TRUE(game.Press("NewPetView/BtnUseNow"));
@@ -279,7 +284,8 @@ TEST(PetsInTheGame, ALaunchContinuesTheSavedPetTimeOrDropsAnEndedPet) {
         int pet, time;
     };
     for (const Case c : {Case{1, 37, 1, 36}, Case{1, 0, 0, 0}, Case{0, 37, 0, 0}}) {
-        SCOPED_TRACE("pet " + std::to_string(c.savedPet) + " with " + std::to_string(c.savedTime) + " s saved");
+        SCOPED_TRACE("pet " + std::to_string(c.savedPet) + " with " + std::to_string(c.savedTime) +
+                     " s saved");
         ShippedGame::Options options = PetOptions(kFirstPetLevel, 100);
         options.beforeBoot = [c] {
             UserData::SetCurrentPet(c.savedPet);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "screens/ScreensFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/screens/AnimateButton.h"
@@ -8,6 +7,7 @@
 #include "game/screens/Popup.h"
 #include "game/screens/RateView.h"
 #include "game/screens/Toast.h"
+#include "screens/ScreensFixture.h"
 
 using Engine::Time;
 
@@ -113,7 +113,7 @@ TEST_F(PopupTest, ToastsAreThrottledOnRealTimeAndGoAfterThreeSeconds) {
 
     Toast* first = toasts()[0];
     EXPECT_GT(first->transform()->localPosition().y, 50.0f);  // rising towards 300
-    Run(1.4);  // 2.05 s: fading
+    Run(1.4);                                                 // 2.05 s: fading
     EXPECT_LT(first->_canvasGroup->alpha(), 1.0f);
     Run(0.6);  // 2.65 s: faded out, still there
     EXPECT_EQ(first->_canvasGroup->alpha(), 0.0f);
@@ -135,7 +135,8 @@ TEST_F(PopupTest, TheHostShowsTheCoinsAndStandsInForTheServiceLayer) {
     EXPECT_FALSE(host->_coinPanel->activeSelf());
     // No splash screen in this scene: the cover is "done" at once.
     int called = 0;
-    hooks.ShowSplash(true, [&] { ++called; }, 1.0f);
+    hooks.ShowSplash(
+        true, [&] { ++called; }, 1.0f);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(hooks.IsSplashing());
 
@@ -146,7 +147,8 @@ TEST_F(PopupTest, TheHostShowsTheCoinsAndStandsInForTheServiceLayer) {
 }
 
 TEST_F(PopupTest, APressAnimationWithinItsGuardTimeIsRefused) {
-    Engine::GameObject* go = Engine::UiFactory::Rect(host->_popup.Get(), "Btn", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Engine::GameObject* go =
+        Engine::UiFactory::Rect(host->_popup.Get(), "Btn", {0.5f, 0.5f}, {0, 0}, {100, 100});
     auto* animation = go->AddComponent<AnimateButton>();
     animation->_spamDuration = 0.3f;
     Time::SetTimeScale(0.0f);  // the animation and its guard run on real time

@@ -42,12 +42,14 @@ protected:
 
         Engine::GameObject* sound = Engine::GameObject::Create("SFXManager");
         sfx = sound->AddComponent<SFXManager>();
-        auto* oneShots = Engine::GameObject::Create("Sound", sound->transform())->AddComponent<Engine::AudioSource>();
+        auto* oneShots =
+            Engine::GameObject::Create("Sound", sound->transform())->AddComponent<Engine::AudioSource>();
         oneShots->playOnAwake = false;
         sfx->_soundAudio = oneShots;
         for (int i = 0; i < Configs::SOUND_INDEX_COUNT; ++i) {
             const std::string name = Configs::ToString(static_cast<Configs::SOUND_INDEX>(i));
-            sfx->_listSound.push_back(std::make_shared<Engine::AudioClip>(name, std::vector<float>(100, 0.0f), 1000));
+            sfx->_listSound.push_back(
+                std::make_shared<Engine::AudioClip>(name, std::vector<float>(100, 0.0f), 1000));
         }
 
         race = Engine::GameObject::Create("RaceManager")->AddComponent<RaceManager>();
@@ -66,7 +68,8 @@ protected:
         controls->_raceScreens = host;
         host->_popup = Engine::UiFactory::Stretch(canvas->transform(), "Popups")->transform();
         host->_overLay = Engine::UiFactory::Stretch(canvas->transform(), "Overlay")->transform();
-        Engine::GameObject* coins = Engine::UiFactory::Rect(canvas->transform(), "CoinPanel", {1, 1}, {-200, -80}, {300, 100});
+        Engine::GameObject* coins =
+            Engine::UiFactory::Rect(canvas->transform(), "CoinPanel", {1, 1}, {-200, -80}, {300, 100});
         host->_coinPanel = coins;
         host->_textCoin = Engine::UiFactory::AddText(coins, "", 48);
         host->_versionText = Engine::UiFactory::AddText(

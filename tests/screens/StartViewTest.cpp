@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "screens/ScreensFixture.h"
 #include "engine/ui/Image.h"
 #include "game/race/SkinDataSO.h"
 #include "game/screens/RandomRoller.h"
 #include "game/screens/StartView.h"
+#include "screens/ScreensFixture.h"
 
 using Configs::ANIMAL_TYPE;
 
@@ -36,8 +36,8 @@ TEST_F(StartViewTest, TheDecoyIsNeverTheReelsOwnAnimal) {
         ANIMAL_TYPE animal;
         int min, max;
     };
-    for (Case c : {Case{ANIMAL_TYPE::MONKEY, 1, 9}, Case{ANIMAL_TYPE::CHEETAH, 5, 9}, Case{ANIMAL_TYPE::EAGLE, 0, 4},
-                   Case{ANIMAL_TYPE::CAMEL, 0, 8}}) {
+    for (Case c : {Case{ANIMAL_TYPE::MONKEY, 1, 9}, Case{ANIMAL_TYPE::CHEETAH, 5, 9},
+                   Case{ANIMAL_TYPE::EAGLE, 0, 4}, Case{ANIMAL_TYPE::CAMEL, 0, 8}}) {
         std::set<int> seen;
         for (int i = 0; i < 400; ++i) seen.insert(static_cast<int>(StartView::RandomAnimal(c.animal)));
         EXPECT_EQ(*seen.begin(), c.min) << Configs::ToString(c.animal);

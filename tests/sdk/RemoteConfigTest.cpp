@@ -208,7 +208,7 @@ TEST_F(RemoteConfigTest, NumbersOutsideTheirRangeAreRefusedWithOneWarningEach) {
     FirebaseManager* firebase = StartAndFetch();
     EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 50);
     EXPECT_EQ(QM_Data::GetIntData("pet_time_config"), 120);
-    EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 3);   // the default stays
+    EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 3);  // the default stays
     EXPECT_EQ(QM_Data::GetIntData("inter_delay_time"), 2);
     EXPECT_EQ(QM_Data::GetIntData("new_pet_config"), 7);  // any number: other than 1 or 2 is off
     for (const char* key : {"ads_interval", "pet_time_config", "rate_interval"}) {
@@ -244,8 +244,8 @@ TEST_F(RemoteConfigTest, ABrokenKeyListEntryIsLeftOutAndNamed) {
     StartFirebase();
     EXPECT_EQ(QM_Data::GetIntData("ads_interval"), 30);
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
-    for (const char* where : {"RemoteConfigData.json:3:", "RemoteConfigData.json:4:", "RemoteConfigData.json:5:",
-                              "RemoteConfigData.json:6:"})
+    for (const char* where : {"RemoteConfigData.json:3:", "RemoteConfigData.json:4:",
+                              "RemoteConfigData.json:5:", "RemoteConfigData.json:6:"})
         EXPECT_TRUE(log.Contains(where)) << where;
     EXPECT_EQ(QM_Data::GetIntData("rate_interval"), 0);  // left out: not found
 }

@@ -60,9 +60,12 @@ ShippedGame::Options AtLevel(int level) {
     return options;
 }
 
-::testing::AssertionResult StartScreen(ShippedGame& game) { return Reached(game.ReachStartScreen(), "the start screen"); }
+::testing::AssertionResult StartScreen(ShippedGame& game) {
+    return Reached(game.ReachStartScreen(), "the start screen");
+}
 
-::testing::AssertionResult OpenedFromStart(ShippedGame& game, const std::string& button, const std::string& popupButton) {
+::testing::AssertionResult OpenedFromStart(ShippedGame& game, const std::string& button,
+                                           const std::string& popupButton) {
     if (!game.ReachStartScreen()) return Reached(false, "the start screen");
     if (auto pressed = game.Press(button); !pressed) return pressed;
     return Reached(game.RunUntilPressable(popupButton, 2.0), popupButton);
@@ -127,14 +130,25 @@ std::vector<Screen> Screens() {
         s.unchanged = {{"TestAdCard/Ad", kAdClick}};
         screens.push_back(s);
     }
-    screens.push_back({"Settings", AtLevel(4),
-                       [](ShippedGame& game) { return OpenedFromStart(game, "BtnSetting", "SettingView/BtnClose"); }, {}});
-    screens.push_back({"PetList", AtLevel(4), [](ShippedGame& game) { return OpenedFromStart(game, "BtnPet", "PetView/BtnClose"); }, {}});
-    screens.push_back({"ModeChoice", AtLevel(4),
-                       [](ShippedGame& game) { return OpenedFromStart(game, "BtnChooseMode", "ChooseModeView/BtnClose"); }, {}});
+    screens.push_back(
+        {"Settings",
+         AtLevel(4),
+         [](ShippedGame& game) { return OpenedFromStart(game, "BtnSetting", "SettingView/BtnClose"); },
+         {}});
+    screens.push_back({"PetList",
+                       AtLevel(4),
+                       [](ShippedGame& game) { return OpenedFromStart(game, "BtnPet", "PetView/BtnClose"); },
+                       {}});
+    screens.push_back(
+        {"ModeChoice",
+         AtLevel(4),
+         [](ShippedGame& game) { return OpenedFromStart(game, "BtnChooseMode", "ChooseModeView/BtnClose"); },
+         {}});
     {
         Screen s{"Rating", AtLevel(5), nullptr, {}};  // the first level that asks
-        s.reach = [](ShippedGame& game) { return Reached(game.RunUntilPressable("RateView/BtnLater"), "the rating"); };
+        s.reach = [](ShippedGame& game) {
+            return Reached(game.RunUntilPressable("RateView/BtnLater"), "the rating");
+        };
         screens.push_back(s);
     }
     {
@@ -170,8 +184,9 @@ std::vector<Screen> Screens() {
         };
         auto atHorse = [enter](ShippedGame& game) {
             if (auto reached = enter(game); !reached) return reached;
-            return Reached(game.WalkKeeperInto(Configs::ANIMAL_TYPE::HORSE) && game.RunUntilPressable("BtnFeed", 1.0),
-                           "the horse's enclosure");
+            return Reached(
+                game.WalkKeeperInto(Configs::ANIMAL_TYPE::HORSE) && game.RunUntilPressable("BtnFeed", 1.0),
+                "the horse's enclosure");
         };
         screens.push_back({"Zoo", zoo, enter, {}});
         screens.push_back({"ZooEnclosure", zoo, atHorse, {}});
@@ -217,13 +232,19 @@ struct Look {
     std::string Diff(const Look& other) const {
         std::ostringstream out;
         for (const auto& [name, value] : facts)
-            if (other.facts.at(name) != value) out << name << ": " << other.facts.at(name) << " -> " << value << "; ";
-        auto sets = [&](const char* what, const std::multiset<std::string>& mine, const std::multiset<std::string>& theirs) {
+            if (other.facts.at(name) != value)
+                out << name << ": " << other.facts.at(name) << " -> " << value << "; ";
+        auto sets = [&](const char* what, const std::multiset<std::string>& mine,
+                        const std::multiset<std::string>& theirs) {
             std::vector<std::string> added, gone;
-            std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(added));
-            std::set_difference(theirs.begin(), theirs.end(), mine.begin(), mine.end(), std::back_inserter(gone));
-            if (!added.empty()) out << what << " shown: " << added.front() << (added.size() > 1 ? " ..." : "") << "; ";
-            if (!gone.empty()) out << what << " gone: " << gone.front() << (gone.size() > 1 ? " ..." : "") << "; ";
+            std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                                std::back_inserter(added));
+            std::set_difference(theirs.begin(), theirs.end(), mine.begin(), mine.end(),
+                                std::back_inserter(gone));
+            if (!added.empty())
+                out << what << " shown: " << added.front() << (added.size() > 1 ? " ..." : "") << "; ";
+            if (!gone.empty())
+                out << what << " gone: " << gone.front() << (gone.size() > 1 ? " ..." : "") << "; ";
         };
         sets("ui", shown, other.shown);
         sets("text", texts, other.texts);
@@ -250,7 +271,8 @@ std::vector<Reachable> PressableHere(ShippedGame& game) {
 Engine::Button* FindAgain(ShippedGame& game, const Reachable& wanted) {
     int n = 0;
     for (Engine::Button* button : game.PressableButtons())
-        if (ShippedGame::PathOf(button->gameObject()) == wanted.path && n++ == wanted.occurrence) return button;
+        if (ShippedGame::PathOf(button->gameObject()) == wanted.path && n++ == wanted.occurrence)
+            return button;
     return nullptr;
 }
 
@@ -298,14 +320,15 @@ TEST_P(ButtonSweep, EveryButtonDoesSomethingVisibleAndNothingLogsAnError) {
         ASSERT_NE(button, nullptr) << "not pressable on a second launch";
         // Looked up before the press: a press that loads another scene takes
         // the button with it.
-        const auto meant = std::find_if(screen.unchanged.begin(), screen.unchanged.end(), [&](const Unchanged& u) {
-            return game.Find(u.path) == button->gameObject();
-        });
+        const auto meant =
+            std::find_if(screen.unchanged.begin(), screen.unchanged.end(),
+                         [&](const Unchanged& u) { return game.Find(u.path) == button->gameObject(); });
         const size_t errorsBefore = game.Errors().size();
         ASSERT_TRUE(game.Tap(button));
         game.Run(kAfterPress);
         const std::vector<std::string> errors = game.Errors();
-        for (size_t i = errorsBefore; i < errors.size(); ++i) ADD_FAILURE() << "the press logged: " << errors[i];
+        for (size_t i = errorsBefore; i < errors.size(); ++i)
+            ADD_FAILURE() << "the press logged: " << errors[i];
 
         const std::string changed = Look::Of(game).Diff(idle);
         if (meant != screen.unchanged.end())

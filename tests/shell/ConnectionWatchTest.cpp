@@ -77,4 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, ConnectionWatch,
                                            Watch{"OfflineBeforeLevelFour", 3, true, false, false},
                                            Watch{"OfflineNotRequired", 4, false, false, false},
                                            Watch{"OnlineRequired", 4, true, true, false}),
-                         [](const ::testing::TestParamInfo<Watch>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Watch>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -48,9 +48,7 @@ TEST(LaunchFlow, TheFirstRollPlaysOnlyOnceTheConsentCardAndTheSplashAreGone) {
     }
     ASSERT_NE(RaceManager::Instance()->CurrentLevel(), nullptr) << "the open-ad wait ran out behind the card";
     ASSERT_TRUE(game.Tap(QuillmoorSDK::ConsentCard::Current()->consentButton()));
-    ASSERT_TRUE(game.RunUntil([] {
-        return !Splash()->IsShowing() || Rolling();
-    }, 5.0));
+    ASSERT_TRUE(game.RunUntil([] { return !Splash()->IsShowing() || Rolling(); }, 5.0));
     EXPECT_FALSE(rolledHidden);
     EXPECT_FALSE(Splash()->IsShowing()) << "the roll began behind the splash";
     EXPECT_EQ(game.FindButton("BtnStart"), nullptr);
@@ -75,22 +73,33 @@ TEST(LaunchFlow, TheHudNeverShowsAnotherLevelThanThePlayersOwn) {
     ShippedGame game(options);
     std::vector<std::string> stale;
     auto look = [&] {
-        if (auto* consent = QuillmoorSDK::ConsentCard::Current(); consent && game.WhyNotPressable(consent->consentButton()).empty())
+        if (auto* consent = QuillmoorSDK::ConsentCard::Current();
+            consent && game.WhyNotPressable(consent->consentButton()).empty())
             game.Tap(consent->consentButton());
         // A player past level 3 first sees the rating request and the zoo tutorial.
-        if (Engine::Button* later = game.FindButton("RateView/BtnClose"); later && game.WhyNotPressable(later).empty())
+        if (Engine::Button* later = game.FindButton("RateView/BtnClose");
+            later && game.WhyNotPressable(later).empty())
             game.Tap(later);
-        if (Engine::Button* tutorial = game.FindButton("TutorialZoo"); tutorial && game.WhyNotPressable(tutorial).empty())
+        if (Engine::Button* tutorial = game.FindButton("TutorialZoo");
+            tutorial && game.WhyNotPressable(tutorial).empty())
             game.Tap(tutorial);
-        if (Splash()->IsShowing() && Splash()->_splashMaterial->GetFloat(SplashScreen::PERCENT) >= 1.0f) return false;
-        for (const char* path : {"ControlsCanvas/TextLevel", "ProgressBar/LevelNow/Text", "ProgressBar/LevelNext/Text"})
+        if (Splash()->IsShowing() && Splash()->_splashMaterial->GetFloat(SplashScreen::PERCENT) >= 1.0f)
+            return false;
+        for (const char* path :
+             {"ControlsCanvas/TextLevel", "ProgressBar/LevelNow/Text", "ProgressBar/LevelNext/Text"})
             if (Engine::GameObject* go = game.Find(path))
-                if (const std::string& t = go->GetComponent<Engine::Text>()->text; t != "Level 40" && t != "40" && t != "41")
+                if (const std::string& t = go->GetComponent<Engine::Text>()->text;
+                    t != "Level 40" && t != "40" && t != "41")
                     stale.push_back(std::string(path) + " \"" + t + "\"");
         return false;
     };
     game.RunUntil(look, 2.0);
-    ASSERT_TRUE(game.RunUntil([&] { look(); return game.FindButton("BtnStart") != nullptr; }, 30.0));
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            look();
+            return game.FindButton("BtnStart") != nullptr;
+        },
+        30.0));
     EXPECT_TRUE(stale.empty()) << stale.front();
     EXPECT_TRUE(game.ShowsText("Level 40"));
 }
@@ -102,15 +111,18 @@ TEST(LaunchFlow, TheSplashContentsAreMaskedByTheWipeAndGoneWithIt) {
     ASSERT_TRUE(game.ReachStartScreen());
     SplashScreen* splash = Splash();
     EXPECT_EQ(MaskedVertices(game), 0);
-    splash->ShowSplashScreen(false, [] {}, 0.5f);  // uncovering what is uncovered changes nothing
+    splash->ShowSplashScreen(
+        false, [] {}, 0.5f);  // uncovering what is uncovered changes nothing
     game.Frame();
     EXPECT_EQ(MaskedVertices(game), 0);
 
-    splash->ShowSplashScreen(true, [] {}, 1.0f);
+    splash->ShowSplashScreen(
+        true, [] {}, 1.0f);
     game.Run(0.5);
     EXPECT_GT(MaskedVertices(game), 0);
     game.Run(0.6);
-    splash->ShowSplashScreen(false, [] {}, 0.5f);
+    splash->ShowSplashScreen(
+        false, [] {}, 0.5f);
     game.Run(0.25);
     EXPECT_GT(MaskedVertices(game), 0);
     game.Run(0.4);

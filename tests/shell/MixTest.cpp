@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
+#include "ShippedGame.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "game/shell/Autopilot.h"
-#include "ShippedGame.h"
 
 namespace {
 
@@ -54,15 +54,18 @@ TEST(Mix, AMinuteOfRacingPeaksUnderMinusOneDecibelWithoutClippingOrALimiterAtWor
     const double rms = std::sqrt(energy / static_cast<double>(samples));
     RecordProperty("peak_dbfs", std::to_string(Decibels(peak)));
     RecordProperty("rms_dbfs", std::to_string(Decibels(rms)));
-    std::printf("mix: peak %.2f dBFS, RMS %.2f dBFS, limited %.2f %% of frames (lowest gain %.2f dB), up to %d voices\n",
-                Decibels(peak), Decibels(rms), 100.0 * mix.limiter().reducedFrames() / (samples / 2.0),
-                Decibels(mix.limiter().lowestGain()), mostVoices);
+    std::printf(
+        "mix: peak %.2f dBFS, RMS %.2f dBFS, limited %.2f %% of frames (lowest gain %.2f dB), up to %d "
+        "voices\n",
+        Decibels(peak), Decibels(rms), 100.0 * mix.limiter().reducedFrames() / (samples / 2.0),
+        Decibels(mix.limiter().lowestGain()), mostVoices);
     EXPECT_LE(Decibels(peak), -1.0);
     EXPECT_EQ(clipped, 0);
     EXPECT_GT(Decibels(rms), -30.0) << "the game should still be heard";
     // A balanced mix leaves the limiter for the rare pile-up of effects: it
     // must not be squashing the race all along.
-    EXPECT_LT(mix.limiter().reducedFrames(), samples / 2 / 50) << "the limiter worked on more than 2 % of the minute";
+    EXPECT_LT(mix.limiter().reducedFrames(), samples / 2 / 50)
+        << "the limiter worked on more than 2 % of the minute";
     EXPECT_GT(Decibels(mix.limiter().lowestGain()), -6.0);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -21,8 +21,8 @@ using Engine::AudioEvent;
 namespace {
 
 Engine::AudioClipPtr Clip(const std::string& name, float seconds) {
-    return std::make_shared<Engine::AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f),
-                                               1000);
+    return std::make_shared<Engine::AudioClip>(
+        name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f), 1000);
 }
 
 // A scene with the sound manager as the race scene has it: a one-shot source,

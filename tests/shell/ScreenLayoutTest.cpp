@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ShippedGame.h"
 #include "engine/anim/CinemachineBrain.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -27,7 +28,6 @@
 #include "game/screens/Popup.h"
 #include "game/screens/UIManager.h"
 #include "game/shell/Autopilot.h"
-#include "ShippedGame.h"
 
 using Engine::Rect;
 
@@ -59,7 +59,8 @@ std::string Describe(const Rect& r) {
 float Opacity(const Engine::GameObject* go) {
     float alpha = 1.0f;
     for (; go; go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr)
-        if (auto* group = go->GetComponent<Engine::CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+        if (auto* group = go->GetComponent<Engine::CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha();
     return alpha;
 }
 
@@ -89,7 +90,8 @@ std::vector<Seen> VisibleButtons(glm::vec2 screen) {
         auto* rect = dynamic_cast<const Engine::RectTransform*>(go->transform());
         Rect r;
         if (!rect || !Engine::RectTransformUtility::ScreenRect(rect, &r)) continue;
-        if (r.width >= screen.x * 0.9f && r.height >= screen.y * 0.6f) continue;  // a backdrop that closes its screen
+        if (r.width >= screen.x * 0.9f && r.height >= screen.y * 0.6f)
+            continue;  // a backdrop that closes its screen
         Seen s{go->name(), r, nullptr, go, false};
         const Engine::Transform* t = go->transform();
         for (; t->parent(); t = t->parent())
@@ -115,8 +117,9 @@ bool PlayerOnScreen(Rect* out) {
     const float height = capsule ? capsule->height() : 1.0f;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = player->transform()->position() +
-                                 glm::vec3(i & 1 ? radius : -radius, i & 2 ? height : 0.0f, i & 4 ? radius : -radius);
+        const glm::vec3 corner =
+            player->transform()->position() +
+            glm::vec3(i & 1 ? radius : -radius, i & 2 ? height : 0.0f, i & 4 ? radius : -radius);
         const glm::vec3 p = camera->WorldToScreenPoint(corner);
         if (p.z <= camera->nearClipPlane) return false;
         lo = glm::min(lo, glm::vec2(p));
@@ -157,8 +160,10 @@ protected:
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 const Seen& a = buttons[i];
                 const Seen& b = buttons[j];
-                if (a.layer != b.layer || IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
-                if (Overlap(a.rect, b.rect)) Fault(a.name + " overlaps " + b.name, Describe(a.rect) + " " + Describe(b.rect), moment);
+                if (a.layer != b.layer || IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object))
+                    continue;
+                if (Overlap(a.rect, b.rect))
+                    Fault(a.name + " overlaps " + b.name, Describe(a.rect) + " " + Describe(b.rect), moment);
             }
 
         const bool popupUp = UIManager::Instance() && UIManager::Instance()->IsShowPopup;
@@ -167,23 +172,27 @@ protected:
         if (!popupUp && race && FollowCameraSettled() && PlayerOnScreen(&player)) {
             ++playerChecks;
             for (const Seen& b : buttons)
-                if (b.hud && Overlap(b.rect, player)) Fault(b.name + " covers the player", Describe(player), moment);
+                if (b.hud && Overlap(b.rect, player))
+                    Fault(b.name + " covers the player", Describe(player), moment);
         }
         for (NameTagPlacer* tag : Engine::World::Current().FindObjectsOfType<NameTagPlacer>()) {
             auto* canvas = tag->GetComponent<Engine::Canvas>();
             Rect bounds;
-            if (!canvas || !canvas->enabled() || !tag->gameObject()->activeInHierarchy() || !tag->ScreenBounds(&bounds))
+            if (!canvas || !canvas->enabled() || !tag->gameObject()->activeInHierarchy() ||
+                !tag->ScreenBounds(&bounds))
                 continue;
             ++tagChecks;
             const std::string owner = tag->transform()->parent()->gameObject()->name();
-            if (!Inside(bounds, screen)) Fault(owner + "'s name tag leaves the screen", Describe(bounds), moment);
+            if (!Inside(bounds, screen))
+                Fault(owner + "'s name tag leaves the screen", Describe(bounds), moment);
             // Readable however far its racer runs ahead.
             if (bounds.height < NameTagPlacer::MIN_HEIGHT * screen.y - 0.5f)
                 Fault(owner + "'s name tag is too small to read", Describe(bounds), moment);
             if (tag->transform()->localScale().y > 1.01f / 140.0f) ++farTagChecks;
             if (popupUp) continue;
             for (const Seen& b : buttons)
-                if (b.hud && Overlap(b.rect, bounds)) Fault(owner + "'s name tag lies over " + b.name, Describe(bounds), moment);
+                if (b.hud && Overlap(b.rect, bounds))
+                    Fault(owner + "'s name tag lies over " + b.name, Describe(bounds), moment);
         }
     }
 
@@ -215,7 +224,8 @@ TEST_P(ScreenLayoutTest, ButtonsAndNameTagsStayOnScreenAndApart) {
         std::ostringstream moment;
         moment << shape.name << ", level " << UserData::CurrentLevel() << ", " << frame / 60.0 << " s";
         Check(moment.str());
-        if (UIManager* host = UIManager::Instance(); host && host->EndView() && host->EndView()->IsDisplayed())
+        if (UIManager* host = UIManager::Instance();
+            host && host->EndView() && host->EndView()->IsDisplayed())
             sawResults = true;
         if (race && race->_playerController.size() == 3 && !race->IsRacing()) sawStart = true;
     }

@@ -27,14 +27,16 @@ protected:
 
 TEST_F(SplashTest, CoveringWhileCoveredCallsBackAtOnce) {
     int called = 0;
-    splash->ShowSplashScreen(true, [&] { ++called; }, 1.0f);
+    splash->ShowSplashScreen(
+        true, [&] { ++called; }, 1.0f);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(splash->IsShowing());
 }
 
 TEST_F(SplashTest, UncoverWipesOnGameTimeAndHidesTheCover) {
     int called = 0;
-    splash->ShowSplashScreen(false, [&] { ++called; }, 0.5f);
+    splash->ShowSplashScreen(
+        false, [&] { ++called; }, 0.5f);
     EXPECT_EQ(splash->_splashMaterial->GetInt(SplashScreen::IS_INVERSE), 1);
     tw.Run(0.25);
     EXPECT_GT(Percent(), 0.3f);
@@ -49,9 +51,11 @@ TEST_F(SplashTest, UncoverWipesOnGameTimeAndHidesTheCover) {
 
 TEST_F(SplashTest, ASecondRequestCancelsTheFirstWipeAndBothCallbacksRunAtItsEnd) {
     std::vector<int> calls;
-    splash->ShowSplashScreen(false, [&] { calls.push_back(1); }, 0.5f);
+    splash->ShowSplashScreen(
+        false, [&] { calls.push_back(1); }, 0.5f);
     tw.Run(0.2);
-    splash->ShowSplashScreen(true, [&] { calls.push_back(2); }, 1.0f);
+    splash->ShowSplashScreen(
+        true, [&] { calls.push_back(2); }, 1.0f);
     tw.Run(0.5);
     EXPECT_TRUE(calls.empty());
     tw.Run(0.6);
@@ -61,7 +65,8 @@ TEST_F(SplashTest, ASecondRequestCancelsTheFirstWipeAndBothCallbacksRunAtItsEnd)
 
 TEST_F(SplashTest, TheWipeStandsStillWhileTheGameClockIsStopped) {
     int called = 0;
-    splash->ShowSplashScreen(false, [&] { ++called; }, 0.5f);
+    splash->ShowSplashScreen(
+        false, [&] { ++called; }, 0.5f);
     Time::SetTimeScale(0.0f);
     tw.Run(2.0);
     EXPECT_EQ(called, 0);

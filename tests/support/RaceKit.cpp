@@ -77,8 +77,12 @@ GameObject* MakeTestForm(ANIMAL_TYPE type, ModelDataPtr stats) {
     GameObject* go = GameObject::Create("Model_" + Configs::ToString(type));
     ModelBase* model = nullptr;
     switch (type) {
-        case ANIMAL_TYPE::FISH: model = go->AddComponent<ModelFish>(); break;
-        case ANIMAL_TYPE::MONKEY: model = go->AddComponent<ModelHuman>(); break;
+        case ANIMAL_TYPE::FISH:
+            model = go->AddComponent<ModelFish>();
+            break;
+        case ANIMAL_TYPE::MONKEY:
+            model = go->AddComponent<ModelHuman>();
+            break;
         case ANIMAL_TYPE::EAGLE: {
             auto* eagle = go->AddComponent<ModelEagle>();
             GameObject* sensor = GameObject::Create("Sensor", go->transform());
@@ -94,12 +98,15 @@ GameObject* MakeTestForm(ANIMAL_TYPE type, ModelDataPtr stats) {
             sensor->transform()->SetLocalPosition(SENSOR_POINT);
             squirrel->_sensorPos = sensor->transform();
             auto* mesh = go->AddComponent<Engine::MeshRenderer>();
-            mesh->Setup(Engine::PrimitiveType::Capsule, glm::vec4(0.6f, 0.4f, 0.2f, 1.0f), Engine::MorphTarget::Flatten);
+            mesh->Setup(Engine::PrimitiveType::Capsule, glm::vec4(0.6f, 0.4f, 0.2f, 1.0f),
+                        Engine::MorphTarget::Flatten);
             squirrel->_skinMesh = mesh;
             model = squirrel;
             break;
         }
-        default: model = go->AddComponent<ModelBase>(); break;
+        default:
+            model = go->AddComponent<ModelBase>();
+            break;
     }
     model->_modelStats = stats ? std::move(stats) : TestStats(type);
     return go;

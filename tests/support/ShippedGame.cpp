@@ -20,10 +20,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/UserData.h"
-#include "game/shell/Autopilot.h"
 #include "game/screens/EndView.h"
 #include "game/screens/Popup.h"
 #include "game/screens/UIManager.h"
+#include "game/shell/Autopilot.h"
 #include "game/zoo/ZooItemInfo.h"
 #include "game/zoo/ZooManager.h"
 #include "game/zoo/ZooPlayer.h"
@@ -135,7 +135,8 @@ bool ShippedGame::ReachStartScreen(double limit) { return RunUntilPressable("Sta
 bool ShippedGame::RunUntilPressable(const std::string& nameOrPath, double limit) {
     return RunUntil(
         [&] {
-            if (Button* button = FindButton(nameOrPath); button && WhyNotPressable(button).empty()) return true;
+            if (Button* button = FindButton(nameOrPath); button && WhyNotPressable(button).empty())
+                return true;
             AnswerPrompts();
             return false;
         },
@@ -162,7 +163,8 @@ void ShippedGame::AnswerPrompts() {
         if (WhyNotPressable(card->closeButton()).empty()) Tap(card->closeButton());
         return;
     }
-    if (Button* tutorial = FindButton("ControlsCanvas/TutorialZoo"); tutorial && WhyNotPressable(tutorial).empty())
+    if (Button* tutorial = FindButton("ControlsCanvas/TutorialZoo");
+        tutorial && WhyNotPressable(tutorial).empty())
         Tap(tutorial);
 }
 
@@ -224,15 +226,20 @@ bool ShippedGame::WalkKeeperInto(Configs::ANIMAL_TYPE animal, double limit) {
     ZooItemInfo* item = Enclosure(animal);
     if (!item || !ZooManager::Instance()) return false;
     const glm::vec3 pen = item->transform()->position();
-    if (const float dz = pen.z - KeeperAt().z; std::abs(dz) > 0.08f &&
-        !WalkKeeper({0.0f, dz > 0 ? 1.0f : -1.0f}, [&] { return std::abs(KeeperAt().z - pen.z) < 0.08f; }, limit))
+    if (const float dz = pen.z - KeeperAt().z;
+        std::abs(dz) > 0.08f &&
+        !WalkKeeper(
+            {0.0f, dz > 0 ? 1.0f : -1.0f}, [&] { return std::abs(KeeperAt().z - pen.z) < 0.08f; }, limit))
         return false;
-    return WalkKeeper({pen.x > 0 ? 1.0f : -1.0f, 0.0f}, [&] { return ZooManager::Instance()->CurrentItem() == item; }, limit);
+    return WalkKeeper(
+        {pen.x > 0 ? 1.0f : -1.0f, 0.0f}, [&] { return ZooManager::Instance()->CurrentItem() == item; },
+        limit);
 }
 
 bool ShippedGame::WalkKeeperOut(double limit) {
     const float side = KeeperAt().x > 0 ? -1.0f : 1.0f;
-    return WalkKeeper({side, 0.0f}, [] { return std::abs(KeeperAt().x) < 0.1f; }, limit) &&
+    return WalkKeeper(
+               {side, 0.0f}, [] { return std::abs(KeeperAt().x) < 0.1f; }, limit) &&
            ZooManager::Instance()->CurrentItem() == nullptr;
 }
 
@@ -273,7 +280,8 @@ GameObject* ShippedGame::Find(const std::string& nameOrPath, bool includeInactiv
 Button* ShippedGame::FindButton(const std::string& nameOrPath) const {
     const std::vector<std::string> parts = Split(nameOrPath);
     for (Button* button : _tw->world.FindObjectsOfType<Button>())
-        if (button->gameObject()->activeInHierarchy() && MatchesPath(button->gameObject(), parts)) return button;
+        if (button->gameObject()->activeInHierarchy() && MatchesPath(button->gameObject(), parts))
+            return button;
     return nullptr;
 }
 
@@ -385,4 +393,6 @@ QuillmoorSDK::TestAdNetwork& ShippedGame::adNetwork() const {
     return *QuillmoorSDK::ServiceClients::All().testAdNetwork;
 }
 
-QuillmoorSDK::EventLog& ShippedGame::eventLog() const { return *QuillmoorSDK::ServiceClients::All().eventLog; }
+QuillmoorSDK::EventLog& ShippedGame::eventLog() const {
+    return *QuillmoorSDK::ServiceClients::All().eventLog;
+}

@@ -160,7 +160,7 @@ public:
     std::string WhyNotPressable(Engine::Button* button) const;
 
     // ---- What the player sees
-    std::vector<Popup*> OpenPopups() const;          // active popups, bottom to top
+    std::vector<Popup*> OpenPopups() const;           // active popups, bottom to top
     std::vector<std::string> OpenPopupNames() const;  // their object names
     Popup* TopPopup() const;
     // Texts shown now: active, not empty, not faded out.

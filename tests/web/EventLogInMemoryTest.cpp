@@ -16,7 +16,8 @@ TEST(EventLogInMemory, KeepsTheNewestRowsUpToItsCapacityOldestFirst) {
     constexpr int kExtra = 500;
     const int total = static_cast<int>(EventLog::BrowserCapacity) + kExtra;
     for (int i = 1; i <= total; ++i)
-        log.Append(i % 2 ? "analytics" : "attribution", "event_" + std::to_string(i), "{\"n\":" + std::to_string(i) + "}");
+        log.Append(i % 2 ? "analytics" : "attribution", "event_" + std::to_string(i),
+                   "{\"n\":" + std::to_string(i) + "}");
 
     const auto rows = log.Read();
     ASSERT_EQ(rows.size(), EventLog::BrowserCapacity);

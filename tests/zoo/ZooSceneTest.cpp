@@ -7,11 +7,11 @@
 
 #include "ShippedGame.h"
 #include "engine/input/Input.h"
-#include "engine/platform/TestPlatform.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/Image.h"
+#include "engine/platform/TestPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/control/RaceManager.h"
@@ -136,7 +136,8 @@ TEST(ZooScene, AVisitBuysALevelTheNextRaceRuns) {
     ASSERT_NE(slot, forms.end()) << "level 7 races without the horse";
     for (const auto& racer : race->_playerController) {
         auto* form = racer->ModelObject(static_cast<int>(slot - forms.begin()))->GetComponent<ModelBase>();
-        EXPECT_FLOAT_EQ(form->SpeedUpgraded(), racer->IsPlayer() ? 1.05f : 0.0f) << racer->gameObject()->name();
+        EXPECT_FLOAT_EQ(form->SpeedUpgraded(), racer->IsPlayer() ? 1.05f : 0.0f)
+            << racer->gameObject()->name();
     }
     EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
 }
@@ -273,10 +274,13 @@ TEST(ZooScene, BackDuringABananaThrow) {
     ASSERT_NE(visit.game.Find("Banana"), nullptr);
     ASSERT_TRUE(visit.game.Press("BtnBack"));
     EXPECT_EQ(visit.game.FindButton("BtnFeed"), nullptr);
-    ASSERT_TRUE(visit.game.RunUntil([] {
-        auto* card = QuillmoorSDK::AdCard::Current();
-        return card && card->kind() == QuillmoorSDK::AdCard::Kind::Interstitial;
-    }, 3.0)) << "no interstitial on the way back";
+    ASSERT_TRUE(visit.game.RunUntil(
+        [] {
+            auto* card = QuillmoorSDK::AdCard::Current();
+            return card && card->kind() == QuillmoorSDK::AdCard::Kind::Interstitial;
+        },
+        3.0))
+        << "no interstitial on the way back";
     ASSERT_TRUE(visit.game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0));
     EXPECT_EQ(UserData::Coin(), 900);
     EXPECT_EQ(PlayerPrefs::GetInt("Invested_HORSE", 0), 100);
@@ -322,7 +326,8 @@ TEST(ZooScene, TheMrecLayout) {
     visit.game.Run(0.4);
     ZooInfoPanel* panel = visit.zoo()->InfoPanel();
     EXPECT_EQ(panel->gameObject()->name(), "InfoPanelMrec");
-    EXPECT_EQ(static_cast<Engine::RectTransform*>(panel->transform())->anchoredPosition(), glm::vec2(-160.0f, 70.0f));
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(panel->transform())->anchoredPosition(),
+              glm::vec2(-160.0f, 70.0f));
     EXPECT_NEAR(panel->transform()->localScale().x, ZooInfoPanel::MREC_SCALE, 1e-3f);
     EXPECT_EQ(visit.Shown("InfoPanelMrec/TextInfoNext"), "10% speed");
     EXPECT_EQ(visit.game.Find("InfoPanel/TextName"), nullptr);
@@ -413,8 +418,9 @@ TEST(ZooScene, TheCloseUpAndBack) {
 TEST(ZooScene, TheMrecComesWithTheZooAndGoesWithIt) {
     for (const bool mrec : {true, false}) {
         SCOPED_TRACE(mrec ? "show_mrec on" : "show_mrec off");
-        ZooVisit visit(ZooOptions(7, 1000, {}, std::string(R"({"rating_popup": false, "show_mrec": )") +
-                                                   (mrec ? "true" : "false") + "}"));
+        ZooVisit visit(ZooOptions(
+            7, 1000, {},
+            std::string(R"({"rating_popup": false, "show_mrec": )") + (mrec ? "true" : "false") + "}"));
         auto* mediation = QuillmoorSDK::MediationManager::Instance();
         ASSERT_NE(mediation, nullptr);
         auto mrecShown = [&] { return visit.game.adNetwork().IsMRecVisible(mediation->MREC_ID()); };
@@ -439,8 +445,9 @@ TEST(ZooScene, TheMrecComesWithTheZooAndGoesWithIt) {
 // retry while still offline brings it back, and once the device is online
 // again a retry closes it for good.
 TEST(ZooScene, TheConnectionNoticeOpensOverTheZoo) {
-    ZooVisit visit(ZooOptions(7, 1000, [] { PlayerPrefs::SetInt("require_connection", 1); },
-                              R"({"rating_popup": false, "require_connection": true})"));
+    ZooVisit visit(ZooOptions(
+        7, 1000, [] { PlayerPrefs::SetInt("require_connection", 1); },
+        R"({"rating_popup": false, "require_connection": true})"));
     ASSERT_TRUE(visit.Enter());
     UIManager* host = UIManager::Instance();
     ASSERT_NE(host, nullptr);
@@ -481,7 +488,9 @@ TEST(ZooScene, LeavingShowsAnInterstitialOnlyOnceTheIntervalHasPassed) {
         auto* card = QuillmoorSDK::AdCard::Current();
         return card && card->kind() == QuillmoorSDK::AdCard::Kind::Interstitial;
     };
-    auto sinceLast = [] { return QuillmoorSDK::MediationManager::Instance()->InterstitialAds()->TimeInter(); };
+    auto sinceLast = [] {
+        return QuillmoorSDK::MediationManager::Instance()->InterstitialAds()->TimeInter();
+    };
     auto leave = [&] {
         EXPECT_TRUE(visit.game.RunUntilPressable("BtnBack", 5.0));
         const float since = sinceLast();
@@ -491,20 +500,23 @@ TEST(ZooScene, LeavingShowsAnInterstitialOnlyOnceTheIntervalHasPassed) {
     ASSERT_TRUE(visit.Enter());
     const float early = leave();
     ASSERT_LT(early, kInterval);
-    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0)) << "an interstitial " << early << " s after the last";
+    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0))
+        << "an interstitial " << early << " s after the last";
     ASSERT_TRUE(visit.game.RunUntil([] { return RaceManager::Instance() && !ZooManager::Instance(); }, 5.0));
 
     ASSERT_TRUE(visit.Enter());
     visit.game.Run(std::max(0.0f, kInterval - sinceLast()) + 0.5);
     const float late = leave();
     ASSERT_GE(late, kInterval);
-    EXPECT_TRUE(visit.game.RunUntil(interstitialUp, 3.0)) << "no interstitial " << late << " s after the last";
+    EXPECT_TRUE(visit.game.RunUntil(interstitialUp, 3.0))
+        << "no interstitial " << late << " s after the last";
     ASSERT_TRUE(visit.game.ReachStartScreen(30.0));  // closes the card
     EXPECT_LT(sinceLast(), kInterval) << "closing the interstitial did not start the interval again";
 
     ASSERT_TRUE(visit.Enter());
     const float again = leave();
     ASSERT_LT(again, kInterval);
-    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0)) << "a second interstitial " << again << " s after one";
+    EXPECT_FALSE(visit.game.RunUntil(interstitialUp, 3.0))
+        << "a second interstitial " << again << " s after one";
     EXPECT_TRUE(visit.game.Errors().empty()) << visit.game.Errors().front();
 }

@@ -38,7 +38,8 @@ struct Picture {
 void Fill(Engine::PixelImage& sheet, int x0, int y0, int w, int h, glm::u8vec4 colour) {
     for (int y = std::max(y0, 0); y < std::min(y0 + h, sheet.height); ++y)
         for (int x = std::max(x0, 0); x < std::min(x0 + w, sheet.width); ++x)
-            std::copy(&colour[0], &colour[0] + 4, &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4]);
+            std::copy(&colour[0], &colour[0] + 4,
+                      &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4]);
 }
 
 // Area-averaged copy of `from` into the sheet at (x0, y0), `w` by `h` pixels.
@@ -87,12 +88,14 @@ void Write(Engine::PixelImage& sheet, Engine::Font& font, const std::string& tex
             for (int x = 0; x < glyph.atlasRect.z; ++x) {
                 const int sx = left + x, sy = top + y;
                 if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
-                const int distance = atlas[static_cast<size_t>(glyph.atlasRect.y + y) * Engine::Font::kAtlasSize +
-                                           glyph.atlasRect.x + x];
+                const int distance =
+                    atlas[static_cast<size_t>(glyph.atlasRect.y + y) * Engine::Font::kAtlasSize +
+                          glyph.atlasRect.x + x];
                 // The distance field's edge, softened over a few steps.
                 const float cover = std::clamp((distance - Engine::Font::kOnEdge + 12) / 24.0f, 0.0f, 1.0f);
                 uint8_t* out = &sheet.rgba[(static_cast<size_t>(sy) * sheet.width + sx) * 4];
-                for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(out[ch] + (kInk[ch] - out[ch]) * cover);
+                for (int ch = 0; ch < 3; ++ch)
+                    out[ch] = static_cast<uint8_t>(out[ch] + (kInk[ch] - out[ch]) * cover);
             }
         pen += glyph.advance;
     }
@@ -126,9 +129,12 @@ int main(int argc, char** argv) {
     int height = 420;
     int columns = 8;
     cli.add_option("--out", out, "The sheet to write (PNG)")->required();
-    cli.add_option("--height", height, "Pixels of each picture's height on the sheet")->check(CLI::Range(64, 2000));
+    cli.add_option("--height", height, "Pixels of each picture's height on the sheet")
+        ->check(CLI::Range(64, 2000));
     cli.add_option("--columns", columns, "Pictures per row")->check(CLI::Range(1, 32));
-    cli.add_option("folders", folders, "Folders of PNG screenshots, one block each")->required()->check(CLI::ExistingDirectory);
+    cli.add_option("folders", folders, "Folders of PNG screenshots, one block each")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
 
     Engine::Font* font = Engine::Font::Default();
@@ -149,10 +155,12 @@ int main(int argc, char** argv) {
         for (const fs::path& file : files) {
             Picture picture{CaptionOf(file), {}};
             if (!Load(file, picture.image)) {
-                std::fprintf(stderr, "contactsheet: cannot read %s: %s\n", file.string().c_str(), stbi_failure_reason());
+                std::fprintf(stderr, "contactsheet: cannot read %s: %s\n", file.string().c_str(),
+                             stbi_failure_reason());
                 return 1;
             }
-            block.thumbWidth = std::max(block.thumbWidth, picture.image.width * height / std::max(picture.image.height, 1));
+            block.thumbWidth =
+                std::max(block.thumbWidth, picture.image.width * height / std::max(picture.image.height, 1));
             block.pictures.push_back(std::move(picture));
         }
         if (block.pictures.empty()) {
@@ -173,7 +181,8 @@ int main(int argc, char** argv) {
     Fill(sheet, 0, 0, sheet.width, sheet.height, kBackground);
     int y = kGap;
     for (const Block& block : blocks) {
-        Write(sheet, *font, block.title, sheet.width / 2, y + kCaption - 14, static_cast<float>(sheet.width - 2 * kGap));
+        Write(sheet, *font, block.title, sheet.width / 2, y + kCaption - 14,
+              static_cast<float>(sheet.width - 2 * kGap));
         y += kCaption;
         for (size_t i = 0; i < block.pictures.size(); ++i) {
             const int column = static_cast<int>(i) % columns;
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
         y += ((static_cast<int>(block.pictures.size()) + columns - 1) / columns) * (height + kCaption + kGap);
     }
     if (!Engine::WritePng(sheet, out)) return 1;
-    std::printf("contact sheet: %s (%dx%d, %zu blocks)\n", out.c_str(), sheet.width, sheet.height, blocks.size());
+    std::printf("contact sheet: %s (%dx%d, %zu blocks)\n", out.c_str(), sheet.width, sheet.height,
+                blocks.size());
     return 0;
 }

@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Session {
-    int status = -1;        // exit status when it ended by itself, -1 when killed
-    std::string output;     // the JSON report lines it printed
+    int status = -1;     // exit status when it ended by itself, -1 when killed
+    std::string output;  // the JSON report lines it printed
 };
 
 // Runs the binary until it ends or `killAfter` passes, then kills it.
@@ -48,8 +48,8 @@ Session Play(const std::string& binary, const fs::path& data, int levels, uint64
                                      O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string levelsText = std::to_string(levels), seedText = std::to_string(seed);
-    std::vector<std::string> args = {binary, "--levels", levelsText, "--seed", seedText,
-                                     "--report", "json", "--data-dir", data.string()};
+    std::vector<std::string> args = {binary,     "--levels", levelsText,   "--seed",     seedText,
+                                     "--report", "json",     "--data-dir", data.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -64,7 +64,8 @@ Session Play(const std::string& binary, const fs::path& data, int levels, uint64
     char buffer[4096];
     bool ended = false;  // its output closed: it is ending by itself
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd fd{out[0], POLLIN, 0};
         if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -87,7 +88,8 @@ Session Play(const std::string& binary, const fs::path& data, int levels, uint64
     // Lines already in the pipe were printed before the kill.
     const int flags = fcntl(out[0], F_GETFL);
     fcntl(out[0], F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) session.output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        session.output.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     return session;
 }
@@ -128,8 +130,8 @@ Saved ReadSaved(const fs::path& data) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(prefs.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* read = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('CurrentLevel', 'Coin')", -1, &read,
-                               nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key IN ('CurrentLevel', 'Coin')", -1,
+                               &read, nullptr) == SQLITE_OK)
             while (sqlite3_step(read) == SQLITE_ROW) {
                 const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
                 (key == "Coin" ? saved.coins : saved.level) = sqlite3_column_int64(read, 1);
@@ -146,7 +148,8 @@ long long LevelOwed(const std::string& report, long long before) {
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);) {
         const auto entry = nlohmann::json::parse(line, nullptr, false);
-        if (!entry.is_object() || !entry.contains("level")) continue;  // the summary, or a line cut by the kill
+        if (!entry.is_object() || !entry.contains("level"))
+            continue;  // the summary, or a line cut by the kill
         const long long level = entry["level"].get<long long>();
         owed = std::max(owed, entry.value("rank", 0) > 0 ? level + 1 : level);
     }
@@ -171,8 +174,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     const bool ownFolder = dataDir.empty();
-    const fs::path data = ownFolder ? fs::temp_directory_path() / ("formdash-killtest-" + std::to_string(getpid()))
-                                    : fs::path(dataDir);
+    const fs::path data = ownFolder
+                              ? fs::temp_directory_path() / ("formdash-killtest-" + std::to_string(getpid()))
+                              : fs::path(dataDir);
     fs::create_directories(data);
     std::mt19937_64 random(seed);
     // A third of the kills come in the first 200 ms: the store's creation and the boot.
@@ -189,7 +193,8 @@ int main(int argc, char** argv) {
         const Session session = Play(binary, data, last ? 2 : 20, random(), std::chrono::milliseconds(at));
         if (session.status == -1) ++killed;
         if (session.status > 0 || (last && session.status != 0)) {
-            fail(trial, "the session exited with " + std::to_string(session.status) + " (its errors are in stderr.txt)");
+            fail(trial, "the session exited with " + std::to_string(session.status) +
+                            " (its errors are in stderr.txt)");
             break;
         }
         const Saved saved = ReadSaved(data);
@@ -200,13 +205,14 @@ int main(int argc, char** argv) {
         const long long owed = LevelOwed(session.output, stored);
         reported += static_cast<int>(std::count(session.output.begin(), session.output.end(), '\n'));
         if (saved.level < owed)
-            fail(trial, "killed at " + std::to_string(at) + " ms, the stored level is " + std::to_string(saved.level) +
-                            " but the session had reached " + std::to_string(owed));
+            fail(trial, "killed at " + std::to_string(at) + " ms, the stored level is " +
+                            std::to_string(saved.level) + " but the session had reached " +
+                            std::to_string(owed));
         if (saved.coins < 0) fail(trial, "the stored coins are " + std::to_string(saved.coins));
         stored = std::max(stored, saved.level);
     }
-    std::printf("killtest: %d sessions killed, %d report lines, stored level %lld, %d failures\n", killed, reported,
-                stored, failures);
+    std::printf("killtest: %d sessions killed, %d report lines, stored level %lld, %d failures\n", killed,
+                reported, stored, failures);
     if (failures == 0 && ownFolder) fs::remove_all(data);
     return failures == 0 ? 0 : 1;
 }

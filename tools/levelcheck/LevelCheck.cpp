@@ -1,8 +1,8 @@
 #include "LevelCheck.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -40,7 +40,8 @@ std::vector<std::string> CheckRules(const LevelTemplate& level, const std::vecto
             problems.push_back(Describe(level, i) + ": no offered form can move on it");
         for (const ObstacleTemplate& o : s.obstacles)
             if (PassSlot(forms, o) < 0)
-                problems.push_back(Describe(level, i) + ": obstacle at " + std::to_string(static_cast<int>(o.at)) +
+                problems.push_back(Describe(level, i) + ": obstacle at " +
+                                   std::to_string(static_cast<int>(o.at)) +
                                    " lists no offered form that breaks or flies over it");
     }
     return problems;
@@ -80,8 +81,8 @@ std::string Where(const LevelTemplate& level, float z) {
     for (size_t i = 0; i < level.segments.size(); ++i) {
         const float end = start + level.segments[i].length;
         // A racer held at a wall's foot stands just short of it.
-        const bool atWall = i + 1 < level.segments.size() && level.segments[i + 1].surface == SPEED_TYPE::CLIMB &&
-                            z > end - 1.0f;
+        const bool atWall = i + 1 < level.segments.size() &&
+                            level.segments[i + 1].surface == SPEED_TYPE::CLIMB && z > end - 1.0f;
         if (atWall) return Describe(level, i + 1);
         if (z < end) return Describe(level, i);
         start = end;
@@ -114,7 +115,8 @@ std::string LevelCheckResult::Line() const {
     line += "  changes " + std::to_string(surfaceChanges);
     line += idealFinished ? Fmt("  ideal %.2f s", idealTime) : std::string("  ideal -");
     line += "  switches " + std::to_string(idealSwitches);
-    line += botsFinished ? Fmt("  bots %.2f", botTime[0]) + Fmt("/%.2f s", botTime[1]) : std::string("  bots -");
+    line +=
+        botsFinished ? Fmt("  bots %.2f", botTime[0]) + Fmt("/%.2f s", botTime[1]) : std::string("  bots -");
     line += "  alone";
     for (const FormAloneRun& r : alone) {
         line.append(" ").append(Configs::ToString(r.form)).append(" ");
@@ -143,7 +145,8 @@ LevelCheckResult CheckLevel(const LevelTemplate& level, const LevelCheckOptions&
     const float finishZ = level.FinishZ();
 
     std::vector<ScheduleForm> forms;
-    for (int i = 0; i < formCount; ++i) forms.push_back(ScheduleForm::Of(offered[static_cast<size_t>(i)], *kit.Form(0, i)));
+    for (int i = 0; i < formCount; ++i)
+        forms.push_back(ScheduleForm::Of(offered[static_cast<size_t>(i)], *kit.Form(0, i)));
     result.failures = CheckRules(level, forms);
     if (!result.failures.empty()) return result;
     FormSchedule schedule(level, forms);
@@ -175,16 +178,17 @@ LevelCheckResult CheckLevel(const LevelTemplate& level, const LevelCheckOptions&
     result.idealFinished = watch[0].finished;
     result.idealTime = watch[0].time;
     if (!watch[0].finished)
-        result.failures.push_back("the ideal schedule does not finish: stuck at z " + Fmt("%.1f", Z(pilot)) + " on " +
-                                  Where(level, Z(pilot)) + " as " +
+        result.failures.push_back("the ideal schedule does not finish: stuck at z " + Fmt("%.1f", Z(pilot)) +
+                                  " on " + Where(level, Z(pilot)) + " as " +
                                   Configs::ToString(offered[static_cast<size_t>(pilot.CurrentModelIndex())]));
     result.botsFinished = watch[1].finished && watch[2].finished;
     for (int b = 1; b <= 2; ++b) {
         result.botTime[b - 1] = watch[b].time;
         if (watch[b].finished) continue;
         const PlayerController& bot = kit.Racer(b);
-        result.failures.push_back("the bot in lane " + Fmt("%+.1f", bot.transform()->position().x) + " stalls at z " +
-                                  Fmt("%.1f", Z(bot)) + " on " + Where(level, Z(bot)) + " as " +
+        result.failures.push_back("the bot in lane " + Fmt("%+.1f", bot.transform()->position().x) +
+                                  " stalls at z " + Fmt("%.1f", Z(bot)) + " on " + Where(level, Z(bot)) +
+                                  " as " +
                                   Configs::ToString(offered[static_cast<size_t>(bot.CurrentModelIndex())]));
     }
     if (!result.idealFinished) return result;
@@ -211,8 +215,9 @@ LevelCheckResult CheckLevel(const LevelTemplate& level, const LevelCheckOptions&
         FormAloneRun run{offered[static_cast<size_t>(i)], alone[i].finished, alone[i].stuck,
                          alone[i].Done() ? alone[i].time : kit.Elapsed()};
         if (run.finished && run.time < limit)
-            result.failures.push_back(Configs::ToString(run.form) + " alone finishes in " + Fmt("%.2f s", run.time) +
-                                      ", not clearly slower than the ideal " + Fmt("%.2f s", result.idealTime));
+            result.failures.push_back(Configs::ToString(run.form) + " alone finishes in " +
+                                      Fmt("%.2f s", run.time) + ", not clearly slower than the ideal " +
+                                      Fmt("%.2f s", result.idealTime));
         result.alone.push_back(run);
     }
     for (int b = 1; b <= 2; ++b) kit.Racer(b).GetComponent<BotInputController>()->SetEnabled(true);

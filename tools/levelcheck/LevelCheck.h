@@ -19,10 +19,10 @@
 // The rules the bots rely on (a usable form for every surface, a breaker or
 // flier among the forms for every obstacle) are checked before any race.
 struct LevelCheckOptions {
-    double slowerFactor = 1.25;   // a single form must take at least this many ideal times
-    double stuckSeconds = 6.0;    // game seconds without headway that count as stuck
-    double stuckDistance = 0.5;   // world units of headway that count
-    double maxSeconds = 180.0;    // game seconds a race may take at most
+    double slowerFactor = 1.25;  // a single form must take at least this many ideal times
+    double stuckSeconds = 6.0;   // game seconds without headway that count as stuck
+    double stuckDistance = 0.5;  // world units of headway that count
+    double maxSeconds = 180.0;   // game seconds a race may take at most
 };
 
 struct FormAloneRun {
@@ -34,11 +34,11 @@ struct FormAloneRun {
 
 struct LevelCheckResult {
     std::string name;
-    float length = 0.0f;        // the built level's track length (finish Z)
-    int surfaceChanges = 0;     // boundaries between segments of different surfaces, pad and finish included
+    float length = 0.0f;     // the built level's track length (finish Z)
+    int surfaceChanges = 0;  // boundaries between segments of different surfaces, pad and finish included
     bool idealFinished = false;
-    double idealTime = 0.0;     // seconds from the start to the finish line
-    int idealSwitches = 0;      // form switches the ideal schedule made
+    double idealTime = 0.0;  // seconds from the start to the finish line
+    int idealSwitches = 0;   // form switches the ideal schedule made
     bool botsFinished = false;
     double botTime[2] = {0.0, 0.0};
     std::vector<FormAloneRun> alone;

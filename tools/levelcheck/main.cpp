@@ -15,7 +15,8 @@
 #include "game/race/RaceContent.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Proves every level map finishable with its forms, by the bots, and slower with one form alone"};
+    CLI::App app{
+        "Proves every level map finishable with its forms, by the bots, and slower with one form alone"};
     int from = 1;
     int to = 60;
     std::string content;
@@ -47,14 +48,16 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (markdown) {
-        std::printf("\n| Level | Forms | Length | Surface changes | Ideal time (s) | Ideal switches | Bots (s) |\n");
+        std::printf(
+            "\n| Level | Forms | Length | Surface changes | Ideal time (s) | Ideal switches | Bots (s) |\n");
         std::printf("|---|---|---|---|---|---|---|\n");
         for (const LevelCheckResult& r : results) {
             const LevelTemplate level = LoadLevelMap(std::stoi(r.name.substr(5)));
             std::string forms;
             for (auto f : level.forms) forms += (forms.empty() ? "" : ", ") + Configs::ToString(f);
-            std::printf("| %s | %s | %.1f | %d | %.1f | %d | %.1f / %.1f |\n", r.name.substr(5).c_str(), forms.c_str(),
-                        r.length, r.surfaceChanges, r.idealTime, r.idealSwitches, r.botTime[0], r.botTime[1]);
+            std::printf("| %s | %s | %.1f | %d | %.1f | %d | %.1f / %.1f |\n", r.name.substr(5).c_str(),
+                        forms.c_str(), r.length, r.surfaceChanges, r.idealTime, r.idealSwitches, r.botTime[0],
+                        r.botTime[1]);
         }
     }
     std::printf("%d maps, %d failed, %.1f s\n", to - from + 1, failed, seconds);

@@ -39,28 +39,45 @@ std::string Num(float v) {
 
 char Letter(SPEED_TYPE s) {
     switch (s) {
-        case SPEED_TYPE::WATER: return 'W';
-        case SPEED_TYPE::SNOW: return 'N';
-        case SPEED_TYPE::SAND: return 'S';
-        case SPEED_TYPE::WOOD: return 'D';
-        case SPEED_TYPE::CLIFF: return 'K';
-        case SPEED_TYPE::SLOPE: return 'P';
-        case SPEED_TYPE::CLIMB: return 'C';
-        default: return 'L';
+        case SPEED_TYPE::WATER:
+            return 'W';
+        case SPEED_TYPE::SNOW:
+            return 'N';
+        case SPEED_TYPE::SAND:
+            return 'S';
+        case SPEED_TYPE::WOOD:
+            return 'D';
+        case SPEED_TYPE::CLIFF:
+            return 'K';
+        case SPEED_TYPE::SLOPE:
+            return 'P';
+        case SPEED_TYPE::CLIMB:
+            return 'C';
+        default:
+            return 'L';
     }
 }
 
 SPEED_TYPE SurfaceOf(char c, const std::string& where) {
     switch (c) {
-        case 'L': return SPEED_TYPE::LAND;
-        case 'W': return SPEED_TYPE::WATER;
-        case 'N': return SPEED_TYPE::SNOW;
-        case 'S': return SPEED_TYPE::SAND;
-        case 'D': return SPEED_TYPE::WOOD;
-        case 'K': return SPEED_TYPE::CLIFF;
-        case 'P': return SPEED_TYPE::SLOPE;
-        case 'C': return SPEED_TYPE::CLIMB;
-        default: throw std::runtime_error(where + ": unknown surface letter '" + std::string(1, c) + "'");
+        case 'L':
+            return SPEED_TYPE::LAND;
+        case 'W':
+            return SPEED_TYPE::WATER;
+        case 'N':
+            return SPEED_TYPE::SNOW;
+        case 'S':
+            return SPEED_TYPE::SAND;
+        case 'D':
+            return SPEED_TYPE::WOOD;
+        case 'K':
+            return SPEED_TYPE::CLIFF;
+        case 'P':
+            return SPEED_TYPE::SLOPE;
+        case 'C':
+            return SPEED_TYPE::CLIMB;
+        default:
+            throw std::runtime_error(where + ": unknown surface letter '" + std::string(1, c) + "'");
     }
 }
 
@@ -68,8 +85,9 @@ std::vector<ModelDataPtr> Stats(const LevelDesign& level) {
     std::vector<ModelDataPtr> stats;
     for (ANIMAL_TYPE type : level.forms) {
         auto s = Engine::Resources::LoadChecked<ModelDataSO>("ModelData/" + Configs::ToString(type));
-        if (!s) throw std::runtime_error("level " + std::to_string(level.number) + ": no statistics for " +
-                                         Configs::ToString(type));
+        if (!s)
+            throw std::runtime_error("level " + std::to_string(level.number) + ": no statistics for " +
+                                     Configs::ToString(type));
         stats.push_back(std::move(s));
     }
     return stats;
@@ -94,9 +112,9 @@ bool Offers(const LevelDesign& level, ANIMAL_TYPE type) {
 struct Piece {
     SPEED_TYPE surface;
     int length = 0;
-    float height = -1.0f;  // written when >= 0
+    float height = -1.0f;           // written when >= 0
     std::vector<char> obstacles{};  // ' ' plain, 'h' tall, 'e' low
-    bool weighted = true;          // takes a share of the length budget
+    bool weighted = true;           // takes a share of the length budget
 };
 
 }  // namespace
@@ -124,14 +142,16 @@ std::vector<LevelDesign> ReadDesignTable(const std::string& file) {
         try {
             LevelDesign d;
             d.number = row.at("level").get<int>();
-            if (d.number != static_cast<int>(i) + 1) throw std::runtime_error("levels must be numbered 1, 2, 3, ... in order");
+            if (d.number != static_cast<int>(i) + 1)
+                throw std::runtime_error("levels must be numbered 1, 2, 3, ... in order");
             for (const auto& f : row.at("forms")) {
                 ANIMAL_TYPE type;
                 if (!Configs::TryParse(f.get<std::string>(), type))
                     throw std::runtime_error("unknown animal \"" + f.get<std::string>() + "\"");
                 d.forms.push_back(type);
             }
-            if (d.forms.empty() || d.forms.size() > 3) throw std::runtime_error("a level offers 1 to 3 forms");
+            if (d.forms.empty() || d.forms.size() > 3)
+                throw std::runtime_error("a level offers 1 to 3 forms");
             if (row.contains("track")) {
                 d.track = row.at("track").get<std::string>();
             } else {
@@ -140,12 +160,16 @@ std::vector<LevelDesign> ReadDesignTable(const std::string& file) {
                 d.obstacles = row.value("obstacles", 0);
                 d.walls = row.value("walls", 0);
                 d.seed = row.at("seed").get<uint32_t>();
-                if (d.length < 60.0f || d.changes < 2) throw std::runtime_error("length below 60 or fewer than 2 changes");
+                if (d.length < 60.0f || d.changes < 2)
+                    throw std::runtime_error("length below 60 or fewer than 2 changes");
                 // Only the elephant breaks obstacles and only the monkey climbs.
-                const auto offers = [&](ANIMAL_TYPE t) { return std::find(d.forms.begin(), d.forms.end(), t) != d.forms.end(); };
+                const auto offers = [&](ANIMAL_TYPE t) {
+                    return std::find(d.forms.begin(), d.forms.end(), t) != d.forms.end();
+                };
                 if (d.obstacles > 0 && !offers(ANIMAL_TYPE::ELEPHANT))
                     throw std::runtime_error("obstacles need the ELEPHANT among the forms");
-                if (d.walls > 0 && !offers(ANIMAL_TYPE::MONKEY)) throw std::runtime_error("walls need the MONKEY among the forms");
+                if (d.walls > 0 && !offers(ANIMAL_TYPE::MONKEY))
+                    throw std::runtime_error("walls need the MONKEY among the forms");
             }
             levels.push_back(std::move(d));
         } catch (const std::exception& e) {
@@ -169,7 +193,8 @@ std::string ComposeTrack(const LevelDesign& level) {
         const int best = BestSlot(stats, s);
         const bool specialist = stats[static_cast<size_t>(best)]->GetGroundSpeed(s) >=
                                 1.6f * stats[static_cast<size_t>(landBest)]->GetGroundSpeed(s);
-        if (best != landBest && specialist && stats[static_cast<size_t>(best)]->GetGroundSpeed(s) >= MIN_SPECIALIST)
+        if (best != landBest && specialist &&
+            stats[static_cast<size_t>(best)]->GetGroundSpeed(s) >= MIN_SPECIALIST)
             specials.push_back(s);
     }
     const bool eagle = Offers(level, ANIMAL_TYPE::EAGLE);
@@ -256,16 +281,19 @@ std::string ComposeTrack(const LevelDesign& level) {
     const float budget = std::max(0.0f, level.length - LevelTemplate().start - fixed);
     for (size_t i = 0; i < pieces.size(); ++i)
         if (pieces[i].weighted)
-            pieces[i].length = std::max(MIN_PIECE, static_cast<int>(std::lround(budget * weight[i] / weights)));
+            pieces[i].length =
+                std::max(MIN_PIECE, static_cast<int>(std::lround(budget * weight[i] / weights)));
 
     // Obstacles on the longest land stretches at ground level.
     if (obstacles) {
         std::vector<size_t> lands;
         for (size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i].surface == SPEED_TYPE::LAND && pieces[i].weighted && pieces[i].length >= MIN_OBSTACLE_PIECE &&
-                pieces[i].height <= 0.0f && (i == 0 || pieces[i - 1].surface != SPEED_TYPE::SLOPE))
+            if (pieces[i].surface == SPEED_TYPE::LAND && pieces[i].weighted &&
+                pieces[i].length >= MIN_OBSTACLE_PIECE && pieces[i].height <= 0.0f &&
+                (i == 0 || pieces[i - 1].surface != SPEED_TYPE::SLOPE))
                 lands.push_back(i);
-        std::stable_sort(lands.begin(), lands.end(), [&](size_t a, size_t b) { return pieces[a].length > pieces[b].length; });
+        std::stable_sort(lands.begin(), lands.end(),
+                         [&](size_t a, size_t b) { return pieces[a].length > pieces[b].length; });
         const char kinds[] = {' ', 'h', eagle ? 'e' : ' '};
         for (int k = 0; k < level.obstacles && !lands.empty(); ++k) {
             Piece& p = pieces[lands[static_cast<size_t>(k) % lands.size()]];
@@ -334,7 +362,8 @@ std::string LevelJson(const LevelDesign& level) {
                     o += ", \"height\": " + Num(TALL_OBSTACLE);
                 } else if (pos < token.size() && token[pos] == 'e') {
                     ++pos;
-                    o = "{\"at\": " + Num(at) + ", \"pass\": [\"ELEPHANT\", \"EAGLE\"], \"height\": " + Num(LOW_OBSTACLE);
+                    o = "{\"at\": " + Num(at) +
+                        ", \"pass\": [\"ELEPHANT\", \"EAGLE\"], \"height\": " + Num(LOW_OBSTACLE);
                 }
                 obstacles += (obstacles.empty() ? "" : ", ") + o + "}";
             }

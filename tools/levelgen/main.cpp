@@ -30,10 +30,12 @@ int main(int argc, char** argv) {
     try {
         const std::vector<LevelDesign> levels = ReadDesignTable(design);
         const std::filesystem::path folder =
-            std::filesystem::path(out.empty() ? Engine::Resources::ContentRoot().string() : out) / "Prefabs/Levels";
+            std::filesystem::path(out.empty() ? Engine::Resources::ContentRoot().string() : out) /
+            "Prefabs/Levels";
         std::filesystem::create_directories(folder);
         for (const LevelDesign& level : levels) {
-            const std::filesystem::path file = folder / ("Level" + LevelDesign::MapId(level.number) + ".json");
+            const std::filesystem::path file =
+                folder / ("Level" + LevelDesign::MapId(level.number) + ".json");
             std::ofstream stream(file, std::ios::binary);
             stream << LevelJson(level);
             if (!stream) throw std::runtime_error(file.string() + ": cannot write");

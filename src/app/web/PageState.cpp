@@ -4,16 +4,16 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/ContentError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "game/control/BtnSelectAnimal.h"
@@ -23,17 +23,17 @@
 #include "game/foundation/Utils.h"
 #include "game/race/FormSchedule.h"
 #include "game/race/IAnimal.h"
+#include "game/race/PlayerController.h"
 #include "game/race/RaceContent.h"
 #include "game/race/SkinDataSO.h"
-#include "game/race/PlayerController.h"
 #include "game/screens/EndView.h"
 #include "game/screens/UIManager.h"
 #include "game/zoo/ZooManager.h"
 #include "game/zoo/ZooPlayer.h"
-#include "sdk/clients/EventLog.h"
-#include "sdk/clients/ServiceClients.h"
 #include "sdk/clients/AdCard.h"
 #include "sdk/clients/ConsentCard.h"
+#include "sdk/clients/EventLog.h"
+#include "sdk/clients/ServiceClients.h"
 
 namespace App {
 
@@ -134,7 +134,8 @@ std::string DescribePage(const Engine::FrameStats& frameStats, long long frames)
     page["hint"] = HintedSlot();
     // What a player who reads the track would press now, for scripts that
     // play as one: the form slot that suits the ground ahead, and the current one.
-    PlayerController* player = race && !race->_playerController.empty() ? race->_playerController[0].Get() : nullptr;
+    PlayerController* player =
+        race && !race->_playerController.empty() ? race->_playerController[0].Get() : nullptr;
     page["form"] = player ? player->CurrentModelIndex() : -1;
     int rank = 0;  // the player's place once finished
     if (race && player)
@@ -158,7 +159,8 @@ std::string DescribePage(const Engine::FrameStats& frameStats, long long frames)
     nlohmann::json buttons = nlohmann::json::array();
     if (world) {
         for (Engine::Button* button : world->FindObjectsOfType<Engine::Button>()) {
-            if (!button->IsInteractable() || !Engine::CanvasGroup::AllowsInteraction(button->gameObject())) continue;
+            if (!button->IsInteractable() || !Engine::CanvasGroup::AllowsInteraction(button->gameObject()))
+                continue;
             auto* rect = dynamic_cast<Engine::RectTransform*>(button->transform());
             Engine::Canvas* canvas = button->GetComponentInParent<Engine::Canvas>();
             if (!rect || !canvas || !canvas->rootCanvas()) continue;

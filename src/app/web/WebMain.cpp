@@ -73,7 +73,8 @@ void SetUpPlatform() {
     if (storage) {
         Engine::PlayerPrefs::SetStore(std::make_shared<Engine::BrowserPreferenceStore>(storage));
     } else {
-        Engine::Log::Warning("this browser keeps no local storage; progress and settings last for this visit only");
+        Engine::Log::Warning(
+            "this browser keeps no local storage; progress and settings last for this visit only");
         Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     }
     Engine::Platform::Set(std::make_shared<Engine::WebPlatform>(storage));
@@ -95,13 +96,16 @@ void Frame() {
     if (game.frames > 0 && now - game.lastFrame < 0.75 * period) return;
 
     game.world->Tick();
-    game.renderer->SetOverlayText(game.window->IsOverlayVisible() ? game.frameStats.OverlayText() : std::string());
+    game.renderer->SetOverlayText(game.window->IsOverlayVisible() ? game.frameStats.OverlayText()
+                                                                  : std::string());
     const glm::ivec4 frame = game.window->gameFrame();
     game.renderer->SetFrame({frame.x, frame.y}, game.window->drawableSize());
     game.renderer->Render(*game.world, {frame.z, frame.w});
     game.window->Present();
-    if (game.frames++ == 0) formdash_mark_first_frame();
-    else game.frameStats.Add(now - game.lastFrame, game.renderer->stats());
+    if (game.frames++ == 0)
+        formdash_mark_first_frame();
+    else
+        game.frameStats.Add(now - game.lastFrame, game.renderer->stats());
     game.lastFrame = now;
 }
 

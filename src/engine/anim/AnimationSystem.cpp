@@ -25,17 +25,20 @@ void AnimationSystem::AfterRoutines() {
     const size_t animatorCount = _animators.size();
     for (size_t i = 0; i < animatorCount; ++i)
         if (Animator* a = _animators[i])
-            a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+            a->Step(a->updateMode == Animator::UpdateMode::UnscaledTime ? time.unscaledDeltaTime
+                                                                        : time.deltaTime);
     Compact(_animators, _animatorsDirty);
 
     const size_t particleCount = _particles.size();
     for (size_t i = 0; i < particleCount; ++i)
-        if (ParticleSystem* p = _particles[i]) p->Simulate(p->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+        if (ParticleSystem* p = _particles[i])
+            p->Simulate(p->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
     Compact(_particles, _particlesDirty);
 }
 
 void AnimationSystem::Add(Animator* animator) {
-    if (std::find(_animators.begin(), _animators.end(), animator) == _animators.end()) _animators.push_back(animator);
+    if (std::find(_animators.begin(), _animators.end(), animator) == _animators.end())
+        _animators.push_back(animator);
 }
 
 void AnimationSystem::Remove(Animator* animator) {

@@ -13,10 +13,14 @@ namespace Engine {
 namespace {
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
     }
     return "?";
 }
@@ -55,7 +59,8 @@ void Animator::ResetParameters() {
 const AnimatorParameter* Animator::Parameter(const std::string& parameter, AnimatorParameterType type,
                                              const char* operation) const {
     const AnimatorParameter* p = _controller ? _controller->FindParameter(parameter) : nullptr;
-    const std::string where = "Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) + "'";
+    const std::string where =
+        "Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) + "'";
     if (!p) {
         Log::Warning(where + ": " + operation + " of unknown parameter '" + parameter + "'");
         return nullptr;
@@ -69,12 +74,14 @@ const AnimatorParameter* Animator::Parameter(const std::string& parameter, Anima
     const bool numeric = p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int;
     const bool wantNumeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
     if ((boolish && wantBoolish) || (numeric && wantNumeric)) return p;
-    Log::Warning(where + ": " + operation + " of parameter '" + parameter + "', which is a " + TypeName(p->type));
+    Log::Warning(where + ": " + operation + " of parameter '" + parameter + "', which is a " +
+                 TypeName(p->type));
     return nullptr;
 }
 
 void Animator::SetBool(const std::string& parameter, bool value) {
-    if (Parameter(parameter, AnimatorParameterType::Bool, "SetBool")) _values[parameter] = value ? 1.0f : 0.0f;
+    if (Parameter(parameter, AnimatorParameterType::Bool, "SetBool"))
+        _values[parameter] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::GetBool(const std::string& parameter) const {
@@ -92,10 +99,13 @@ float Animator::GetFloat(const std::string& parameter) const {
 }
 
 void Animator::SetInteger(const std::string& parameter, int value) {
-    if (Parameter(parameter, AnimatorParameterType::Int, "SetInteger")) _values[parameter] = static_cast<float>(value);
+    if (Parameter(parameter, AnimatorParameterType::Int, "SetInteger"))
+        _values[parameter] = static_cast<float>(value);
 }
 
-int Animator::GetInteger(const std::string& parameter) const { return static_cast<int>(std::lround(GetFloat(parameter))); }
+int Animator::GetInteger(const std::string& parameter) const {
+    return static_cast<int>(std::lround(GetFloat(parameter)));
+}
 
 void Animator::SetTrigger(const std::string& parameter) {
     if (Parameter(parameter, AnimatorParameterType::Trigger, "SetTrigger")) _values[parameter] = 1.0f;
@@ -105,7 +115,9 @@ void Animator::ResetTrigger(const std::string& parameter) {
     if (Parameter(parameter, AnimatorParameterType::Trigger, "ResetTrigger")) _values[parameter] = 0.0f;
 }
 
-void Animator::Play(const std::string& state, float normalizedTime) { EnterState(state, normalizedTime, 0.0f); }
+void Animator::Play(const std::string& state, float normalizedTime) {
+    EnterState(state, normalizedTime, 0.0f);
+}
 
 void Animator::CrossFade(const std::string& state, float duration) { EnterState(state, 0.0f, duration); }
 
@@ -161,12 +173,24 @@ bool Animator::ConditionsHold(size_t transitionIndex, const AnimatorTransition& 
         const float v = values[i] ? *values[i] : 0.0f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorCondition::Mode::If: ok = v != 0.0f; break;
-            case AnimatorCondition::Mode::IfNot: ok = v == 0.0f; break;
-            case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-            case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-            case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
-            case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorCondition::Mode::If:
+                ok = v != 0.0f;
+                break;
+            case AnimatorCondition::Mode::IfNot:
+                ok = v == 0.0f;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorCondition::Mode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorCondition::Mode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorCondition::Mode::NotEqual:
+                ok = v != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -203,7 +227,8 @@ void Animator::Step(float dt) {
     if (!chosen) return;
     // The transition consumes the triggers it tested.
     for (const auto& c : chosen->conditions)
-        if (const auto* p = _controller->FindParameter(c.parameter); p && p->type == AnimatorParameterType::Trigger)
+        if (const auto* p = _controller->FindParameter(c.parameter);
+            p && p->type == AnimatorParameterType::Trigger)
             _values[c.parameter] = 0.0f;
     EnterState(chosen->to, 0.0f, chosen->duration);
 }

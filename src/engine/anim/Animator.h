@@ -81,8 +81,8 @@ private:
     AnimatorControllerPtr _controller;
     std::map<std::string, float> _values;
     mutable std::vector<const float*> _conditionValues;  // null: a parameter with no value, which reads 0
-    mutable std::vector<size_t> _firstCondition;          // per transition, its first entry there
-    mutable size_t _resolvedValues = 0;                   // the size of _values they were made for
+    mutable std::vector<size_t> _firstCondition;         // per transition, its first entry there
+    mutable size_t _resolvedValues = 0;                  // the size of _values they were made for
     mutable const AnimatorController* _resolvedFor = nullptr;
     std::string _state;
     std::string _previousState;

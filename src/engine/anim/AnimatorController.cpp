@@ -8,8 +8,8 @@ AnimatorController& AnimatorController::AddParameter(AnimatorParameter parameter
     for (auto& existing : _parameters)
         if (existing.name == parameter.name) {
             if (existing.type != parameter.type)
-                throw std::invalid_argument("Animator controller '" + name + "': parameter '" + parameter.name +
-                                            "' is declared twice with different types");
+                throw std::invalid_argument("Animator controller '" + name + "': parameter '" +
+                                            parameter.name + "' is declared twice with different types");
             existing = parameter;
             return *this;
         }
@@ -58,14 +58,15 @@ AnimatorController& AnimatorController::SetDefaultState(const std::string& state
 AnimatorController& AnimatorController::AddTransition(AnimatorTransition transition) {
     for (const std::string* state : {&transition.from, &transition.to})
         if (!state->empty() && !FindState(*state))
-            throw std::invalid_argument("Animator controller '" + name + "': transition names unknown state '" +
-                                        *state + "'");
+            throw std::invalid_argument("Animator controller '" + name +
+                                        "': transition names unknown state '" + *state + "'");
     if (transition.to.empty())
         throw std::invalid_argument("Animator controller '" + name + "': a transition needs a target state");
     for (const auto& condition : transition.conditions)
         if (!FindParameter(condition.parameter))
-            throw std::invalid_argument("Animator controller '" + name + "': transition to '" + transition.to +
-                                        "' tests unknown parameter '" + condition.parameter + "'");
+            throw std::invalid_argument("Animator controller '" + name + "': transition to '" +
+                                        transition.to + "' tests unknown parameter '" + condition.parameter +
+                                        "'");
     _transitions.push_back(std::move(transition));
     return *this;
 }

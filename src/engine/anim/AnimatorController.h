@@ -26,7 +26,7 @@ struct AnimatorStateInfo {
     std::string name;
     float length = 1.0f;  // seconds of one pass at speed 1
     bool loop = true;
-    float speed = 1.0f;   // multiplies the animator's speed in this state
+    float speed = 1.0f;  // multiplies the animator's speed in this state
 };
 
 // Leaves `from` (empty: from any state) for `to` when every condition holds
@@ -35,8 +35,8 @@ struct AnimatorTransition {
     std::string from;
     std::string to;
     std::vector<AnimatorCondition> conditions;
-    float exitTime = -1.0f;   // normalized time; negative: no exit time
-    float duration = 0.0f;    // cross-fade in seconds, for renderers
+    float exitTime = -1.0f;  // normalized time; negative: no exit time
+    float duration = 0.0f;   // cross-fade in seconds, for renderers
     bool canTransitionToSelf = false;
 };
 

@@ -40,11 +40,16 @@ float CinemachineBrain::BlendProgress() const {
 float CinemachineBrain::Ease(BlendStyle style, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (style) {
-        case BlendStyle::Cut: return 1.0f;
-        case BlendStyle::Linear: return t;
-        case BlendStyle::EaseInOut: return t * t * (3.0f - 2.0f * t);
-        case BlendStyle::EaseIn: return t * t;
-        case BlendStyle::EaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
+        case BlendStyle::Cut:
+            return 1.0f;
+        case BlendStyle::Linear:
+            return t;
+        case BlendStyle::EaseInOut:
+            return t * t * (3.0f - 2.0f * t);
+        case BlendStyle::EaseIn:
+            return t * t;
+        case BlendStyle::EaseOut:
+            return 1.0f - (1.0f - t) * (1.0f - t);
     }
     return t;
 }
@@ -76,11 +81,14 @@ CinemachineBrain::Blend CinemachineBrain::BlendFor(const CinemachineVirtualCamer
     return defaultBlend;
 }
 
-void CinemachineBrain::LateUpdate() { ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void CinemachineBrain::LateUpdate() {
+    ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void CinemachineBrain::ManualUpdate(float dt) {
     // Copy: a camera's update must not see the list change under it.
-    const std::vector<CinemachineVirtualCamera*> cameras = World::Current().GetSystem<VirtualCameraRegistry>().cameras();
+    const std::vector<CinemachineVirtualCamera*> cameras =
+        World::Current().GetSystem<VirtualCameraRegistry>().cameras();
     for (CinemachineVirtualCamera* camera : cameras) camera->UpdateCameraState(dt);
 
     CinemachineVirtualCamera* live = ChooseLive();

@@ -127,7 +127,8 @@ void CinemachineVirtualCamera::UpdateCameraState(float dt) {
     }
     _raw.rotation = _valid ? glm::slerp(_raw.rotation, aim, DampFactor(aimDamping, dt)) : aim;
     const glm::vec2 screen = Screen::size();
-    _raw.fieldOfView = FitFieldOfView(fieldOfView, minHorizontalFieldOfView, screen.x / std::max(screen.y, 1.0f));
+    _raw.fieldOfView =
+        FitFieldOfView(fieldOfView, minHorizontalFieldOfView, screen.x / std::max(screen.y, 1.0f));
     _valid = true;
     if (target || lookAt) {
         self->SetPosition(_raw.position);

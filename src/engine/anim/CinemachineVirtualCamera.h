@@ -28,8 +28,8 @@ struct CameraNoise {
     float frequencyGain = 1.0f;
     glm::vec3 positionAmplitude{0.08f, 0.08f, 0.04f};  // units at gain 1 (x right, y up, z forward)
     glm::vec3 rotationAmplitude{0.8f, 0.8f, 0.4f};     // degrees at gain 1 (pitch, yaw, roll)
-    float frequency = 3.0f;  // base frequency in Hz at frequency gain 1
-    uint32_t seed = 0;       // 0: from the camera's name, so each camera shakes its own way
+    float frequency = 3.0f;                            // base frequency in Hz at frequency gain 1
+    uint32_t seed = 0;  // 0: from the camera's name, so each camera shakes its own way
 
     // The offsets at noise time `t` (seconds scaled by the frequency gain).
     void Evaluate(float t, glm::vec3& positionOffset, glm::vec3& rotationOffsetDegrees) const;
@@ -42,9 +42,9 @@ class CinemachineVirtualCamera : public Component {
 public:
     // In which axes the follow offset and the damping are expressed.
     enum class BindingMode {
-        WorldSpace,           // world axes
+        WorldSpace,               // world axes
         LockToTargetWithWorldUp,  // the target's heading, world up
-        LockToTarget,         // the target's full orientation
+        LockToTarget,             // the target's full orientation
     };
 
     bool WantsFrameUpdates() const override { return false; }

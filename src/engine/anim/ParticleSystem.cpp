@@ -74,7 +74,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Seed() {
-    _random = RandomStream(randomSeed != 0 ? randomSeed : World::Current().GetSystem<AnimationSystem>().NextParticleSeed());
+    _random = RandomStream(
+        randomSeed != 0 ? randomSeed : World::Current().GetSystem<AnimationSystem>().NextParticleSeed());
     _seeded = true;
 }
 
@@ -125,7 +126,8 @@ void ParticleSystem::EmitOne() {
     p.rotation = Pick(startRotation);
     p.rotationSpeed = Pick(rotationSpeed);
     if (!colorPalette.empty()) {
-        const size_t index = std::min(colorPalette.size() - 1, static_cast<size_t>(Random01() * colorPalette.size()));
+        const size_t index =
+            std::min(colorPalette.size() - 1, static_cast<size_t>(Random01() * colorPalette.size()));
         p.startColor = colorPalette[index];
     } else {
         p.startColor = startColor;
@@ -196,11 +198,14 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Finish() {
     _stopActionPending = false;
     switch (stopAction) {
-        case StopAction::None: break;
+        case StopAction::None:
+            break;
         case StopAction::Disable:
             if (gameObject()) gameObject()->SetActive(false);
             break;
-        case StopAction::Destroy: Destroy(gameObject()); break;
+        case StopAction::Destroy:
+            Destroy(gameObject());
+            break;
         case StopAction::Callback:
             if (onStopped) onStopped();
             break;

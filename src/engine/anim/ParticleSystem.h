@@ -25,12 +25,12 @@ struct Particle {
     glm::vec3 velocity{0.0f};  // units per second
     glm::vec4 color{1.0f};     // current colour (start colour faded over the lifetime)
     glm::vec4 startColor{1.0f};
-    float size = 1.0f;         // current size in units
+    float size = 1.0f;  // current size in units
     float startSize = 1.0f;
-    float rotation = 0.0f;     // degrees about the view axis
+    float rotation = 0.0f;       // degrees about the view axis
     float rotationSpeed = 0.0f;  // degrees per second
-    float age = 0.0f;          // seconds
-    float lifetime = 1.0f;     // seconds
+    float age = 0.0f;            // seconds
+    float lifetime = 1.0f;       // seconds
 };
 
 // A particle effect, simulated by the animation system once per frame on the
@@ -57,8 +57,8 @@ public:
     // Main settings.
     float duration = 1.0f;  // seconds of one emission cycle
     bool loop = false;
-    bool playOnAwake = true;  // plays each time the object becomes active
-    float startDelay = 0.0f;  // seconds before the first cycle
+    bool playOnAwake = true;         // plays each time the object becomes active
+    float startDelay = 0.0f;         // seconds before the first cycle
     FloatRange startLifetime{1.0f};  // seconds
     FloatRange startSpeed{5.0f};     // units per second along the emitter's direction
     FloatRange startSize{1.0f};      // units
@@ -66,8 +66,8 @@ public:
     FloatRange rotationSpeed{0.0f};  // degrees per second
     glm::vec4 startColor{1.0f};
     std::vector<glm::vec4> colorPalette;  // when set, each particle takes one of these at random
-    float gravityModifier = 0.0f;  // fraction of the world's gravity (9.81 units/s² downwards)
-    float drag = 0.0f;             // fraction of the velocity lost per second
+    float gravityModifier = 0.0f;         // fraction of the world's gravity (9.81 units/s² downwards)
+    float drag = 0.0f;                    // fraction of the velocity lost per second
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     StopAction stopAction = StopAction::None;
@@ -80,13 +80,13 @@ public:
 
     // Emitter shape.
     Shape shape = Shape::Cone;
-    float radius = 0.5f;       // units (sphere, hemisphere, cone base)
-    float angle = 25.0f;       // cone half angle, degrees
-    glm::vec3 boxSize{1.0f};   // units
+    float radius = 0.5f;      // units (sphere, hemisphere, cone base)
+    float angle = 25.0f;      // cone half angle, degrees
+    glm::vec3 boxSize{1.0f};  // units
 
     // Over the lifetime: end values reached linearly at death.
-    float endSizeFactor = 1.0f;        // size at death = start size × this
-    glm::vec4 endColorFactor{1.0f};    // colour at death = start colour × this (alpha 0 fades out)
+    float endSizeFactor = 1.0f;      // size at death = start size × this
+    glm::vec4 endColorFactor{1.0f};  // colour at death = start colour × this (alpha 0 fades out)
 
     // Called when the system has stopped and its last particle died, with
     // stopAction Callback.

@@ -9,7 +9,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency
     if (frequency <= 0 || channels <= 0)
         throw std::invalid_argument("Audio clip '" + _name + "': frequency and channels must be positive");
     if (_data.size() % static_cast<size_t>(channels) != 0)
-        throw std::invalid_argument("Audio clip '" + _name + "': sample count is not a multiple of the channels");
+        throw std::invalid_argument("Audio clip '" + _name +
+                                    "': sample count is not a multiple of the channels");
 }
 
 }  // namespace Engine

@@ -14,8 +14,12 @@ public:
     const std::string& name() const { return _name; }
     int frequency() const { return _frequency; }  // samples per second per channel
     int channels() const { return _channels; }
-    int samples() const { return _channels > 0 ? static_cast<int>(_data.size()) / _channels : 0;  }  // per channel
-    float length() const { return _frequency > 0 ? static_cast<float>(samples()) / _frequency : 0.0f; }  // seconds
+    int samples() const {
+        return _channels > 0 ? static_cast<int>(_data.size()) / _channels : 0;
+    }  // per channel
+    float length() const {
+        return _frequency > 0 ? static_cast<float>(samples()) / _frequency : 0.0f;
+    }  // seconds
     const std::vector<float>& data() const { return _data; }
 
 private:

@@ -44,7 +44,8 @@ std::vector<std::string> AudioClips::Names() {
     std::error_code error;
     const auto folder = Resources::ContentRoot() / kFolder;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -19,12 +19,12 @@ public:
     float volume() const { return _volume; }
     void SetVolume(float volume);  // clamped to [0, 1]
     float pitch() const { return _pitch; }
-    void SetPitch(float pitch);    // playback speed factor, clamped to [0.05, 4]
+    void SetPitch(float pitch);  // playback speed factor, clamped to [0.05, 4]
     bool loop() const { return _loop; }
     void SetLoop(bool loop);
     bool mute() const { return _mute; }
-    void SetMute(bool mute);       // silent but still playing
-    bool playOnAwake = true;       // plays its clip each time it becomes enabled
+    void SetMute(bool mute);  // silent but still playing
+    bool playOnAwake = true;  // plays its clip each time it becomes enabled
 
     // Starts the clip from its beginning (again, if it was playing).
     void Play();

@@ -17,7 +17,9 @@ AudioSystem::~AudioSystem() {
     for (const Voice& v : _voices) _backend->StopVoice(v.info.id, false);
 }
 
-RecordingAudioBackend* AudioSystem::recording() { return dynamic_cast<RecordingAudioBackend*>(_backend.get()); }
+RecordingAudioBackend* AudioSystem::recording() {
+    return dynamic_cast<RecordingAudioBackend*>(_backend.get());
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
     if (!backend) return;
@@ -73,13 +75,14 @@ void AudioSystem::BeginFrame() {
     }
     for (VoiceId id : ended) {
         _backend->StopVoice(id, true);
-        _voices.erase(std::remove_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.info.id == id; }),
-                      _voices.end());
+        _voices.erase(
+            std::remove_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.info.id == id; }),
+            _voices.end());
     }
 }
 
-VoiceId AudioSystem::Start(const AudioSource* source, const AudioClipPtr& clip, float volumeScale, bool oneShot,
-                           float startTime) {
+VoiceId AudioSystem::Start(const AudioSource* source, const AudioClipPtr& clip, float volumeScale,
+                           bool oneShot, float startTime) {
     Voice v;
     v.source = source;
     v.volumeScale = volumeScale;
@@ -112,8 +115,9 @@ const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
 void AudioSystem::Stop(VoiceId id) {
     if (!Find(id)) return;
     _backend->StopVoice(id, false);
-    _voices.erase(std::remove_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.info.id == id; }),
-                  _voices.end());
+    _voices.erase(
+        std::remove_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.info.id == id; }),
+        _voices.end());
 }
 
 void AudioSystem::Seek(VoiceId id, float seconds) {

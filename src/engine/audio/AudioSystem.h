@@ -45,10 +45,10 @@ public:
     void Refresh(const AudioSource* source);
     void PauseAll(const AudioSource* source, bool paused);
     void StopAll(const AudioSource* source);
-    bool IsSounding(VoiceId id) const;       // started, not ended, not paused
-    bool IsAlive(VoiceId id) const;          // started and not ended
+    bool IsSounding(VoiceId id) const;  // started, not ended, not paused
+    bool IsAlive(VoiceId id) const;     // started and not ended
     bool AnySounding(const AudioSource* source) const;
-    float Position(VoiceId id) const;        // seconds into the clip
+    float Position(VoiceId id) const;  // seconds into the clip
     int VoiceCount() const { return static_cast<int>(_voices.size()); }
 
 private:

@@ -12,14 +12,14 @@ using VoiceId = int64_t;
 // One sounding of a clip: a source's own clip, or one of its one-shots.
 struct VoiceInfo {
     VoiceId id = 0;
-    int64_t sourceId = 0;     // instance id of the AudioSource
-    std::string sourceName;   // name of the source's object
+    int64_t sourceId = 0;    // instance id of the AudioSource
+    std::string sourceName;  // name of the source's object
     AudioClipPtr clip;
-    float volume = 1.0f;      // what is heard: source volume × one-shot scale, 0 while muted
+    float volume = 1.0f;  // what is heard: source volume × one-shot scale, 0 while muted
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
-    float startTime = 0.0f;   // seconds into the clip where it starts (or, in an update, is now)
+    float startTime = 0.0f;  // seconds into the clip where it starts (or, in an update, is now)
 };
 
 // Where voices are heard. The audio system keeps the authoritative playback

@@ -13,7 +13,8 @@ constexpr double kReleaseSeconds = 0.15;  // time constant of the gain's recover
 Limiter::Limiter(int sampleRate, float ceiling)
     : _ceiling(ceiling),
       _lookahead(std::max(1, static_cast<int>(std::lround(sampleRate * kLookaheadSeconds)))),
-      _releasePerFrame(static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1))))) {
+      _releasePerFrame(
+          static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * std::max(sampleRate, 1))))) {
     // The output starts `_lookahead` frames late, with silence.
     _delayed.assign(static_cast<size_t>(_lookahead) * 2, 0.0f);
     _smoothed.assign(static_cast<size_t>(_lookahead), 1.0f);
@@ -138,7 +139,8 @@ void Mixer::Render(float* stereo, int frames) {
         auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.clip == voice.info.clip.get() && g.pitch == voice.info.pitch;
         });
-        if (group == groups.end()) group = groups.insert(groups.end(), Group{voice.info.clip.get(), voice.info.pitch, {}});
+        if (group == groups.end())
+            group = groups.insert(groups.end(), Group{voice.info.clip.get(), voice.info.pitch, {}});
         group->voices.push_back(&voice);
     }
     for (auto& [clip, pitch, voices] : groups) {

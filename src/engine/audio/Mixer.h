@@ -29,14 +29,14 @@ public:
 
 private:
     float _ceiling;
-    int _lookahead;         // frames the gain sees ahead
-    float _releasePerFrame; // one-pole step of the recovery
-    float _gain = 1.0f;     // the gain applied last
+    int _lookahead;          // frames the gain sees ahead
+    float _releasePerFrame;  // one-pole step of the recovery
+    float _gain = 1.0f;      // the gain applied last
     // Frames waiting for the look-ahead, with the gain each one needs.
-    std::deque<float> _delayed;        // interleaved stereo
-    std::deque<float> _needed;         // per frame
+    std::deque<float> _delayed;                        // interleaved stereo
+    std::deque<float> _needed;                         // per frame
     std::deque<std::pair<int64_t, float>> _windowMin;  // monotonic: (frame, needed)
-    std::deque<float> _smoothed;       // window minimums waiting in the box filter
+    std::deque<float> _smoothed;                       // window minimums waiting in the box filter
     double _smoothedSum = 0.0;
     int64_t _frame = 0;
     int64_t _reducedFrames = 0;

@@ -20,8 +20,8 @@ struct AudioEvent {
     float pitch = 1.0f;
     bool loop = false;
     bool oneShot = false;
-    double gameTime = 0.0;   // scaled time of the world when it happened
-    double realTime = 0.0;   // unscaled time
+    double gameTime = 0.0;  // scaled time of the world when it happened
+    double realTime = 0.0;  // unscaled time
     int64_t frame = 0;
 };
 

@@ -70,8 +70,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string& wh
         return nullptr;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Dev(std::string("Audio: SDL2_mixer on '") + (driver ? driver : "?") + "', " + std::to_string(frequency) +
-             " Hz, " + std::to_string(channels) + " channels");
+    Log::Dev(std::string("Audio: SDL2_mixer on '") + (driver ? driver : "?") + "', " +
+             std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend(frequency, format, channels));
     // The whole mix comes through the music hook; no mixer channel is used.
     Mix_HookMusic(&SdlMixerAudioBackend::Fill, backend.get());
@@ -102,12 +102,16 @@ void SdlMixerAudioBackend::Fill(void* self, uint8_t* stream, int bytes) {
         const float left = backend._buffer[2 * static_cast<size_t>(i)];
         const float right = backend._buffer[2 * static_cast<size_t>(i) + 1];
         for (int c = 0; c < backend._deviceChannels; ++c) {
-            const float value = backend._deviceChannels == 1 ? (left + right) * 0.5f : c == 0 ? left : c == 1 ? right : 0.0f;
+            const float value = backend._deviceChannels == 1 ? (left + right) * 0.5f
+                                : c == 0                     ? left
+                                : c == 1                     ? right
+                                                             : 0.0f;
             const size_t at = static_cast<size_t>(i) * backend._deviceChannels + c;
             if (sampleBytes == 4)
                 reinterpret_cast<float*>(stream)[at] = value;
             else
-                reinterpret_cast<int16_t*>(stream)[at] = static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+                reinterpret_cast<int16_t*>(stream)[at] =
+                    static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
         }
     }
 }

@@ -110,7 +110,8 @@ std::vector<SoundRecipe::Note> ParseNotes(const ContentNode& node, float step, f
                 std::string name;
                 while (std::getline(parts, name, '+')) {
                     const float f = NoteFrequency(name);
-                    if (f <= 0.0f) node.Fail("\"" + name + "\" is not a note (write e.g. A4, C#5, Bb3 or - for a rest)");
+                    if (f <= 0.0f)
+                        node.Fail("\"" + name + "\" is not a note (write e.g. A4, C#5, Bb3 or - for a rest)");
                     notes.push_back({at, span * gate, f, f * sweepRatio});
                 }
             }
@@ -131,7 +132,8 @@ SoundRecipe::Layer ParseLayer(const ContentNode& node, int sampleRate) {
     layer.frequencyEnd = Number(node, "freqEnd", -1.0f, noise ? 0.0f : 1.0f, nyquist);
     if (auto sweep = node.Find("sweep")) {
         const std::string& kind = sweep->ExpectString();
-        if (kind != "exp" && kind != "linear") sweep->Fail("sweep is \"exp\" or \"linear\", not \"" + kind + "\"");
+        if (kind != "exp" && kind != "linear")
+            sweep->Fail("sweep is \"exp\" or \"linear\", not \"" + kind + "\"");
         layer.exponentialSweep = kind == "exp";
     }
     layer.duty = Number(node, "duty", 0.5f, 0.01f, 0.99f);
@@ -198,7 +200,8 @@ SoundRecipe SoundRecipe::Parse(const ContentNode& node, std::string name) {
     if (layers.size() == 0) layers.Fail("a sound needs at least one layer");
     for (const ContentNode& layer : layers.Elements()) r.layers.push_back(ParseLayer(layer, r.sampleRate));
     if (r.Length() <= 0.0f) node.Fail("give the sound a duration, or one of its layers a duration or notes");
-    if (r.Length() > 60.0f) node.Fail("the sound would last " + std::to_string(r.Length()) + " s; 60 s at most");
+    if (r.Length() > 60.0f)
+        node.Fail("the sound would last " + std::to_string(r.Length()) + " s; 60 s at most");
     return r;
 }
 

@@ -25,9 +25,9 @@ struct SoundRecipe {
     };
     struct Filter {
         FilterType type = FilterType::None;
-        float cutoff = 1000.0f;     // Hz at the layer's start
-        float cutoffEnd = -1.0f;    // Hz at its end (negative: no sweep)
-        float resonance = 0.707f;   // Q
+        float cutoff = 1000.0f;    // Hz at the layer's start
+        float cutoffEnd = -1.0f;   // Hz at its end (negative: no sweep)
+        float resonance = 0.707f;  // Q
     };
     struct Modulation {
         float rate = 0.0f;   // Hz
@@ -42,12 +42,12 @@ struct SoundRecipe {
     };
     struct Layer {
         Wave wave = Wave::Sine;
-        float frequency = 440.0f;     // Hz; for noise, a sample-and-hold rate (0: white)
-        float frequencyEnd = -1.0f;   // Hz at the end of each note (negative: no sweep)
+        float frequency = 440.0f;    // Hz; for noise, a sample-and-hold rate (0: white)
+        float frequencyEnd = -1.0f;  // Hz at the end of each note (negative: no sweep)
         bool exponentialSweep = true;
-        float duty = 0.5f;            // square: fraction of the period spent high
-        float start = 0.0f;           // seconds into the clip
-        float duration = -1.0f;       // seconds (negative: to the end of the clip)
+        float duty = 0.5f;       // square: fraction of the period spent high
+        float start = 0.0f;      // seconds into the clip
+        float duration = -1.0f;  // seconds (negative: to the end of the clip)
         float volume = 1.0f;
         Envelope envelope;
         Filter filter;
@@ -62,8 +62,8 @@ struct SoundRecipe {
     int sampleRate = 22050;
     float duration = -1.0f;  // seconds (negative: until the last layer ends)
     float volume = 1.0f;
-    uint32_t seed = 1;       // of the noise; the same seed gives the same clip
-    bool loop = false;       // made to loop seamlessly: the tail is folded into the head
+    uint32_t seed = 1;          // of the noise; the same seed gives the same clip
+    bool loop = false;          // made to loop seamlessly: the tail is folded into the head
     float echoDelay = 0.0f;     // seconds
     float echoFeedback = 0.0f;  // 0..0.9
     std::vector<Layer> layers;

@@ -42,11 +42,16 @@ float EnvelopeLevel(const SoundRecipe::Envelope& e, float t, float length) {
 
 float Oscillator(SoundRecipe::Wave wave, float phase, float duty) {
     switch (wave) {
-        case SoundRecipe::Wave::Sine: return std::sin(kTwoPi * phase);
-        case SoundRecipe::Wave::Square: return phase < duty ? 1.0f : -1.0f;
-        case SoundRecipe::Wave::Saw: return 2.0f * phase - 1.0f;
-        case SoundRecipe::Wave::Triangle: return 4.0f * std::abs(phase - 0.5f) - 1.0f;
-        case SoundRecipe::Wave::Noise: return 0.0f;
+        case SoundRecipe::Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case SoundRecipe::Wave::Square:
+            return phase < duty ? 1.0f : -1.0f;
+        case SoundRecipe::Wave::Saw:
+            return 2.0f * phase - 1.0f;
+        case SoundRecipe::Wave::Triangle:
+            return 4.0f * std::abs(phase - 0.5f) - 1.0f;
+        case SoundRecipe::Wave::Noise:
+            return 0.0f;
     }
     return 0.0f;
 }
@@ -75,10 +80,17 @@ void FilterLayer(std::vector<float>& buffer, const SoundRecipe::Filter& f, int s
         ic1 = 2.0f * v1 - ic1;
         ic2 = 2.0f * v2 - ic2;
         switch (f.type) {
-            case SoundRecipe::FilterType::LowPass: buffer[i] = v2; break;
-            case SoundRecipe::FilterType::BandPass: buffer[i] = k * v1; break;  // unity gain at the centre
-            case SoundRecipe::FilterType::HighPass: buffer[i] = v0 - k * v1 - v2; break;
-            case SoundRecipe::FilterType::None: break;
+            case SoundRecipe::FilterType::LowPass:
+                buffer[i] = v2;
+                break;
+            case SoundRecipe::FilterType::BandPass:
+                buffer[i] = k * v1;
+                break;  // unity gain at the centre
+            case SoundRecipe::FilterType::HighPass:
+                buffer[i] = v0 - k * v1 - v2;
+                break;
+            case SoundRecipe::FilterType::None:
+                break;
         }
     }
 }
@@ -100,9 +112,11 @@ AudioClipPtr SoundRecipe::Synthesize() const {
         if (begin >= total + fold) continue;
         std::vector<Note> notes = layer.notes;
         if (notes.empty()) {
-            const float span = layer.duration > 0.0f ? layer.duration
-                                                     : static_cast<float>(total + fold - begin) / static_cast<float>(rate);
-            notes.push_back({0.0f, span, layer.frequency, layer.frequencyEnd > 0.0f ? layer.frequencyEnd : layer.frequency});
+            const float span = layer.duration > 0.0f
+                                   ? layer.duration
+                                   : static_cast<float>(total + fold - begin) / static_cast<float>(rate);
+            notes.push_back({0.0f, span, layer.frequency,
+                             layer.frequencyEnd > 0.0f ? layer.frequencyEnd : layer.frequency});
         }
         int span = 0;
         for (const Note& note : notes)
@@ -140,7 +154,8 @@ AudioClipPtr SoundRecipe::Synthesize() const {
                     phase += f / static_cast<float>(rate);
                     phase -= std::floor(phase);
                 }
-                buffer[static_cast<size_t>(first + i)] += value * EnvelopeLevel(layer.envelope, t, note.length);
+                buffer[static_cast<size_t>(first + i)] +=
+                    value * EnvelopeLevel(layer.envelope, t, note.length);
             }
         }
 
@@ -149,7 +164,8 @@ AudioClipPtr SoundRecipe::Synthesize() const {
             float level = layer.volume;
             if (layer.tremolo.rate > 0.0f) {
                 const float t = static_cast<float>(i) / static_cast<float>(rate);
-                level *= 1.0f - layer.tremolo.depth * (0.5f - 0.5f * std::cos(kTwoPi * layer.tremolo.rate * t));
+                level *=
+                    1.0f - layer.tremolo.depth * (0.5f - 0.5f * std::cos(kTwoPi * layer.tremolo.rate * t));
             }
             mix[static_cast<size_t>(begin) + i] += buffer[i] * level;
         }
@@ -169,7 +185,8 @@ AudioClipPtr SoundRecipe::Synthesize() const {
     if (fold > 0) {
         for (int i = 0; i < fold; ++i) {
             const float w = static_cast<float>(i) / static_cast<float>(fold);
-            mix[static_cast<size_t>(i)] = mix[static_cast<size_t>(i)] * w + mix[static_cast<size_t>(total + i)] * (1.0f - w);
+            mix[static_cast<size_t>(i)] =
+                mix[static_cast<size_t>(i)] * w + mix[static_cast<size_t>(total + i)] * (1.0f - w);
         }
         mix.resize(static_cast<size_t>(total));
     }

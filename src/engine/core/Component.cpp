@@ -27,8 +27,7 @@ bool Component::isActiveAndEnabled() const {
 
 Coroutine Component::StartCoroutine(Routine routine) {
     if (!_gameObject || !_gameObject->activeInHierarchy() || _tornDown) {
-        Log::Warning("Coroutine couldn't be started because the game object '" + name() +
-                     "' is inactive");
+        Log::Warning("Coroutine couldn't be started because the game object '" + name() + "' is inactive");
         return {};
     }
     return World::Current().StartRoutine(this, std::move(routine));

@@ -88,8 +88,8 @@ bool World::IsRoutineRunning(const Coroutine& handle) const {
 }
 
 int World::RoutineCount() const {
-    return static_cast<int>(std::count_if(_routines.begin(), _routines.end(),
-                                          [](auto& e) { return !e->cancelled; }));
+    return static_cast<int>(
+        std::count_if(_routines.begin(), _routines.end(), [](auto& e) { return !e->cancelled; }));
 }
 
 void World::ResumeRoutine(RoutineEntry& entry) {
@@ -108,11 +108,16 @@ bool World::IsWaitOver(const RoutineEntry& entry) const {
     if (wait.kind != RoutineWait::Kind::Until && wait.frame >= _time.frameCount) return false;
     switch (wait.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::ScaledTime: return _time.time >= wait.until - 1e-7;
-        case RoutineWait::Kind::RealTime: return _time.unscaledTime >= wait.until - 1e-7;
-        case RoutineWait::Kind::Until: return wait.predicate && wait.predicate();
-        case RoutineWait::Kind::Child: return false;  // the child's end resumes it
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::ScaledTime:
+            return _time.time >= wait.until - 1e-7;
+        case RoutineWait::Kind::RealTime:
+            return _time.unscaledTime >= wait.until - 1e-7;
+        case RoutineWait::Kind::Until:
+            return wait.predicate && wait.predicate();
+        case RoutineWait::Kind::Child:
+            return false;  // the child's end resumes it
     }
     return false;
 }

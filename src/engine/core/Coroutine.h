@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/CoroutineSupport.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "engine/core/CoroutineSupport.h"
 
 namespace Engine {
 
@@ -15,10 +15,10 @@ class Component;
 struct RoutineWait {
     enum class Kind { None, NextFrame, ScaledTime, RealTime, Until, Child };
     Kind kind = Kind::None;
-    double until = 0.0;      // ScaledTime / RealTime: clock value to reach
-    int64_t frame = 0;       // NextFrame: resume on a later frame than this
+    double until = 0.0;  // ScaledTime / RealTime: clock value to reach
+    int64_t frame = 0;   // NextFrame: resume on a later frame than this
     std::function<bool()> predicate;
-    int64_t childId = 0;     // Child: id of the nested routine
+    int64_t childId = 0;  // Child: id of the nested routine
 };
 
 // The return type of a timed routine: `Routine Foo() { co_await WaitForSeconds(1); }`.
@@ -68,7 +68,9 @@ struct ChildRoutineAwaiter {
     bool await_suspend(Routine::Handle parent);
     void await_resume() const noexcept {}
 };
-inline ChildRoutineAwaiter operator co_await(Routine&& child) { return ChildRoutineAwaiter{std::move(child)}; }
+inline ChildRoutineAwaiter operator co_await(Routine&& child) {
+    return ChildRoutineAwaiter{std::move(child)};
+}
 
 // The handle returned by StartCoroutine; empty when the start failed.
 class Coroutine {

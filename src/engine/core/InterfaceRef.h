@@ -30,8 +30,10 @@ private:
         _target = target;
         _token.reset();
         // The implementation is a component: its lifetime token says when the link goes stale.
-        if (const auto* object = dynamic_cast<const Object*>(target)) _token = object->LifetimeToken();
-        else _target = nullptr;
+        if (const auto* object = dynamic_cast<const Object*>(target))
+            _token = object->LifetimeToken();
+        else
+            _target = nullptr;
     }
 
     std::weak_ptr<const bool> _token;

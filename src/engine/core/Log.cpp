@@ -11,10 +11,14 @@ Log::Capture* g_capture = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Dev: return "";
-        case LogLevel::Info: return "info: ";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Dev:
+            return "";
+        case LogLevel::Info:
+            return "info: ";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }

@@ -33,7 +33,8 @@ uint64_t Random::seed() { return g_seed; }
 int Random::Range(int min, int max) { return g_stream.Range(min, max); }
 float Random::Range(float min, float max) {
     if (max <= min) return min;
-    return min + (max - min) * (static_cast<float>(g_stream.Next() >> 40) / static_cast<float>((1ull << 24) - 1));
+    return min +
+           (max - min) * (static_cast<float>(g_stream.Next() >> 40) / static_cast<float>((1ull << 24) - 1));
 }
 float Random::value() { return Range(0.0f, 1.0f); }
 uint64_t Random::NextBits() { return g_stream.Next(); }

@@ -24,7 +24,7 @@ class RandomStream {
 public:
     explicit RandomStream(uint64_t seed) : _state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
     uint64_t Next();
-    float Value01();                   // [0, 1)
+    float Value01();                    // [0, 1)
     float Range(float min, float max);  // [min, max)
     int Range(int min, int max);        // [min, max)
 

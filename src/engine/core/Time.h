@@ -37,12 +37,12 @@ public:
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-    static float deltaTime();          // scaled; the fixed step inside FixedUpdate
+    static float deltaTime();  // scaled; the fixed step inside FixedUpdate
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
     static float timeScale();
     static void SetTimeScale(float scale);
-    static double time();              // scaled time since start
+    static double time();  // scaled time since start
     static double unscaledTime();
     static double realtimeSinceStartup();
     static int64_t frameCount();

@@ -78,7 +78,7 @@ private:
     // The world values, each the parent's combined with the local one.
     struct WorldValues {
         glm::mat4 localToWorld{1.0f};
-        glm::mat4 worldToLocal{1.0f};  // valid only while _inverseStale is false
+        glm::mat4 worldToLocal{1.0f};                // valid only while _inverseStale is false
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // kept apart: many read only the rotation
         glm::vec3 scale{1.0f};
     };

@@ -15,8 +15,7 @@ constexpr int kPersistentSceneIndex = -1;
 constexpr int kMaxFixedStepsPerFrame = 16;
 }  // namespace
 
-World::World(std::shared_ptr<IClock> clock)
-    : _clock(std::move(clock)), _previous(g_current) {
+World::World(std::shared_ptr<IClock> clock) : _clock(std::move(clock)), _previous(g_current) {
     static int64_t nextId = 1;
     _id = nextId++;
     g_current = this;
@@ -159,15 +158,18 @@ World::ConstructionBatch::~ConstructionBatch() {
 const std::vector<const World::TypeBucket*>& World::BucketsOf(std::type_index type, IsAFunction isA) const {
     TypeQuery& query = _queries[type];
     auto sort = [&](const TypeBucket* bucket) {
-        if (bucket->members.empty()) query.unknown.push_back(bucket);
-        else if (isA(bucket->members.front())) query.matched.push_back(bucket);
+        if (bucket->members.empty())
+            query.unknown.push_back(bucket);
+        else if (isA(bucket->members.front()))
+            query.matched.push_back(bucket);
     };
     if (!query.unknown.empty()) {
         std::vector<const TypeBucket*> unknown;
         unknown.swap(query.unknown);
         for (const TypeBucket* bucket : unknown) sort(bucket);
     }
-    for (; query.seenBuckets < _bucketOrder.size(); ++query.seenBuckets) sort(_bucketOrder[query.seenBuckets]);
+    for (; query.seenBuckets < _bucketOrder.size(); ++query.seenBuckets)
+        sort(_bucketOrder[query.seenBuckets]);
     return query.matched;
 }
 
@@ -410,8 +412,9 @@ void World::TearDownComponent(Component* c) {
     _awaitingStart.Remove(c);
     if (auto bucket = _buckets.find(typeid(*c)); bucket != _buckets.end()) {
         auto& members = bucket->second->members;
-        const auto it = std::lower_bound(members.begin(), members.end(), c,
-                                         [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
+        const auto it =
+            std::lower_bound(members.begin(), members.end(), c,
+                             [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
         if (it != members.end() && *it == c) members.erase(it);
     }
 }

@@ -96,7 +96,8 @@ public:
             for (Component* c : bucket->members)
                 if (IsFindable(c, includeInactive)) found.push_back(c);
         if (buckets.size() > 1)
-            std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
+            std::sort(found.begin(), found.end(),
+                      [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
         std::vector<T*> out;
         out.reserve(found.size());
         for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
@@ -220,8 +221,8 @@ private:
         template <class Drop>
         void Compact(Drop&& drop);
     };
-    ComponentList _registry;      // every component
-    ComponentList _frameUpdated;  // those that want frame updates (WantsFrameUpdates)
+    ComponentList _registry;       // every component
+    ComponentList _frameUpdated;   // those that want frame updates (WantsFrameUpdates)
     ComponentList _awaitingStart;  // of those, the ones not started yet
     uint64_t _nextSerial = 1;
     uint64_t _structureVersion = 1;

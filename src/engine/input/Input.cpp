@@ -60,7 +60,9 @@ bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(key) > 0; }
 bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(key) > 0; }
 const std::string& Input::inputString() { return S().text; }
 
-void Input::InjectPointerMove(glm::vec2 position) { S().pendingPointer.push_back({PointerEvent::Move, position, 0}); }
+void Input::InjectPointerMove(glm::vec2 position) {
+    S().pendingPointer.push_back({PointerEvent::Move, position, 0});
+}
 void Input::InjectPointerDown(glm::vec2 position, int button) {
     S().pendingPointer.push_back({PointerEvent::Down, position, button});
 }

@@ -6,7 +6,28 @@
 
 namespace Engine {
 
-enum class KeyCode { None, Alpha1, Alpha2, Alpha3, Space, R, Escape, F3, Return, Backspace, Left, Right, Up, Down, W, A, S, D, F, B };
+enum class KeyCode {
+    None,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Space,
+    R,
+    Escape,
+    F3,
+    Return,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    F,
+    B
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

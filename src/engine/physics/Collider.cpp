@@ -190,8 +190,8 @@ glm::vec3 CapsuleCollider::ClosestLocal(const glm::vec3& p, const glm::vec3& sca
 
 namespace Engine {
 
-bool CapsuleCollider::RayLocal(const glm::vec3& o, const glm::vec3& d, float maxDistance, const glm::vec3& scale,
-                               float& distance, glm::vec3& normal) const {
+bool CapsuleCollider::RayLocal(const glm::vec3& o, const glm::vec3& d, float maxDistance,
+                               const glm::vec3& scale, float& distance, glm::vec3& normal) const {
     const CapsuleSize s = ScaledCapsule(_radius, _height, scale);
     const float r = s.radius, h = s.halfSegment;
     if (glm::length(ClosestLocal(o, scale) - o) <= kSurfaceTolerance) return false;

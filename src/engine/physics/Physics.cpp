@@ -12,7 +12,8 @@ PhysicsWorld* CurrentPhysics() {
 }
 }  // namespace
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                      float maxDistance) {
     PhysicsWorld* physics = CurrentPhysics();
     return physics && physics->Raycast(origin, direction, maxDistance, &hit);
 }

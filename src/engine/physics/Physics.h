@@ -47,16 +47,16 @@ struct PhysicsTag;
 
 struct ContactPoint {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};  // pointing from the other collider towards this one
-    float separation = 0.0f; // negative while the shapes overlap
+    glm::vec3 normal{0.0f};   // pointing from the other collider towards this one
+    float separation = 0.0f;  // negative while the shapes overlap
 };
 
 // What a solid contact callback receives. "this" is the receiving side.
 struct Collision {
-    Collider* collider = nullptr;      // the other side's collider that was touched
-    Collider* thisCollider = nullptr;  // our collider that was touched
-    GameObject* gameObject = nullptr;  // the other collider's own object
-    Rigidbody* rigidbody = nullptr;    // the other side's body, if any
+    Collider* collider = nullptr;        // the other side's collider that was touched
+    Collider* thisCollider = nullptr;    // our collider that was touched
+    GameObject* gameObject = nullptr;    // the other collider's own object
+    Rigidbody* rigidbody = nullptr;      // the other side's body, if any
     std::vector<ContactPoint> contacts;  // empty on exit
 };
 
@@ -90,7 +90,8 @@ public:
     // `upwardsModifier`, scaled by strength x (1 - distance / radius), the
     // distance taken to the nearest point of the body's colliders. A radius
     // of 0 reaches everywhere.
-    void AddExplosionForce(float strength, const glm::vec3& centre, float radius, float upwardsModifier = 0.0f);
+    void AddExplosionForce(float strength, const glm::vec3& centre, float radius,
+                           float upwardsModifier = 0.0f);
     glm::vec3 position() const;
     glm::quat rotation() const;
     // Moves the body (and its object) to `position` on the next step; a
@@ -209,8 +210,8 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
     glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
-    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& scale,
-                  float& distance, glm::vec3& normal) const override;
+    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                  const glm::vec3& scale, float& distance, glm::vec3& normal) const override;
 
 private:
     glm::vec3 _center{0.0f};
@@ -232,8 +233,8 @@ protected:
     std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale) const override;
     glm::vec3 LocalCenter() const override { return _center; }
     glm::vec3 ClosestLocal(const glm::vec3& localPoint, const glm::vec3& scale) const override;
-    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const glm::vec3& scale,
-                  float& distance, glm::vec3& normal) const override;
+    bool RayLocal(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                  const glm::vec3& scale, float& distance, glm::vec3& normal) const override;
 
 private:
     glm::vec3 _center{0.0f};
@@ -254,7 +255,8 @@ class Physics {
 public:
     // Closest solid hit along the ray within maxDistance (infinity for no
     // limit); ignores trigger volumes and every collider the ray starts inside.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance);
     static glm::vec3 gravity();
     static void SetGravity(const glm::vec3& g);

@@ -105,7 +105,8 @@ struct PhysicsWorld::RayQuery final : btBroadphaseRayCallback {
         const glm::vec3 localDirection = ToGlm(pose.getBasis().transpose() * ToBt(direction));
         float t;
         glm::vec3 n;
-        if (!c->RayLocal(localOrigin, localDirection, m_lambda_max, c->_scale, t, n) || (hit && t >= m_lambda_max))
+        if (!c->RayLocal(localOrigin, localDirection, m_lambda_max, c->_scale, t, n) ||
+            (hit && t >= m_lambda_max))
             return;
         m_lambda_max = t;
         normal = ToGlm(pose.getBasis() * ToBt(n));
@@ -137,7 +138,8 @@ PhysicsWorld::PhysicsWorld(World& world)
 PhysicsWorld::~PhysicsWorld() {
     // The components normally leave first; whatever is left goes with Bullet.
     for (Collider* c : _colliders) {
-        if (c->_object && c->_object->getBroadphaseHandle()) _dynamics->removeCollisionObject(c->_object.get());
+        if (c->_object && c->_object->getBroadphaseHandle())
+            _dynamics->removeCollisionObject(c->_object.get());
         c->_inWorld = false;
         c->_world = nullptr;
     }
@@ -261,7 +263,8 @@ void PhysicsWorld::ApplyRotationLock(Rigidbody* b) {
 Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
     for (const GameObject* go = collider->gameObject(); go; go = go->parentObject())
         for (const auto& component : go->components())
-            if (auto* b = dynamic_cast<Rigidbody*>(component.get()); b && b->_world == this && IsLive(b)) return b;
+            if (auto* b = dynamic_cast<Rigidbody*>(component.get()); b && b->_world == this && IsLive(b))
+                return b;
     return nullptr;
 }
 
@@ -369,9 +372,9 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
     if (!c->_inWorld) {
         if (owner && !c->_isTrigger) {
             auto& solids = owner->_solids;
-            const auto at = std::upper_bound(solids.begin(), solids.end(), c, [](const Collider* x, const Collider* y) {
-                return x->GetInstanceID() < y->GetInstanceID();
-            });
+            const auto at = std::upper_bound(
+                solids.begin(), solids.end(), c,
+                [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
             solids.insert(at, c);
             owner->_compoundDirty = true;
             c->_inWorld = true;
@@ -414,7 +417,8 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     object.setCollisionFlags(flags);
     if (owner) {
         object.setActivationState(DISABLE_DEACTIVATION);
-        if (owner->_body) object.setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
+        if (owner->_body)
+            object.setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
     } else {
         // Static objects sleep so the step never recomputes their bounds.
         object.forceActivationState(ISLAND_SLEEPING);
@@ -470,7 +474,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
 void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     const btTransform objectPose = ObjectPose(b);
     btCompoundShape& compound = *b->_compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     btCollisionShape* shape = &compound;
     if (b->_solids.size() == 1) {
         Collider* c = b->_solids[0];
@@ -492,7 +497,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     if (b->_body->getCollisionShape() != shape) {
         b->_body->setCollisionShape(shape);
         // Cached pair algorithms were made for the old shape.
-        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(b->_body->getBroadphaseHandle(), _dispatcher.get());
+        _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(b->_body->getBroadphaseHandle(),
+                                                                    _dispatcher.get());
     }
     ApplyMass(b);
     _dynamics->updateSingleAabb(b->_body.get());
@@ -501,7 +507,9 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
 
 btTransform PhysicsWorld::Offset(const Rigidbody* b) { return ToBt(b->_offsetPosition, b->_offsetRotation); }
 
-btTransform PhysicsWorld::ObjectPose(const Rigidbody* b) { return b->_body->getWorldTransform() * Offset(b).inverse(); }
+btTransform PhysicsWorld::ObjectPose(const Rigidbody* b) {
+    return b->_body->getWorldTransform() * Offset(b).inverse();
+}
 
 // A body follows its transform when someone moved the object by hand since
 // the last step (a teleport for a dynamic body, the path for a kinematic one).
@@ -525,7 +533,8 @@ void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
         if (!b->_isKinematic) {
             b->_body->setInterpolationWorldTransform(pose);
             b->_hasMoveTarget = false;
-            b->_syncedPosition = glm::vec3(-std::numeric_limits<float>::infinity());  // write back after the step
+            b->_syncedPosition =
+                glm::vec3(-std::numeric_limits<float>::infinity());  // write back after the step
         }
     }
     if (b->_isKinematic) {
@@ -536,7 +545,8 @@ void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
     glm::vec3 force = b->_pendingForce;
     const glm::vec3 position = ToGlm(b->_body->getWorldTransform().getOrigin());
     for (const auto& e : b->_explosions) {
-        float distance = b->_solids.empty() ? glm::length(position - e.centre) : std::numeric_limits<float>::max();
+        float distance =
+            b->_solids.empty() ? glm::length(position - e.centre) : std::numeric_limits<float>::max();
         for (const Collider* c : b->_solids) distance = std::min(distance, DistanceTo(c, e.centre));
         if (e.radius > 0.0f && distance > e.radius) continue;
         // The upward modifier lowers the apparent centre, so the push lifts.
@@ -594,7 +604,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     if (tag->collider) return tag->collider;
     const auto& solids = tag->owner->_solids;
     if (solids.size() == 1) return solids[0]->_childIndex == 0 ? solids[0] : nullptr;
-    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size()) && solids[childIndex]->_childIndex == childIndex)
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size()) &&
+        solids[childIndex]->_childIndex == childIndex)
         return solids[childIndex];
     return nullptr;
 }
@@ -618,7 +629,8 @@ void PhysicsWorld::GatherTouches() {
                 contact.normal = -contact.normal;
             }
             _touchBuffer.push_back(
-                {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger}, contact});
+                {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger},
+                 contact});
         }
     }
     std::stable_sort(_touchBuffer.begin(), _touchBuffer.end(),
@@ -759,7 +771,8 @@ float PhysicsWorld::WorldReach(const glm::vec3& origin) const {
     return glm::length(far) + 1.0f;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* hit) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
         !std::isfinite(origin.z) || !std::isfinite(length))

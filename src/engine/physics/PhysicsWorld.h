@@ -20,10 +20,10 @@ namespace Engine {
 // What each Bullet collision object points back to: the body it belongs to
 // (or follows) and, for an object of its own, the collider it stands for.
 struct PhysicsTag {
-    Rigidbody* owner = nullptr;      // nullptr: static
-    Collider* collider = nullptr;    // nullptr: a body's compound
+    Rigidbody* owner = nullptr;    // nullptr: static
+    Collider* collider = nullptr;  // nullptr: a body's compound
     bool trigger = false;
-    bool dynamic = false;            // a non-kinematic body's compound
+    bool dynamic = false;  // a non-kinematic body's compound
 };
 
 // The physics world of one game world: owns the Bullet world, brings it up to
@@ -125,15 +125,15 @@ private:
     std::unique_ptr<PairFilter> _filter;
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 
-    std::vector<Rigidbody*> _bodies;     // creation order
-    std::vector<Collider*> _colliders;   // creation order
-    uint64_t _ownerGeneration = 1;       // bumped whenever a body comes or goes
-    bool _dirty = true;                  // something besides a transform changed
+    std::vector<Rigidbody*> _bodies;    // creation order
+    std::vector<Collider*> _colliders;  // creation order
+    uint64_t _ownerGeneration = 1;      // bumped whenever a body comes or goes
+    bool _dirty = true;                 // something besides a transform changed
 
-    std::vector<PairKey> _touching;      // sorted
+    std::vector<PairKey> _touching;  // sorted
     std::vector<Touch> _touchBuffer;
     std::vector<PairKey> _nextTouching;
-    std::vector<Event> _queued;          // exits of colliders that left the world
+    std::vector<Event> _queued;  // exits of colliders that left the world
     std::vector<Event> _stepEvents;
     std::vector<std::unique_ptr<btCollisionShape>> _retiredShapes;
 };

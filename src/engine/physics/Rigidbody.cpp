@@ -71,7 +71,8 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     if (!CheckFinite(this, "angular velocity", w)) return;
     _angularVelocity = _freezeRotation ? glm::vec3(0.0f) : w;
-    if (_body && !_isKinematic) _body->setAngularVelocity(btVector3(_angularVelocity.x, _angularVelocity.y, _angularVelocity.z));
+    if (_body && !_isKinematic)
+        _body->setAngularVelocity(btVector3(_angularVelocity.x, _angularVelocity.y, _angularVelocity.z));
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
@@ -95,14 +96,23 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (_isKinematic || !CheckFinite(this, "force", force)) return;
     switch (mode) {
-        case ForceMode::Force: _pendingForce += force; break;
-        case ForceMode::Acceleration: _pendingForce += force * _mass; break;
-        case ForceMode::Impulse: _pendingImpulse += force; break;
-        case ForceMode::VelocityChange: _pendingImpulse += force * _mass; break;
+        case ForceMode::Force:
+            _pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            _pendingForce += force * _mass;
+            break;
+        case ForceMode::Impulse:
+            _pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            _pendingImpulse += force * _mass;
+            break;
     }
 }
 
-void Rigidbody::AddExplosionForce(float strength, const glm::vec3& centre, float radius, float upwardsModifier) {
+void Rigidbody::AddExplosionForce(float strength, const glm::vec3& centre, float radius,
+                                  float upwardsModifier) {
     if (_isKinematic || !CheckFinite(this, "explosion centre", centre) ||
         !CheckFinite(this, "explosion values", glm::vec3(strength, radius, upwardsModifier)))
         return;

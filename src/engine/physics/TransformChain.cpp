@@ -10,7 +10,8 @@ bool TransformChain::Changed(const Transform* leaf) const {
         if (i >= _entries.size()) return true;
         const Entry& e = _entries[i];
         if (e.transform != t || e.scale != t->localScale()) return true;
-        if (i < _fullDepth && (e.position != t->localPosition() || e.rotation != t->localRotation())) return true;
+        if (i < _fullDepth && (e.position != t->localPosition() || e.rotation != t->localRotation()))
+            return true;
     }
     return i != _entries.size();
 }

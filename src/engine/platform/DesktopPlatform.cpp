@@ -91,7 +91,6 @@ std::string ReadOrEmpty(const std::filesystem::path& file) {
     }
 }
 
-
 }  // namespace
 
 // Tells whether the kernel changed a route or an interface since the last
@@ -189,7 +188,6 @@ NetworkReachability DesktopPlatform::ReadReachability() const {
 void DesktopPlatform::Vibrate(int /*milliseconds*/) {
     throw std::runtime_error("this device has no vibrator");
 }
-
 
 bool DesktopPlatform::OpenURL(const std::string& url) {
     ReapOpeners();

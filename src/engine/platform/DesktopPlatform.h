@@ -74,7 +74,7 @@ private:
     class ChangeWatch;
 
     Settings _settings;
-    std::unique_ptr<ChangeWatch> _routeWatch;  // only for the kernel's own tables
+    std::unique_ptr<ChangeWatch> _routeWatch;          // only for the kernel's own tables
     std::optional<NetworkReachability> _reachability;  // the last judgement, while nothing changed
     std::string _deviceId;
     std::vector<pid_t> _openers;  // started link openers not yet reaped

@@ -33,8 +33,8 @@ void BrowserPreferenceStore::Load() {
         }
         _storage->Remove(EntryName);
         Log::Error("the preference store (local storage \"" + std::string(EntryName) + "\") is unreadable (" +
-                   (document.is_discarded() ? "not JSON" : "not a JSON object") + "); moved it to \"" + aside +
-                   "\" and started from the defaults");
+                   (document.is_discarded() ? "not JSON" : "not a JSON object") + "); moved it to \"" +
+                   aside + "\" and started from the defaults");
         return;
     }
     for (const auto& [key, value] : document.items()) {
@@ -66,8 +66,9 @@ void BrowserPreferenceStore::Save() {
         _saveFailed = false;
     } else if (!_saveFailed) {
         _saveFailed = true;
-        Log::Error("the browser refused to save the preferences (local storage full or turned off); "
-                   "changes are kept for this visit only");
+        Log::Error(
+            "the browser refused to save the preferences (local storage full or turned off); "
+            "changes are kept for this visit only");
     }
 }
 

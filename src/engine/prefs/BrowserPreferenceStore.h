@@ -54,7 +54,7 @@ private:
     std::shared_ptr<IPageStorage> _storage;
     MemoryPreferenceStore _cache;
     std::map<std::string, std::string> _foreign;  // key -> JSON text of a value of another type
-    bool _saveFailed = false;  // reported once, not on every Set
+    bool _saveFailed = false;                     // reported once, not on every Set
 };
 
 }  // namespace Engine

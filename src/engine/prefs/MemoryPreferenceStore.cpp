@@ -20,6 +20,8 @@ std::string MemoryPreferenceStore::GetString(const std::string& key, const std::
     return defaultValue;
 }
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
+    _values[key] = value;
+}
 
 }  // namespace Engine

@@ -27,7 +27,9 @@ public:
     static void SetStore(std::shared_ptr<IPreferenceStore> store);
     static IPreferenceStore& Store();  // an in-memory store when none was set
 
-    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
     static void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
     static std::string GetString(const std::string& key, const std::string& defaultValue = "") {
         return Store().GetString(key, defaultValue);

@@ -111,7 +111,8 @@ void QuickCheck(sqlite3* db) {
     std::string verdict;
     while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
         const char* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        if (line && std::string_view(line) != "ok") verdict += (verdict.empty() ? "" : "; ") + std::string(line);
+        if (line && std::string_view(line) != "ok")
+            verdict += (verdict.empty() ? "" : "; ") + std::string(line);
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_DONE) throw OpenFailure{rc, sqlite3_errmsg(db)};
@@ -201,7 +202,8 @@ void SqlitePreferenceStore::LoadCache() {
     int rc = sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &all, nullptr);
     if (rc != SQLITE_OK) {
         // A read-only database that never had the table: nothing saved yet.
-        if (!_writable && std::string_view(sqlite3_errmsg(_db)).find("no such table") != std::string_view::npos)
+        if (!_writable &&
+            std::string_view(sqlite3_errmsg(_db)).find("no such table") != std::string_view::npos)
             return;
         throw OpenFailure{rc, sqlite3_errmsg(_db)};
     }
@@ -262,7 +264,8 @@ bool SqlitePreferenceStore::WriteUnsaved(std::string& error) {
                 if (const auto* number = value ? std::get_if<int32_t>(value) : nullptr)
                     sqlite3_bind_int(statement, 2, *number);
                 else if (const auto* text = value ? std::get_if<std::string>(value) : nullptr)
-                    sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+                    sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()),
+                                      SQLITE_STATIC);
                 step(statement);
             }
             Exec(_db, "COMMIT");

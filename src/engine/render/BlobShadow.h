@@ -13,9 +13,9 @@ class BlobShadow : public Component {
 public:
     bool WantsFrameUpdates() const override { return false; }
 
-    float radius = 0.5f;        // metres, on the ground
-    float opacity = 0.45f;      // 0..1 at zero height
-    float fadeHeight = 6.0f;    // metres above the ground where it has faded out
+    float radius = 0.5f;      // metres, on the ground
+    float opacity = 0.45f;    // 0..1 at zero height
+    float fadeHeight = 6.0f;  // metres above the ground where it has faded out
     bool useRaycast = true;
     float groundHeight = 0.0f;  // metres, world y
     glm::vec3 offset{0.0f};     // from the object's position, world axes

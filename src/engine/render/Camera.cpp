@@ -21,8 +21,8 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     // The world is left-handed (+x right, +y up, +z forward); the projection's
     // view space looks along -z, so the view flips z. The flip also turns
     // triangle winding around, which the GL renderer accounts for.
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), transform()->position()) *
-                                    glm::mat4_cast(transform()->rotation());
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
@@ -30,10 +30,13 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const { return WorldToScreenPoint(world, Screen::size()); }
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return WorldToScreenPoint(world, Screen::size());
+}
 
 namespace {
-glm::vec3 Project(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec3& world, glm::vec2 screenSize) {
+glm::vec3 Project(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec3& world,
+                  glm::vec2 screenSize) {
     const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
     const glm::vec4 clip = projection * view;
     const float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
@@ -46,11 +49,13 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
     return Project(worldToCameraMatrix(), projectionMatrix(screenSize.x / screenSize.y), world, screenSize);
 }
 
-std::array<glm::vec3, 4> Camera::WorldToScreenPoints(const std::array<glm::vec3, 4>& world, glm::vec2 screenSize) const {
+std::array<glm::vec3, 4> Camera::WorldToScreenPoints(const std::array<glm::vec3, 4>& world,
+                                                     glm::vec2 screenSize) const {
     const glm::mat4 worldToCamera = worldToCameraMatrix();
     const glm::mat4 projection = projectionMatrix(screenSize.x / screenSize.y);
     std::array<glm::vec3, 4> screen;
-    for (size_t i = 0; i < world.size(); ++i) screen[i] = Project(worldToCamera, projection, world[i], screenSize);
+    for (size_t i = 0; i < world.size(); ++i)
+        screen[i] = Project(worldToCamera, projection, world[i], screenSize);
     return screen;
 }
 

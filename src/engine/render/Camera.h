@@ -20,7 +20,7 @@ class Camera : public Component {
 public:
     bool WantsFrameUpdates() const override { return false; }
 
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;  // metres
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.55f, 0.78f, 0.95f, 1.0f};
@@ -38,7 +38,8 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
     // The same for several points at once: the camera's matrices are worked
     // out once for all of them.
-    std::array<glm::vec3, 4> WorldToScreenPoints(const std::array<glm::vec3, 4>& world, glm::vec2 screenSize) const;
+    std::array<glm::vec3, 4> WorldToScreenPoints(const std::array<glm::vec3, 4>& world,
+                                                 glm::vec2 screenSize) const;
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec2 screen, glm::vec2 screenSize) const;
 };

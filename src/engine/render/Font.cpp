@@ -99,7 +99,8 @@ Glyph Font::GetGlyph(char32_t codepoint) {
         Pack(w, h, at);
     }
     if (sdf) {
-        for (int y = 0; y < h; ++y) std::copy_n(sdf + y * w, w, _atlas.data() + (at.y + y) * kAtlasSize + at.x);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(sdf + y * w, w, _atlas.data() + (at.y + y) * kAtlasSize + at.x);
         stbtt_FreeSDF(sdf, nullptr);
         glyph.atlasRect = {at.x, at.y, w, h};
         glyph.size = {w, h};
@@ -112,7 +113,8 @@ Glyph Font::GetGlyph(char32_t codepoint) {
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(_info.get(), static_cast<int>(left), static_cast<int>(right)) * _scale;
+    return stbtt_GetCodepointKernAdvance(_info.get(), static_cast<int>(left), static_cast<int>(right)) *
+           _scale;
 }
 
 void Font::ClearDirty() {

@@ -28,7 +28,7 @@ class Font {
 public:
     static constexpr float kBasePixelHeight = 36.0f;  // glyph pictures are made at this size
     static constexpr int kPadding = 4;                // pixels of distance field around each glyph
-    static constexpr int kAtlasSize = 2048;  // the atlas's width, and its height at most
+    static constexpr int kAtlasSize = 2048;           // the atlas's width, and its height at most
     static constexpr int kFirstAtlasHeight = 128;
     static constexpr uint8_t kOnEdge = 180;  // distance value on the outline
 

@@ -57,7 +57,8 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     const std::vector<glm::vec4> covered = _ui.HideCovered(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); });
     const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {
-        return r.x <= 0.0f && r.y <= 0.0f && r.z >= static_cast<float>(size.x) && r.w >= static_cast<float>(size.y);
+        return r.x <= 0.0f && r.y <= 0.0f && r.z >= static_cast<float>(size.x) &&
+               r.w >= static_cast<float>(size.y);
     });
     const double sceneStart = _clock.Now();
     if (camera && !hidden) {
@@ -74,7 +75,8 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats.uiMilliseconds = (_clock.Now() - sceneEnd + sceneStart - start) * 1000.0;
 }
 
-bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) {
+bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
+                               const std::vector<GameObject*>& roots) {
     // The picture is drawn in a framebuffer of its own size (grown to the
     // largest asked for) and copied into its cell: a depth buffer as large
     // as the atlas would cost as much memory as the atlas.
@@ -136,8 +138,10 @@ void GlRenderer::AddOverlay(glm::ivec2 size) {
     _ui.AddRect(top - glm::vec2(0.0f, box.y), top + glm::vec2(box.x, 0.0f), glm::vec2(white),
                 glm::vec2(white) + glm::vec2(white.z, white.w), {0.0f, 0.0f, 0.0f, 0.6f});
     const glm::vec2 lowerLeft = top + glm::vec2(margin, -box.y + margin * 0.5f);
-    _ui.AddText(layout, rect, {lowerLeft, lowerLeft + glm::vec2(0, rect.y), lowerLeft + rect, lowerLeft + glm::vec2(rect.x, 0)},
-                {1.0f, 1.0f, 0.6f, 1.0f});
+    _ui.AddText(
+        layout, rect,
+        {lowerLeft, lowerLeft + glm::vec2(0, rect.y), lowerLeft + rect, lowerLeft + glm::vec2(rect.x, 0)},
+        {1.0f, 1.0f, 0.6f, 1.0f});
 }
 
 bool GlRenderer::ReadPixels(PixelImage& out) {

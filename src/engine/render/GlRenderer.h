@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlUiPass.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/render/UiPainter.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/UiPainter.h"
 
 namespace Engine {
 
@@ -28,7 +28,8 @@ public:
     // `windowSize` black: the letterbox around a portrait game.
     void SetFrame(glm::ivec2 origin, glm::ivec2 windowSize);
     bool ReadPixels(PixelImage& out) override;
-    bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots) override;
+    bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
+                       const std::vector<GameObject*>& roots) override;
 
 private:
     GlRenderer() = default;

@@ -28,7 +28,8 @@ constexpr int VariantOf(int mode, int look = 0, int pattern = 0, bool wave = fal
 int LitVariant(const DrawInstance& d) {
     const int look = std::clamp(static_cast<int>(d.params.z + 0.5f), 0, 2);
     if (look == 2) return VariantOf(kModeLit, look);  // the cel look has no pattern or water
-    return VariantOf(kModeLit, look, std::clamp(static_cast<int>(d.params.w + 0.5f), 0, kPatterns), d.params.x > 0.0f);
+    return VariantOf(kModeLit, look, std::clamp(static_cast<int>(d.params.w + 0.5f), 0, kPatterns),
+                     d.params.x > 0.0f);
 }
 
 const char* kVertex = R"(
@@ -237,10 +238,12 @@ GlShader* GlScenePass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.shader.get();
     const std::string defines = "#define MODE " + std::to_string(variant & 3) + "\n#define LOOK " +
-                                std::to_string(variant >> 2 & 3) + "\n#define PATTERN " + std::to_string(variant >> 4 & 15) +
-                                "\n#define WAVE " + std::to_string(variant >> 8 & 1) + "\n";
+                                std::to_string(variant >> 2 & 3) + "\n#define PATTERN " +
+                                std::to_string(variant >> 4 & 15) + "\n#define WAVE " +
+                                std::to_string(variant >> 8 & 1) + "\n";
     auto shader = std::make_unique<GlShader>();
-    if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(), (defines + kFragment).c_str(), error))
+    if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(),
+                       (defines + kFragment).c_str(), error))
         shader.reset();
     return _variants.emplace(variant, Built{std::move(shader), 0}).first->second.shader.get();
 }
@@ -298,14 +301,17 @@ GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh
         const glm::vec3 zero(0.0f);
         const glm::vec3& dp = mesh->HasMorph() ? mesh->morphPositionDeltas[i] : zero;
         const glm::vec3& dn = mesh->HasMorph() ? mesh->morphNormalDeltas[i] : zero;
-        for (const glm::vec3* v : {&mesh->positions[i], &mesh->normals[i], &dp, &dn}) data.insert(data.end(), {v->x, v->y, v->z});
+        for (const glm::vec3* v : {&mesh->positions[i], &mesh->normals[i], &dp, &dn})
+            data.insert(data.end(), {v->x, v->y, v->z});
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     for (GLuint a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 12 * sizeof(float), reinterpret_cast<void*>(a * 3 * sizeof(float)));
+        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                              reinterpret_cast<void*>(a * 3 * sizeof(float)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
@@ -321,7 +327,8 @@ GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh
     return m;
 }
 
-void GlScenePass::DrawInstances(const Mesh& mesh, const DrawInstance* instances, size_t count, RenderStats& stats) {
+void GlScenePass::DrawInstances(const Mesh& mesh, const DrawInstance* instances, size_t count,
+                                RenderStats& stats) {
     if (count == 0) return;
     auto it = _meshes.find(&mesh);
     if (it == _meshes.end()) return;
@@ -330,16 +337,20 @@ void GlScenePass::DrawInstances(const Mesh& mesh, const DrawInstance* instances,
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     // Orphan the buffer each call so the driver never waits on the last draw.
     const size_t bytes = count * sizeof(DrawInstance);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, _instanceCapacity)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, _instanceCapacity)), nullptr,
+                 GL_STREAM_DRAW);
     _instanceCapacity = std::max(bytes, _instanceCapacity);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances);
     const GLsizei stride = sizeof(DrawInstance);
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(DrawInstance, model) + c * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, color)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawInstance, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DrawInstance, params)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     stats.drawCalls += 1;
     stats.instances += static_cast<int>(count);
     stats.triangles += m.indexCount / 3 * static_cast<int>(count);
@@ -422,12 +433,14 @@ void GlScenePass::DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& s
     Upload(batch.mesh);
     const DrawInstance* instances = batch.instances.data();
     const size_t count = batch.instances.size();
-    const bool mixed = std::any_of(instances + 1, instances + count,
-                                   [&](const DrawInstance& d) { return LitVariant(d) != LitVariant(instances[0]); });
+    const bool mixed = std::any_of(instances + 1, instances + count, [&](const DrawInstance& d) {
+        return LitVariant(d) != LitVariant(instances[0]);
+    });
     if (mixed && !keepOrder) {
         _scratch.assign(instances, instances + count);
-        std::stable_sort(_scratch.begin(), _scratch.end(),
-                         [](const DrawInstance& a, const DrawInstance& b) { return LitVariant(a) < LitVariant(b); });
+        std::stable_sort(_scratch.begin(), _scratch.end(), [](const DrawInstance& a, const DrawInstance& b) {
+            return LitVariant(a) < LitVariant(b);
+        });
         instances = _scratch.data();
     }
     for (size_t first = 0; first < count;) {

@@ -37,7 +37,8 @@ GlShader::~GlShader() {
     if (_program) glDeleteProgram(_program);
 }
 
-bool GlShader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string& error) {
+bool GlShader::Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                     std::string& error) {
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, log);
     const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentBody, log) : 0;

@@ -143,10 +143,11 @@ void main() {
 GlShader* GlUiPass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.get();
-    const std::string defines =
-        "#define FILL " + std::to_string(variant & 7) + "\n#define MASKED " + std::to_string(variant >> 3) + "\n";
+    const std::string defines = "#define FILL " + std::to_string(variant & 7) + "\n#define MASKED " +
+                                std::to_string(variant >> 3) + "\n";
     auto shader = std::make_unique<GlShader>();
-    if (!shader->Build("UI " + std::to_string(variant), (defines + kVertex).c_str(), (defines + kFragment).c_str(), error))
+    if (!shader->Build("UI " + std::to_string(variant), (defines + kVertex).c_str(),
+                       (defines + kFragment).c_str(), error))
         shader.reset();
     return _variants.emplace(variant, std::move(shader)).first->second.get();
 }
@@ -163,7 +164,8 @@ GlUiPass::~GlUiPass() {
 bool GlUiPass::Init(std::string& error) {
     // Pictures and text now, so a shader that does not build is known at
     // once; the rarer fills when first drawn.
-    if (!Variant(static_cast<int>(UiFill::Sprite), error) || !Variant(static_cast<int>(UiFill::Text), error) ||
+    if (!Variant(static_cast<int>(UiFill::Sprite), error) ||
+        !Variant(static_cast<int>(UiFill::Text), error) ||
         !_depthMask.Build("UI depth mask", kDepthVertex, kDepthFragment, error))
         return false;
     glGenVertexArrays(1, &_vao);
@@ -174,17 +176,22 @@ bool GlUiPass::Init(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, local)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, params)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, mask)));
     glBindVertexArray(0);
 
     // Both textures are sized at the first upload: the atlases grow.
@@ -219,7 +226,8 @@ void GlUiPass::UploadAtlases(Font* font) {
         GLuint grown = 0;
         glGenTextures(1, &grown);
         glBindTexture(GL_TEXTURE_2D, grown);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.size().x, atlas.size().y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.size().x, atlas.size().y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         SetFiltering();
         clear(grown);
         if (atlas.generation() == _picturesGeneration) {
@@ -245,7 +253,8 @@ void GlUiPass::UploadAtlases(Font* font) {
     if (!uploads.empty()) {
         glBindTexture(GL_TEXTURE_2D, _pictures);
         for (const auto& u : uploads)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, u.cell.x, u.cell.y, u.cell.z, u.cell.w, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, u.cell.x, u.cell.y, u.cell.z, u.cell.w, GL_RGBA,
+                            GL_UNSIGNED_BYTE, u.rgba.data());
     }
     if (font && font->atlasHeight() != _glyphsHeight) {
         // The font's atlas grew: a texture of its new height, all of it copied.
@@ -258,7 +267,8 @@ void GlUiPass::UploadAtlases(Font* font) {
     if (font && font->IsDirty()) {
         const glm::ivec2 rows = font->dirtyRows();
         glBindTexture(GL_TEXTURE_2D, _glyphs);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, Font::kAtlasSize, rows.y - rows.x + 1, GL_RED, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.x, Font::kAtlasSize, rows.y - rows.x + 1, GL_RED,
+                        GL_UNSIGNED_BYTE,
                         font->atlasPixels().data() + static_cast<size_t>(rows.x) * Font::kAtlasSize);
         font->ClearDirty();
     }
@@ -270,7 +280,8 @@ void GlUiPass::MaskDepth(const std::vector<glm::vec4>& rects, glm::ivec2 screen)
     std::vector<uint32_t> indices;
     for (const glm::vec4& r : rects) {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
-        for (const glm::vec2 p : {glm::vec2(r.x, r.y), glm::vec2(r.x, r.w), glm::vec2(r.z, r.w), glm::vec2(r.z, r.y)}) {
+        for (const glm::vec2 p :
+             {glm::vec2(r.x, r.y), glm::vec2(r.x, r.w), glm::vec2(r.z, r.w), glm::vec2(r.z, r.y)}) {
             UiVertex v;
             v.position = p;
             vertices.push_back(v);
@@ -281,10 +292,11 @@ void GlUiPass::MaskDepth(const std::vector<glm::vec4>& rects, glm::ivec2 screen)
     _depthMask.Set("uScreen", glm::vec2(screen));
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -323,7 +335,8 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
         if (c.indexCount == 0) continue;
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(origin.x + c.clip->x, origin.y + c.clip->y, std::max(c.clip->z, 0), std::max(c.clip->w, 0));
+            glScissor(origin.x + c.clip->x, origin.y + c.clip->y, std::max(c.clip->z, 0),
+                      std::max(c.clip->w, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -344,8 +357,10 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
                     ready |= 1u << variant;
                     shader->Set("uScreen", glm::vec2(screen));
                     const bool text = (variant & 7) == static_cast<int>(UiFill::Text);
-                    shader->Set("uUvScale", text ? glm::vec2(1.0f, static_cast<float>(Font::kAtlasSize) / std::max(_glyphsHeight, 1))
-                                                 : static_cast<float>(PictureAtlas::kSize) / glm::vec2(glm::max(_picturesSize, 1)));
+                    shader->Set("uUvScale", text ? glm::vec2(1.0f, static_cast<float>(Font::kAtlasSize) /
+                                                                       std::max(_glyphsHeight, 1))
+                                                 : static_cast<float>(PictureAtlas::kSize) /
+                                                       glm::vec2(glm::max(_picturesSize, 1)));
                     shader->Set("uPictures", 0);
                     shader->Set("uGlyphs", 1);
                 }

@@ -86,11 +86,13 @@ void BuildSphere(Builder& b, float radius, int rings, int segments) {
         const float phi = kPi * r / rings;
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2.0f * kPi * s / segments;
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
             b.Vertex(n * radius, n);
         }
     }
-    for (int r = 0; r < rings; ++r) b.Strip(first + r * (segments + 1), first + (r + 1) * (segments + 1), segments);
+    for (int r = 0; r < rings; ++r)
+        b.Strip(first + r * (segments + 1), first + (r + 1) * (segments + 1), segments);
 }
 
 void BuildCylinder(Builder& b, float bottomRadius, float topRadius, int segments) {
@@ -123,7 +125,8 @@ void BuildCapsule(Builder& b, int rings, int segments) {
             const float yOffset = pass == 0 ? half : -half;
             for (int s = 0; s <= segments; ++s) {
                 const float theta = 2.0f * kPi * s / segments;
-                const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+                const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                                  std::sin(phi) * std::sin(theta));
                 b.Vertex(n * r + glm::vec3(0, yOffset, 0), n);
             }
             ++rows;
@@ -146,15 +149,20 @@ void BuildTorus(Builder& b, int rings, int segments) {
             b.Vertex(centre + n * tube, n);
         }
     }
-    for (int i = 0; i < rings; ++i) b.Strip(first + i * (segments + 1), first + (i + 1) * (segments + 1), segments);
+    for (int i = 0; i < rings; ++i)
+        b.Strip(first + i * (segments + 1), first + (i + 1) * (segments + 1), segments);
 }
 
 glm::vec3 MorphPoint(MorphTarget target, const glm::vec3& p) {
     switch (target) {
-        case MorphTarget::Squash: return {p.x * 1.3f, p.y * 0.5f, p.z * 1.3f};
-        case MorphTarget::Stretch: return {p.x * 0.8f, p.y * 1.5f, p.z * 0.8f};
-        case MorphTarget::Flatten: return {p.x * 1.8f, p.y * 0.25f, p.z * 1.2f};
-        case MorphTarget::None: break;
+        case MorphTarget::Squash:
+            return {p.x * 1.3f, p.y * 0.5f, p.z * 1.3f};
+        case MorphTarget::Stretch:
+            return {p.x * 0.8f, p.y * 1.5f, p.z * 0.8f};
+        case MorphTarget::Flatten:
+            return {p.x * 1.8f, p.y * 0.25f, p.z * 1.2f};
+        case MorphTarget::None:
+            break;
     }
     return p;
 }
@@ -199,15 +207,33 @@ Mesh Mesh::Build(PrimitiveType type) {
     mesh.name = PrimitiveName(type);
     Builder b{mesh};
     switch (type) {
-        case PrimitiveType::Cube: BuildCube(b); break;
-        case PrimitiveType::Wedge: BuildWedge(b); break;
-        case PrimitiveType::Sphere: BuildSphere(b, 0.5f, 12, 18); break;
-        case PrimitiveType::Cylinder: BuildCylinder(b, 0.5f, 0.5f, 18); break;
-        case PrimitiveType::Cone: BuildCylinder(b, 0.5f, 0.0f, 18); break;
-        case PrimitiveType::Capsule: BuildCapsule(b, 12, 18); break;
-        case PrimitiveType::Torus: BuildTorus(b, 24, 10); break;
-        case PrimitiveType::Plane: b.Quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}); break;
-        case PrimitiveType::Quad: b.Quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}); break;
+        case PrimitiveType::Cube:
+            BuildCube(b);
+            break;
+        case PrimitiveType::Wedge:
+            BuildWedge(b);
+            break;
+        case PrimitiveType::Sphere:
+            BuildSphere(b, 0.5f, 12, 18);
+            break;
+        case PrimitiveType::Cylinder:
+            BuildCylinder(b, 0.5f, 0.5f, 18);
+            break;
+        case PrimitiveType::Cone:
+            BuildCylinder(b, 0.5f, 0.0f, 18);
+            break;
+        case PrimitiveType::Capsule:
+            BuildCapsule(b, 12, 18);
+            break;
+        case PrimitiveType::Torus:
+            BuildTorus(b, 24, 10);
+            break;
+        case PrimitiveType::Plane:
+            b.Quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f});
+            break;
+        case PrimitiveType::Quad:
+            b.Quad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0});
+            break;
     }
     mesh.RecalculateBounds();
     return mesh;
@@ -234,14 +260,19 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
     // The path: a Catmull-Rom curve through the points, radii blended along it.
     constexpr int kSteps = 6;  // samples per span
     std::vector<glm::vec4> path;
-    const auto at = [&](int i) { return points[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(points.size()) - 1))]; };
+    const auto at = [&](int i) {
+        return points[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(points.size()) - 1))];
+    };
     for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i)
         for (int k = 0; k < kSteps; ++k) {
             const float t = static_cast<float>(k) / kSteps;
             const glm::vec4 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-            const glm::vec3 c = 0.5f * (2.0f * glm::vec3(p1) + (glm::vec3(p2) - glm::vec3(p0)) * t +
-                                        (2.0f * glm::vec3(p0) - 5.0f * glm::vec3(p1) + 4.0f * glm::vec3(p2) - glm::vec3(p3)) * t * t +
-                                        (3.0f * glm::vec3(p1) - glm::vec3(p0) - 3.0f * glm::vec3(p2) + glm::vec3(p3)) * t * t * t);
+            const glm::vec3 c =
+                0.5f *
+                (2.0f * glm::vec3(p1) + (glm::vec3(p2) - glm::vec3(p0)) * t +
+                 (2.0f * glm::vec3(p0) - 5.0f * glm::vec3(p1) + 4.0f * glm::vec3(p2) - glm::vec3(p3)) * t *
+                     t +
+                 (3.0f * glm::vec3(p1) - glm::vec3(p0) - 3.0f * glm::vec3(p2) + glm::vec3(p3)) * t * t * t);
             path.emplace_back(c, glm::mix(p1.w, p2.w, t));
         }
     path.push_back(points.back());
@@ -255,7 +286,8 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
     std::vector<Ring> rings;
     const int n = static_cast<int>(path.size());
     for (int i = 0; i < n; ++i) {
-        const glm::vec4 a = path[static_cast<size_t>(std::max(i - 1, 0))], b = path[static_cast<size_t>(std::min(i + 1, n - 1))];
+        const glm::vec4 a = path[static_cast<size_t>(std::max(i - 1, 0))],
+                        b = path[static_cast<size_t>(std::min(i + 1, n - 1))];
         glm::vec3 d = glm::vec3(b) - glm::vec3(a);
         const float length = glm::length(d);
         d = length > 1e-6f ? d / length : glm::vec3(0, 1, 0);
@@ -269,8 +301,9 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
         for (int k = 0; k < kCap; ++k) {
             const int step = leading ? kCap - k : k + 1;
             const float angle = glm::half_pi<float>() * static_cast<float>(step) / kCap;
-            all.push_back({end.centre + end.tangent * direction * end.radius * std::sin(angle), end.radius * std::cos(angle),
-                           end.tangent, direction * std::tan(std::min(angle, 1.5f))});
+            all.push_back({end.centre + end.tangent * direction * end.radius * std::sin(angle),
+                           end.radius * std::cos(angle), end.tangent,
+                           direction * std::tan(std::min(angle, 1.5f))});
         }
     };
     cap(rings.front(), -1.0f, true);
@@ -287,10 +320,12 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
         for (int s = 0; s <= sides; ++s) {
             const float theta = 2.0f * kPi * s / sides;
             const glm::vec3 radial = u * std::cos(theta) + v * std::sin(theta);
-            builder.Vertex(ring.centre + radial * ring.radius, glm::normalize(radial + ring.tangent * ring.slope));
+            builder.Vertex(ring.centre + radial * ring.radius,
+                           glm::normalize(radial + ring.tangent * ring.slope));
         }
         if (r > 0)
-            builder.Strip(static_cast<uint32_t>((r - 1) * (sides + 1)), static_cast<uint32_t>(r * (sides + 1)), sides);
+            builder.Strip(static_cast<uint32_t>((r - 1) * (sides + 1)),
+                          static_cast<uint32_t>(r * (sides + 1)), sides);
     }
     mesh.RecalculateBounds();
     return mesh;
@@ -313,15 +348,24 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, MorphTarget morp
 
 const char* PrimitiveName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cone: return "Cone";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
-        case PrimitiveType::Wedge: return "Wedge";
-        case PrimitiveType::Torus: return "Torus";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cone:
+            return "Cone";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
+        case PrimitiveType::Wedge:
+            return "Wedge";
+        case PrimitiveType::Torus:
+            return "Torus";
     }
     return "Mesh";
 }

@@ -14,7 +14,9 @@ const Material& DefaultMaterial() {
 }
 }  // namespace
 
-void MeshRenderer::SetPrimitive(PrimitiveType type, MorphTarget morph) { mesh = Mesh::Primitive(type, morph); }
+void MeshRenderer::SetPrimitive(PrimitiveType type, MorphTarget morph) {
+    mesh = Mesh::Primitive(type, morph);
+}
 
 void MeshRenderer::Setup(PrimitiveType type, const glm::vec4& color, MorphTarget morph) {
     SetPrimitive(type, morph);
@@ -27,17 +29,21 @@ Material* MeshRenderer::material() {
     // Assigning another shared material since the last call means the copy
     // is no longer ours to edit.
     if (!sharedMaterial || sharedMaterial != _ownMaterial.lock()) {
-        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        sharedMaterial =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         _ownMaterial = sharedMaterial;
     }
     return sharedMaterial.get();
 }
 
-const Material& MeshRenderer::drawMaterial() const { return sharedMaterial ? *sharedMaterial : DefaultMaterial(); }
+const Material& MeshRenderer::drawMaterial() const {
+    return sharedMaterial ? *sharedMaterial : DefaultMaterial();
+}
 
 void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index != 0) {
-        Log::Warning("MeshRenderer '" + name() + "': blend shape " + std::to_string(index) + " does not exist");
+        Log::Warning("MeshRenderer '" + name() + "': blend shape " + std::to_string(index) +
+                     " does not exist");
         return;
     }
     _blendWeight = std::clamp(weight, 0.0f, 100.0f);

@@ -31,10 +31,12 @@ void PictureAtlas::Reset() {
 }
 
 bool PictureAtlas::Allocate(glm::ivec2 size, glm::ivec4& cell) {
-    if (size.x <= 0 || size.y <= 0 || size.x + 2 * kGutter > kSize || size.y + 2 * kGutter > kSize) return false;
+    if (size.x <= 0 || size.y <= 0 || size.x + 2 * kGutter > kSize || size.y + 2 * kGutter > kSize)
+        return false;
     if (_flushRequested) return false;  // full: nothing more until the flush
     for (;;) {
-        if (_shelfX + size.x + kGutter <= _size.x && _shelfY + std::max(_shelfHeight, size.y) + kGutter <= _size.y)
+        if (_shelfX + size.x + kGutter <= _size.x &&
+            _shelfY + std::max(_shelfHeight, size.y) + kGutter <= _size.y)
             break;  // on this shelf
         const int nextShelf = _shelfY + _shelfHeight + kGutter;
         if (size.x + 2 * kGutter <= _size.x && nextShelf + size.y + kGutter <= _size.y) {
@@ -85,7 +87,8 @@ void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba
 }
 
 bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
-    const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize), hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
+    const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize),
+                    hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
     // The pixels bilinear filtering reads for samples anywhere in [lo, hi].
     const glm::ivec2 first(glm::floor(lo - 0.5f)), last = glm::ivec2(glm::floor(hi - 0.5f)) + 1;
     auto inside = [&](const glm::ivec4& cell) {

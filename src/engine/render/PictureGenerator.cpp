@@ -28,7 +28,8 @@ bool ParseColor(const std::string& token, glm::vec4& color) {
     if (token.size() == 7)
         color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
     else
-        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f};
+        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+                 (v & 255) / 255.0f};
     return true;
 }
 
@@ -53,7 +54,8 @@ bool PictureGenerator::Raster(const std::string& recipe, int width, int height, 
         error = "picture recipe '" + recipe + "': " + what;
         return false;
     };
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return fail("size must be 1 to 4096 pixels");
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        return fail("size must be 1 to 4096 pixels");
     if (VectorPicture::IsVectorRecipe(recipe)) {
         if (VectorPicture::Raster(recipe, width, height, rgba, error)) return true;
         error = "picture recipe: " + error;  // the item is named; a whole flag's recipe would drown it
@@ -69,7 +71,8 @@ bool PictureGenerator::Raster(const std::string& recipe, int width, int height, 
         size_t start = 0;
         while (start <= inner.size()) {
             const size_t comma = inner.find(',', start);
-            const std::string arg = Trim(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            const std::string arg =
+                Trim(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (!arg.empty()) args.push_back(arg);
             if (comma == std::string::npos) break;
             start = comma + 1;
@@ -111,10 +114,14 @@ bool PictureGenerator::Raster(const std::string& recipe, int width, int height, 
             const glm::vec2 p = glm::vec2(x + 0.5f, y + 0.5f) - half;  // y down
             float d = 0.0f;
             glm::vec4 c(1.0f);
-            if (shape == "box") d = RoundBoxDistance(p, half, 0.0f);
-            else if (shape == "rounded") d = RoundBoxDistance(p, half, number);
-            else if (shape == "circle") d = glm::length(p) - std::min(half.x, half.y);
-            else if (shape == "ring") d = std::abs(glm::length(p) - (std::min(half.x, half.y) - number * 0.5f)) - number * 0.5f;
+            if (shape == "box")
+                d = RoundBoxDistance(p, half, 0.0f);
+            else if (shape == "rounded")
+                d = RoundBoxDistance(p, half, number);
+            else if (shape == "circle")
+                d = glm::length(p) - std::min(half.x, half.y);
+            else if (shape == "ring")
+                d = std::abs(glm::length(p) - (std::min(half.x, half.y) - number * 0.5f)) - number * 0.5f;
             else {
                 d = RoundBoxDistance(p, half, corner);
                 if (stripes) {

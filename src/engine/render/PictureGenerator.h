@@ -23,7 +23,8 @@ class PictureGenerator {
 public:
     // Fills `rgba` (width x height, top row first, straight alpha); false
     // with `error` naming the recipe and what is wrong.
-    static bool Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba, std::string& error);
+    static bool Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba,
+                       std::string& error);
 };
 
 }  // namespace Engine

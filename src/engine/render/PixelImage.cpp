@@ -13,7 +13,8 @@ glm::u8vec4 PixelImage::At(int x, int y) const {
 }
 
 bool WritePng(const PixelImage& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
         Log::Error("Screenshot '" + path + "': no picture to write");
         return false;
     }

@@ -19,8 +19,9 @@ namespace {
 
 // The largest stretch the model matrix applies, for a culling sphere.
 float MaxScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    return std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 void CollectRenderers(GameObject* go, std::vector<MeshRenderer*>& out) {
@@ -56,12 +57,15 @@ void RenderQueue::Begin(const Camera& camera, float aspect) {
     _view.clearColor = camera.backgroundColor;
     _view.ambient = settings.ambientLight;
     _view.fogColor = settings.fogColor;
-    _view.fogRange = settings.fog ? glm::vec2(settings.fogStartDistance, std::max(settings.fogEndDistance, settings.fogStartDistance + 0.01f))
-                                  : glm::vec2(1e6f, 2e6f);
+    _view.fogRange = settings.fog
+                         ? glm::vec2(settings.fogStartDistance,
+                                     std::max(settings.fogEndDistance, settings.fogStartDistance + 0.01f))
+                         : glm::vec2(1e6f, 2e6f);
     _view.time = static_cast<float>(Time::time());
     // Past the fog's end a surface is exactly the fog colour; when the sky is
     // that colour too, such a mesh (and whatever it hides) cannot be seen.
-    const bool skyIsFog = glm::all(glm::lessThan(glm::abs(glm::vec3(_view.clearColor) - _view.fogColor), glm::vec3(0.5f / 255.0f)));
+    const bool skyIsFog = glm::all(
+        glm::lessThan(glm::abs(glm::vec3(_view.clearColor) - _view.fogColor), glm::vec3(0.5f / 255.0f)));
     _fogCullDistance = settings.fog && skyIsFog ? _view.fogRange.y : std::numeric_limits<float>::infinity();
     if (const Light* light = Light::main()) {
         _view.lightDirection = glm::normalize(light->direction());
@@ -104,8 +108,11 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         }
         const Material& material = r->drawMaterial();
         instance.color = material.color;
-        instance.params = {material.GetFloat("_Wave"), mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
-                           material.GetFloat("_Unlit") > 0.5f ? 1.0f : material.GetFloat("_Cel") > 0.5f ? 2.0f : 0.0f,
+        instance.params = {material.GetFloat("_Wave"),
+                           mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
+                           material.GetFloat("_Unlit") > 0.5f ? 1.0f
+                           : material.GetFloat("_Cel") > 0.5f ? 2.0f
+                                                              : 0.0f,
                            material.GetFloat("_Pattern")};
         if (material.IsTransparent()) {
             const glm::vec3 position(instance.model[3]);
@@ -126,8 +133,9 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
 }
 
 void RenderQueue::Finish() {
-    std::stable_sort(_sorted.begin(), _sorted.end(),
-                     [](const SortedInstance& a, const SortedInstance& b) { return a.distance > b.distance; });
+    std::stable_sort(_sorted.begin(), _sorted.end(), [](const SortedInstance& a, const SortedInstance& b) {
+        return a.distance > b.distance;
+    });
     for (auto& s : _sorted) {
         if (_transparent.empty() || _transparent.back().mesh != s.mesh) _transparent.push_back({s.mesh, {}});
         _transparent.back().instances.push_back(s.instance);
@@ -144,7 +152,8 @@ void RenderQueue::Build(World& world, const Camera& camera, float aspect) {
     for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
         if (!system->enabled()) continue;
         for (const Particle& p : system->particles())
-            if (p.color.a > 0.003f && p.size > 0.0f) _particles.push_back({system->WorldPosition(p), p.size, p.color});
+            if (p.color.a > 0.003f && p.size > 0.0f)
+                _particles.push_back({system->WorldPosition(p), p.size, p.color});
     }
     Finish();
 }

@@ -37,7 +37,8 @@ bool Allocate(const Sprite& sprite, glm::ivec4& cell) {
     const bool wasWaiting = atlas.IsFlushRequested();
     if (atlas.Allocate(PixelSize(sprite), cell)) return true;
     if (!wasWaiting && atlas.IsFlushRequested())
-        Log::Dev("Sprite '" + sprite.name + "': the picture atlas is full; it is flushed and its pictures made again");
+        Log::Dev("Sprite '" + sprite.name +
+                 "': the picture atlas is full; it is flushed and its pictures made again");
     return false;
 }
 
@@ -127,7 +128,8 @@ bool SpriteAtlas::Resolve(Sprite& sprite) {
     std::vector<uint8_t> rgba;
     std::string error;
     if (!PictureGenerator::Raster(sprite.recipe, size.x, size.y, rgba, error)) {
-        if (reported.insert(sprite.name + "\n" + sprite.recipe).second) Log::Error("Sprite '" + sprite.name + "': " + error);
+        if (reported.insert(sprite.name + "\n" + sprite.recipe).second)
+            Log::Error("Sprite '" + sprite.name + "': " + error);
         return false;
     }
     glm::ivec4 cell;

@@ -10,7 +10,10 @@ namespace Engine {
 namespace {
 
 // Chinese, Japanese and Korean text may break between any two characters.
-bool IsCjk(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
 
 struct Line {
     size_t begin, end;  // code point range, without the trailing break
@@ -60,14 +63,16 @@ std::vector<Line> BreakLines(Font& font, const std::u32string& cps, float scale,
     return lines;
 }
 
-TextLayoutResult LayoutAt(Font& font, const std::u32string& cps, glm::vec2 rect, const TextLayoutOptions& o, float size) {
+TextLayoutResult LayoutAt(Font& font, const std::u32string& cps, glm::vec2 rect, const TextLayoutOptions& o,
+                          float size) {
     TextLayoutResult result;
     result.fontSize = size;
     const float scale = size / Font::kBasePixelHeight;
     result.lineHeight = font.lineHeight() * scale * o.lineSpacing;
     std::vector<Line> lines = BreakLines(font, cps, scale, rect.x, o.wrap);
     if (o.truncate) {
-        const size_t fit = result.lineHeight > 0.0f ? static_cast<size_t>((rect.y + 0.01f) / result.lineHeight) : 0;
+        const size_t fit =
+            result.lineHeight > 0.0f ? static_cast<size_t>((rect.y + 0.01f) / result.lineHeight) : 0;
         if (lines.size() > fit) lines.resize(fit);
     }
     result.lineCount = static_cast<int>(lines.size());
@@ -103,7 +108,8 @@ TextLayoutResult LayoutAt(Font& font, const std::u32string& cps, glm::vec2 rect,
 
 }  // namespace
 
-TextLayoutResult LayoutText(Font& font, const std::string& text, glm::vec2 rectSize, const TextLayoutOptions& options) {
+TextLayoutResult LayoutText(Font& font, const std::string& text, glm::vec2 rectSize,
+                            const TextLayoutOptions& options) {
     const std::u32string cps = DecodeUtf8(text);
     if (!options.bestFit) return LayoutAt(font, cps, rectSize, options, options.fontSize);
     // The largest whole size that keeps every line inside the rectangle.

@@ -15,7 +15,9 @@ constexpr float kMinOccluderArea = 48.0f * 48.0f;
 struct Box {
     glm::vec2 lo, hi;
     bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
-    bool Contains(const Box& b) const { return b.lo.x >= lo.x && b.lo.y >= lo.y && b.hi.x <= hi.x && b.hi.y <= hi.y; }
+    bool Contains(const Box& b) const {
+        return b.lo.x >= lo.x && b.lo.y >= lo.y && b.hi.x <= hi.x && b.hi.y <= hi.y;
+    }
     Box Intersect(const Box& b) const { return {glm::max(lo, b.lo), glm::min(hi, b.hi)}; }
     float Area() const { return Empty() ? 0.0f : (hi.x - lo.x) * (hi.y - lo.y); }
 };
@@ -28,8 +30,8 @@ Box Bounds(const UiVertex* q) {
 
 // Corners in AddQuad's order with the sides along the axes.
 bool Upright(const UiVertex* q) {
-    return q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x && q[0].position.y == q[3].position.y &&
-           q[1].position.y == q[2].position.y;
+    return q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
+           q[0].position.y == q[3].position.y && q[1].position.y == q[2].position.y;
 }
 
 bool Unmasked(const UiVertex* q) {
@@ -61,8 +63,9 @@ void UiDrawList::Clear() {
 
 void UiDrawList::SetClip(std::optional<glm::ivec4> clip) { _clip = clip; }
 
-void UiDrawList::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
-                         const glm::vec4& params, glm::vec2 localMin, glm::vec2 localMax) {
+void UiDrawList::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvMin, glm::vec2 uvMax,
+                         const glm::vec4& color, const glm::vec4& params, glm::vec2 localMin,
+                         glm::vec2 localMax) {
     if (_commands.empty() || _commands.back().clip != _clip)
         _commands.push_back({static_cast<uint32_t>(_indices.size()), 0, _clip});
     const uint32_t base = static_cast<uint32_t>(_vertices.size());
@@ -75,8 +78,8 @@ void UiDrawList::AddQuad(const std::array<glm::vec2, 4>& c, glm::vec2 uvMin, glm
     _commands.back().indexCount += 6;
 }
 
-void UiDrawList::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
-                         const glm::vec4& params) {
+void UiDrawList::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                         const glm::vec4& color, const glm::vec4& params) {
     AddQuad({min, glm::vec2(min.x, max.y), max, glm::vec2(max.x, min.y)}, uvMin, uvMax, color, params);
 }
 
@@ -88,8 +91,9 @@ void UiDrawList::ApplyWipeMask(size_t firstVertex, const UiWipeMask& mask) {
     }
 }
 
-void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize, const std::array<glm::vec2, 4>& corners,
-                         const glm::vec4& color, float boldness, bool italic) {
+void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize,
+                         const std::array<glm::vec2, 4>& corners, const glm::vec4& color, float boldness,
+                         bool italic) {
     if (rectSize.x <= 0.0f || rectSize.y <= 0.0f) return;
     const glm::vec2 across = (corners[3] - corners[0]) / rectSize.x;
     const glm::vec2 up = (corners[1] - corners[0]) / rectSize.y;
@@ -142,7 +146,8 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
                 hidden = true;
                 break;
             }
-            if (plain && o.box.Intersect(bounds).Area() > (cut ? cut->box.Intersect(bounds).Area() : 0.0f)) cut = &o;
+            if (plain && o.box.Intersect(bounds).Area() > (cut ? cut->box.Intersect(bounds).Area() : 0.0f))
+                cut = &o;
         }
         if (hidden) continue;
         // Cutting pays when the occluder hides much of the quad, as a panel its backdrop.
@@ -155,11 +160,15 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
             for (; q + 1 < quads && !(cut && cut->quad == q + 1); ++q) {
                 const UiVertex* next = &vertices[(q + 1) * 4];
                 const Box nextBounds = Bounds(next);
-                if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi || clipOf[q + 1] != _clip) break;
+                if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi ||
+                    clipOf[q + 1] != _clip)
+                    break;
                 const glm::vec4 top = next[0].color;
                 const float alpha = top.a + color.a * (1.0f - top.a);
                 const glm::vec3 rgb =
-                    alpha > 0.0f ? (glm::vec3(top) * top.a + glm::vec3(color) * color.a * (1.0f - top.a)) / alpha : glm::vec3(0.0f);
+                    alpha > 0.0f
+                        ? (glm::vec3(top) * top.a + glm::vec3(color) * color.a * (1.0f - top.a)) / alpha
+                        : glm::vec3(0.0f);
                 color = glm::vec4(rgb, alpha);
             }
         }
@@ -172,8 +181,9 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
                                   {{in.hi.x, in.lo.y}, {bounds.hi.x, in.hi.y}}};
             for (const Box& part : parts)
                 if (!part.Empty())
-                    AddQuad({part.lo, glm::vec2(part.lo.x, part.hi.y), part.hi, glm::vec2(part.hi.x, part.lo.y)}, v[1].uv,
-                            v[3].uv, color, v[0].params);
+                    AddQuad(
+                        {part.lo, glm::vec2(part.lo.x, part.hi.y), part.hi, glm::vec2(part.hi.x, part.lo.y)},
+                        v[1].uv, v[3].uv, color, v[0].params);
             continue;
         }
         if (_commands.empty() || _commands.back().clip != _clip)

@@ -53,16 +53,18 @@ public:
     void Clear();
     void SetClip(std::optional<glm::ivec4> clip);
     // Corners in order lower-left, upper-left, upper-right, lower-right.
-    void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
-                 const glm::vec4& params, glm::vec2 localMin = glm::vec2(0.0f), glm::vec2 localMax = glm::vec2(1.0f));
+    void AddQuad(const std::array<glm::vec2, 4>& corners, glm::vec2 uvMin, glm::vec2 uvMax,
+                 const glm::vec4& color, const glm::vec4& params, glm::vec2 localMin = glm::vec2(0.0f),
+                 glm::vec2 localMax = glm::vec2(1.0f));
     // An upright quad in screen pixels.
     void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
                  const glm::vec4& params = glm::vec4(0.0f));
 
     // Laid-out glyphs of a text whose rectangle (`rectSize` units) lies at
     // `corners` on the screen; rotation and scale follow the corners.
-    void AddText(const struct TextLayoutResult& layout, glm::vec2 rectSize, const std::array<glm::vec2, 4>& corners,
-                 const glm::vec4& color, float boldness = 0.0f, bool italic = false);
+    void AddText(const struct TextLayoutResult& layout, glm::vec2 rectSize,
+                 const std::array<glm::vec2, 4>& corners, const glm::vec4& color, float boldness = 0.0f,
+                 bool italic = false);
 
     // Masks the vertices from `firstVertex` on by the wipe: they show only
     // where it covers, with its soft edge.

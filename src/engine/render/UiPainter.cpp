@@ -1,5 +1,5 @@
-#include "engine/ui/DrawOrder.h"
 #include "engine/render/UiPainter.h"
+#include "engine/ui/DrawOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,25 +38,30 @@ std::array<glm::vec2, 4> SubRect(const std::array<glm::vec2, 4>& c, glm::vec2 lo
 
 // Material-driven fills: the button flash, and any other "_Percent" is a wipe.
 glm::vec4 MaterialParams(const MaterialPtr& material) {
-    if (!material || !material->HasFloat("_Percent")) return glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0);
+    if (!material || !material->HasFloat("_Percent"))
+        return glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0);
     const float percent = std::clamp(material->GetFloat("_Percent"), 0.0f, 1.0f);
     if (material->shader == "S_UIFlash") return {static_cast<float>(UiFill::Flash), percent, 0.0f, 0.0f};
-    return {static_cast<float>(UiFill::Wipe), percent, material->GetInt("_IsInverse") == 1 ? 1.0f : 0.0f, 0.0f};
+    return {static_cast<float>(UiFill::Wipe), percent, material->GetInt("_IsInverse") == 1 ? 1.0f : 0.0f,
+            0.0f};
 }
 
 // The wipe material of a graphic, if it has one.
 const Material* WipeMaterial(const Graphic& graphic) {
     const MaterialPtr* material = nullptr;
-    if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) material = &raw->material;
-    else if (auto* image = dynamic_cast<const Image*>(&graphic)) material = &image->material;
+    if (auto* raw = dynamic_cast<const RawImage*>(&graphic))
+        material = &raw->material;
+    else if (auto* image = dynamic_cast<const Image*>(&graphic))
+        material = &image->material;
     if (!material || !*material) return nullptr;
-    return static_cast<int>(MaterialParams(*material).x) == static_cast<int>(UiFill::Wipe) ? material->get() : nullptr;
+    return static_cast<int>(MaterialParams(*material).x) == static_cast<int>(UiFill::Wipe) ? material->get()
+                                                                                           : nullptr;
 }
 
 }  // namespace
 
-std::optional<UiWipeMask> UiPainter::WipeAbove(const Graphic& graphic, const std::vector<const Graphic*>& wipes,
-                                               const Canvas& root) {
+std::optional<UiWipeMask> UiPainter::WipeAbove(const Graphic& graphic,
+                                               const std::vector<const Graphic*>& wipes, const Canvas& root) {
     for (const GameObject* above = graphic.gameObject()->parentObject(); above; above = above->parentObject())
         for (const Graphic* wipe : wipes) {
             if (wipe->gameObject() != above) continue;
@@ -65,7 +70,8 @@ std::optional<UiWipeMask> UiPainter::WipeAbove(const Graphic& graphic, const std
             const Material& material = *WipeMaterial(*wipe);
             const Rect r = rect->worldRect();
             return UiWipeMask{root.CanvasToScreen(r.min()), root.CanvasToScreen(r.max()),
-                              std::clamp(material.GetFloat("_Percent"), 0.0f, 1.0f), material.GetInt("_IsInverse") == 1};
+                              std::clamp(material.GetFloat("_Percent"), 0.0f, 1.0f),
+                              material.GetInt("_IsInverse") == 1};
         }
     return std::nullopt;
 }
@@ -119,7 +125,7 @@ void UiPainter::GatherSelectables(World& world, float dt) {
 }
 
 std::vector<UiPainter::DrawItem> UiPainter::SortedItems(World& world, const Camera* camera,
-                                                         std::vector<const Graphic*>& wipes) {
+                                                        std::vector<const Graphic*>& wipes) {
     std::vector<DrawItem> items;
     for (Graphic* g : world.FindObjectsOfType<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
@@ -131,8 +137,10 @@ std::vector<UiPainter::DrawItem> UiPainter::SortedItems(World& world, const Came
         if (worldSpace && !camera) continue;
         // A world-space canvas is ordered by its own distance, so its graphics
         // keep their hierarchy's order (a tag's label over its backing).
-        const float distance = worldSpace ? glm::distance(camera->transform()->position(), root->transform()->position()) : 0.0f;
-        items.push_back({g, root, worldSpace ? INT32_MIN : canvas->sortingCanvas()->sortingOrder, distance, DrawPath(g->gameObject())});
+        const float distance =
+            worldSpace ? glm::distance(camera->transform()->position(), root->transform()->position()) : 0.0f;
+        items.push_back({g, root, worldSpace ? INT32_MIN : canvas->sortingCanvas()->sortingOrder, distance,
+                         DrawPath(g->gameObject())});
     }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.order != b.order) return a.order < b.order;
@@ -195,8 +203,10 @@ bool UiPainter::MaskClip(const Graphic& graphic, const Canvas& root, const Place
 }
 
 void UiPainter::ForgetStale() {
-    for (auto it = _texts.begin(); it != _texts.end();) it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
-    if (_fadedColors.size() > _selectables.size() * 2 + 64) _fadedColors.clear();  // forget destroyed buttons now and then
+    for (auto it = _texts.begin(); it != _texts.end();)
+        it = it->second.frame == _frame ? std::next(it) : _texts.erase(it);
+    if (_fadedColors.size() > _selectables.size() * 2 + 64)
+        _fadedColors.clear();  // forget destroyed buttons now and then
     if (_pressScales.size() > _selectables.size() * 2 + 64) _pressScales.clear();
 }
 
@@ -229,10 +239,10 @@ void UiPainter::Paint(World& world, glm::ivec2 screen, const Camera* camera, UiD
         else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             if (auto* live = dynamic_cast<ObjectImage*>(raw); live && !live->Refresh()) continue;
             PaintRawImage(*raw, at, color, out);
-        }
-        else if (auto* text = dynamic_cast<Text*>(&g))
+        } else if (auto* text = dynamic_cast<Text*>(&g))
             PaintText(*text, at, color, out);
-        if (!wipes.empty() && item.root->renderMode != RenderMode::WorldSpace && out.vertices().size() > firstVertex)
+        if (!wipes.empty() && item.root->renderMode != RenderMode::WorldSpace &&
+            out.vertices().size() > firstVertex)
             if (const auto wipe = WipeAbove(g, wipes, *item.root)) out.ApplyWipeMask(firstVertex, *wipe);
     }
     out.SetClip(std::nullopt);
@@ -258,12 +268,13 @@ void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 co
     std::array<glm::vec2, 4> corners = at.corners;
     glm::vec2 lo(0.0f), hi(1.0f);
 
-    if (image.preserveAspect && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f && at.size.x > 0.0f &&
-        at.size.y > 0.0f) {
+    if (image.preserveAspect && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f &&
+        at.size.x > 0.0f && at.size.y > 0.0f) {
         // Shrink the rectangle to the sprite's shape, centred.
         const float aspect = sprite->size.x / sprite->size.y;
         const float rectAspect = at.size.x / at.size.y;
-        const glm::vec2 keep = aspect > rectAspect ? glm::vec2(1.0f, rectAspect / aspect) : glm::vec2(aspect / rectAspect, 1.0f);
+        const glm::vec2 keep =
+            aspect > rectAspect ? glm::vec2(1.0f, rectAspect / aspect) : glm::vec2(aspect / rectAspect, 1.0f);
         corners = SubRect(corners, (1.0f - keep) * 0.5f, (1.0f + keep) * 0.5f);
     }
 
@@ -272,14 +283,23 @@ void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 co
         if (amount <= 0.0f) return;
         switch (image.fillMethod) {
             case Image::FillMethod::Horizontal:
-                if (image.fillOrigin == 1) lo.x = 1.0f - amount; else hi.x = amount;
+                if (image.fillOrigin == 1)
+                    lo.x = 1.0f - amount;
+                else
+                    hi.x = amount;
                 break;
             case Image::FillMethod::Vertical:
-                if (image.fillOrigin == 1) lo.y = 1.0f - amount; else hi.y = amount;
+                if (image.fillOrigin == 1)
+                    lo.y = 1.0f - amount;
+                else
+                    hi.y = amount;
                 break;
             default: {
-                const int method = image.fillMethod == Image::FillMethod::Radial90 ? 0 : image.fillMethod == Image::FillMethod::Radial180 ? 1 : 2;
-                params = {static_cast<float>(UiFill::Radial), amount, static_cast<float>(std::clamp(image.fillOrigin, 0, 3)),
+                const int method = image.fillMethod == Image::FillMethod::Radial90    ? 0
+                                   : image.fillMethod == Image::FillMethod::Radial180 ? 1
+                                                                                      : 2;
+                params = {static_cast<float>(UiFill::Radial), amount,
+                          static_cast<float>(std::clamp(image.fillOrigin, 0, 3)),
                           static_cast<float>(method * 2 + (image.fillClockwise ? 1 : 0))};
                 break;
             }
@@ -291,11 +311,12 @@ void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 co
         return;
     }
 
-    if (image.type == Image::Type::Sliced && sprite && glm::dot(sprite->border, sprite->border) > 0.0f && at.size.x > 0.0f &&
-        at.size.y > 0.0f) {
+    if (image.type == Image::Type::Sliced && sprite && glm::dot(sprite->border, sprite->border) > 0.0f &&
+        at.size.x > 0.0f && at.size.y > 0.0f) {
         // Nine pieces: the border keeps its size in canvas units, the middle stretches.
         const glm::vec4 b = sprite->border;  // left, bottom, right, top in pixels
-        const float shrink = std::min({1.0f, at.size.x / std::max(b.x + b.z, 1e-3f), at.size.y / std::max(b.y + b.w, 1e-3f)});
+        const float shrink =
+            std::min({1.0f, at.size.x / std::max(b.x + b.z, 1e-3f), at.size.y / std::max(b.y + b.w, 1e-3f)});
         const float xs[4] = {0.0f, b.x * shrink / at.size.x, 1.0f - b.z * shrink / at.size.x, 1.0f};
         const float ys[4] = {0.0f, b.y * shrink / at.size.y, 1.0f - b.w * shrink / at.size.y, 1.0f};
         const float us[4] = {0.0f, b.x / sprite->size.x, 1.0f - b.z / sprite->size.x, 1.0f};
@@ -309,8 +330,8 @@ void UiPainter::PaintImage(const Image& image, const Placement& at, glm::vec4 co
             }
         return;
     }
-    if (image.type == Image::Type::Tiled && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f && at.size.x > 0.0f &&
-        at.size.y > 0.0f) {
+    if (image.type == Image::Type::Tiled && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f &&
+        at.size.x > 0.0f && at.size.y > 0.0f) {
         // The picture repeats at its own size from the lower-left corner; the
         // last row and column are cut. Very small tiles grow to keep the count sane.
         constexpr float kMaxTiles = 32.0f;
@@ -347,10 +368,12 @@ void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color
 
     const uint32_t flags = (text.horizontalOverflow == Text::HorizontalWrapMode::Wrap ? 1u : 0u) |
                            (text.verticalOverflow == Text::VerticalWrapMode::Truncate ? 2u : 0u) |
-                           (text.resizeTextForBestFit ? 4u : 0u) | (static_cast<uint32_t>(text.alignment) << 3);
+                           (text.resizeTextForBestFit ? 4u : 0u) |
+                           (static_cast<uint32_t>(text.alignment) << 3);
     CachedText& cached = _texts[text.GetInstanceID()];
-    if (cached.frame == 0 || cached.text != text.text || cached.size != at.size || cached.fontSize != text.fontSize ||
-        cached.minSize != text.resizeTextMinSize || cached.maxSize != text.resizeTextMaxSize || cached.flags != flags ||
+    if (cached.frame == 0 || cached.text != text.text || cached.size != at.size ||
+        cached.fontSize != text.fontSize || cached.minSize != text.resizeTextMinSize ||
+        cached.maxSize != text.resizeTextMaxSize || cached.flags != flags ||
         cached.lineSpacing != text.lineSpacing || cached.fontGeneration != font->generation()) {
         TextLayoutOptions o;
         o.fontSize = static_cast<float>(text.fontSize);
@@ -363,13 +386,17 @@ void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color
         o.maxSize = static_cast<float>(text.resizeTextMaxSize);
         const int before = font->generation();
         TextLayoutResult layout = LayoutText(*font, text.text, at.size, o);
-        if (font->generation() != before) layout = LayoutText(*font, text.text, at.size, o);  // repacked midway
-        cached = {text.text, at.size, text.fontSize, text.resizeTextMinSize, text.resizeTextMaxSize, flags, text.lineSpacing,
-                  font->generation(), std::move(layout), 0};
+        if (font->generation() != before)
+            layout = LayoutText(*font, text.text, at.size, o);  // repacked midway
+        cached = {
+            text.text, at.size,          text.fontSize,      text.resizeTextMinSize, text.resizeTextMaxSize,
+            flags,     text.lineSpacing, font->generation(), std::move(layout),      0};
     }
     cached.frame = _frame;
-    const bool bold = text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;
-    const bool italic = text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
+    const bool bold =
+        text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;
+    const bool italic =
+        text.fontStyle == Text::FontStyle::Italic || text.fontStyle == Text::FontStyle::BoldAndItalic;
     out.AddText(cached.layout, at.size, at.corners, color, bold ? 0.09f : 0.0f, italic);
 
     // A blinking caret after the text of a focused input field.
@@ -377,12 +404,14 @@ void UiPainter::PaintText(const Text& text, const Placement& at, glm::vec4 color
         const TextLayoutResult& l = cached.layout;
         const float size = l.fontSize > 0.0f ? l.fontSize : static_cast<float>(text.fontSize);
         glm::vec2 caret = l.caret;
-        if (l.lineCount == 0) caret = {at.size.x * AnchorFractionX(text.alignment), at.size.y * (1.0f - AnchorFractionDown(text.alignment)) - size * 0.35f};
+        if (l.lineCount == 0)
+            caret = {at.size.x * AnchorFractionX(text.alignment),
+                     at.size.y * (1.0f - AnchorFractionDown(text.alignment)) - size * 0.35f};
         const glm::vec2 lo = (caret + glm::vec2(1.0f, -size * 0.2f)) / at.size;
         const glm::vec2 hi = (caret + glm::vec2(1.0f + std::max(2.0f, size * 0.07f), size * 0.8f)) / at.size;
         const glm::vec4 white = PictureAtlas::WhiteUvRect();
-        out.AddQuad(SubRect(at.corners, lo, hi), {white.x, white.y}, {white.x + white.z, white.y + white.w}, color,
-                    glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0));
+        out.AddQuad(SubRect(at.corners, lo, hi), {white.x, white.y}, {white.x + white.z, white.y + white.w},
+                    color, glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0));
     }
 }
 

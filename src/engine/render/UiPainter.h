@@ -64,7 +64,8 @@ private:
     // (eased by `dt`) and the focused input fields' texts.
     void GatherSelectables(World& world, float dt);
     // The graphics to paint in painting order; adds the wipes among them to `wipes`.
-    static std::vector<DrawItem> SortedItems(World& world, const Camera* camera, std::vector<const Graphic*>& wipes);
+    static std::vector<DrawItem> SortedItems(World& world, const Camera* camera,
+                                             std::vector<const Graphic*>& wipes);
     // Places `item` on the screen, scaled with a pressed button; false when
     // a world-space one is behind the camera.
     bool Place(const DrawItem& item, const Camera* camera, glm::vec2 screenSize, Placement& at) const;
@@ -79,15 +80,17 @@ private:
     void PaintText(const Text& text, const Placement& at, glm::vec4 color, UiDrawList& out);
     glm::vec4 TransitionColor(const Graphic& graphic, float dt);
     // The wipe whose cover masks `graphic`: the nearest of `wipes` above it.
-    static std::optional<UiWipeMask> WipeAbove(const Graphic& graphic, const std::vector<const Graphic*>& wipes,
+    static std::optional<UiWipeMask> WipeAbove(const Graphic& graphic,
+                                               const std::vector<const Graphic*>& wipes,
                                                const class Canvas& root);
     // The press scale of the nearest button at or above `go` (1 at rest).
     float PressScale(const GameObject* go, const GameObject** button) const;
 
     std::unordered_map<const Graphic*, class Selectable*> _selectables;  // this frame's, by target graphic
-    std::unordered_map<int64_t, glm::vec4> _fadedColors;                  // per selectable, for the fade
-    std::unordered_map<int64_t, float> _pressScales;                      // per button, eased towards its target
-    std::unordered_map<const GameObject*, float> _pressedObjects;   // this frame's buttons that are not at rest
+    std::unordered_map<int64_t, glm::vec4> _fadedColors;                 // per selectable, for the fade
+    std::unordered_map<int64_t, float> _pressScales;  // per button, eased towards its target
+    std::unordered_map<const GameObject*, float>
+        _pressedObjects;  // this frame's buttons that are not at rest
     std::unordered_map<int64_t, CachedText> _texts;
     std::unordered_map<const Text*, bool> _focusedTexts;  // the texts of focused input fields show a caret
     int64_t _frame = 0;

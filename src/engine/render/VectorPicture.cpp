@@ -29,7 +29,8 @@ bool ParseHex(const std::string& token, glm::vec4& color) {
     if (token.size() == 7)
         color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
     else
-        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f};
+        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+                 (v & 255) / 255.0f};
     return true;
 }
 
@@ -66,7 +67,7 @@ float PolygonDistance(glm::vec2 p, const std::vector<glm::vec2>& v) {
         const glm::vec2 e = v[j] - v[i], w = p - v[i];
         const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -128,7 +129,8 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
     auto arity = [&](const char* expected) { return name + " takes " + expected; };
     if (name == "rect" || name == "rrect") {
         const bool rounded = name == "rrect";
-        if (!need(rounded ? 5 : 4)) return arity(rounded ? "x0, y0, x1, y1, radius and a colour" : "x0, y0, x1, y1 and a colour");
+        if (!need(rounded ? 5 : 4))
+            return arity(rounded ? "x0, y0, x1, y1, radius and a colour" : "x0, y0, x1, y1 and a colour");
         const glm::vec2 a = glm::min(P(0), P(2)), b = glm::max(P(0), P(2));
         const glm::vec2 centre = (a + b) * 0.5f, half = (b - a) * 0.5f;
         const float radius = rounded ? std::min(n[4] * H, std::min(half.x, half.y)) : 0.0f;
@@ -140,11 +142,14 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
         s.hi = b + glm::vec2(1.0f);
     } else if (name == "circle" || name == "ring") {
         const bool ring = name == "ring";
-        if (!need(ring ? 4 : 3)) return arity(ring ? "cx, cy, r, width and a colour" : "cx, cy, r and a colour");
+        if (!need(ring ? 4 : 3))
+            return arity(ring ? "cx, cy, r, width and a colour" : "cx, cy, r and a colour");
         const glm::vec2 c = P(0);
         const float r = n[2] * H, w = ring ? n[3] * H * 0.5f : 0.0f;
-        if (ring) s.distance = [c, r, w](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - w; };
-        else s.distance = [c, r](glm::vec2 p) { return glm::length(p - c) - r; };
+        if (ring)
+            s.distance = [c, r, w](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - w; };
+        else
+            s.distance = [c, r](glm::vec2 p) { return glm::length(p - c) - r; };
         s.lo = c - glm::vec2(r + w + 1.0f);
         s.hi = c + glm::vec2(r + w + 1.0f);
     } else if (name == "ellipse") {
@@ -209,8 +214,9 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
                         : arity("cx, cy, r, teeth, depth and a colour");
         const int count = static_cast<int>(std::lround(n[3]));
         if (count < 3 || count > 64) return name + ": between 3 and 64 " + (star ? "points" : "teeth");
-        const std::vector<glm::vec2> v = star ? StarPoints(P(0), n[2] * H, count, n[4], n.size() == 6 ? n[5] : 0.382f)
-                                              : GearPoints(P(0), n[2] * H, count, std::clamp(n[4], 0.0f, 0.9f));
+        const std::vector<glm::vec2> v =
+            star ? StarPoints(P(0), n[2] * H, count, n[4], n.size() == 6 ? n[5] : 0.382f)
+                 : GearPoints(P(0), n[2] * H, count, std::clamp(n[4], 0.0f, 0.9f));
         s.distance = [v](glm::vec2 p) { return PolygonDistance(p, v); };
         Bounds(v, 1.0f, s);
     } else if (name == "rays") {
@@ -236,7 +242,9 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
         if (!need(6)) return arity("cx, cy, r, dx, dy, r2 and a colour");
         const glm::vec2 c = P(0), cut = c + glm::vec2(n[3], n[4]) * H;
         const float r = n[2] * H, r2 = n[5] * H;
-        s.distance = [c, r, cut, r2](glm::vec2 p) { return std::max(glm::length(p - c) - r, r2 - glm::length(p - cut)); };
+        s.distance = [c, r, cut, r2](glm::vec2 p) {
+            return std::max(glm::length(p - c) - r, r2 - glm::length(p - cut));
+        };
         s.lo = c - glm::vec2(r + 1.0f);
         s.hi = c + glm::vec2(r + 1.0f);
     } else {
@@ -249,7 +257,8 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
 
 bool VectorPicture::IsVectorRecipe(const std::string& recipe) { return Trim(recipe).rfind(kPrefix, 0) == 0; }
 
-bool VectorPicture::Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+bool VectorPicture::Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba,
+                           std::string& error) {
     const std::string body = Trim(recipe).substr(std::string(kPrefix).size());
     const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     std::vector<Shape> shapes;
@@ -275,14 +284,16 @@ bool VectorPicture::Raster(const std::string& recipe, int width, int height, std
         }
         if (args.empty() || args.back().empty()) return fail("the last argument must be a colour");
         Shape shape;
-        if (!ParsePaint(args.back(), shape.paint)) return fail("cannot read the colour '" + args.back() + "'");
+        if (!ParsePaint(args.back(), shape.paint))
+            return fail("cannot read the colour '" + args.back() + "'");
         std::vector<float> numbers;
         for (size_t a = 0; a + 1 < args.size(); ++a) {
             float v = 0.0f;
             if (!ParseNumber(args[a], v)) return fail("cannot read the number '" + args[a] + "'");
             numbers.push_back(v);
         }
-        if (const std::string problem = MakeShape(name, numbers, size, shape); !problem.empty()) return fail(problem);
+        if (const std::string problem = MakeShape(name, numbers, size, shape); !problem.empty())
+            return fail(problem);
         shapes.push_back(std::move(shape));
     }
     if (shapes.empty()) {
@@ -292,8 +303,10 @@ bool VectorPicture::Raster(const std::string& recipe, int width, int height, std
 
     std::vector<glm::vec4> canvas(static_cast<size_t>(width) * height, glm::vec4(0.0f));
     for (const Shape& s : shapes) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(s.lo.x))), x1 = std::min(width, static_cast<int>(std::ceil(s.hi.x)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(s.lo.y))), y1 = std::min(height, static_cast<int>(std::ceil(s.hi.y)));
+        const int x0 = std::max(0, static_cast<int>(std::floor(s.lo.x))),
+                  x1 = std::min(width, static_cast<int>(std::ceil(s.hi.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(s.lo.y))),
+                  y1 = std::min(height, static_cast<int>(std::ceil(s.hi.y)));
         const float span = std::max(s.hi.y - s.lo.y, 1.0f);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
@@ -305,15 +318,18 @@ bool VectorPicture::Raster(const std::string& recipe, int width, int height, std
                     dst.a *= 1.0f - coverage;
                     continue;
                 }
-                const glm::vec4 src = glm::mix(s.paint.top, s.paint.bottom, std::clamp((p.y - s.lo.y) / span, 0.0f, 1.0f));
+                const glm::vec4 src =
+                    glm::mix(s.paint.top, s.paint.bottom, std::clamp((p.y - s.lo.y) / span, 0.0f, 1.0f));
                 const float a = src.a * coverage;
                 const float out = a + dst.a * (1.0f - a);
-                if (out > 0.0f) dst = glm::vec4((glm::vec3(src) * a + glm::vec3(dst) * dst.a * (1.0f - a)) / out, out);
+                if (out > 0.0f)
+                    dst = glm::vec4((glm::vec3(src) * a + glm::vec3(dst) * dst.a * (1.0f - a)) / out, out);
             }
     }
     rgba.resize(canvas.size() * 4);
     for (size_t i = 0; i < canvas.size(); ++i)
-        for (int k = 0; k < 4; ++k) rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(canvas[i][k], 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int k = 0; k < 4; ++k)
+            rgba[i * 4 + k] = static_cast<uint8_t>(std::clamp(canvas[i][k], 0.0f, 1.0f) * 255.0f + 0.5f);
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     static bool IsVectorRecipe(const std::string& recipe);
     // Fills `rgba` (width x height, top row first, straight alpha); false with
     // `error` naming the item and what is wrong with it.
-    static bool Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba, std::string& error);
+    static bool Raster(const std::string& recipe, int width, int height, std::vector<uint8_t>& rgba,
+                       std::string& error);
 };
 
 }  // namespace Engine

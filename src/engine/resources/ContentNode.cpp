@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
 #include <cmath>
-#include <unordered_map>
+#include <cstdio>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/platform/Files.h"
 
@@ -175,7 +175,8 @@ std::shared_ptr<const ContentDocument> ContentDocument::Parse(std::string text, 
                                                               const ContentLimits& limits) {
     if (text.size() > limits.maxBytes)
         throw ContentError(std::move(fileName), 0, 0,
-                           "is " + std::to_string(text.size()) + " bytes long; a content file holds at most " +
+                           "is " + std::to_string(text.size()) +
+                               " bytes long; a content file holds at most " +
                                std::to_string(limits.maxBytes));
     nlohmann::ordered_json json;
     ContentBuilder builder(json, limits.maxDepth);
@@ -243,8 +244,9 @@ std::shared_ptr<const ContentDocument> ContentDocument::ReadFile(const std::file
 ContentNode ContentDocument::Root() const { return ContentNode(shared_from_this(), &_json, ""); }
 
 SourcePosition ContentDocument::PositionOf(const nlohmann::ordered_json* value) const {
-    auto it = std::lower_bound(_positions.begin(), _positions.end(), value,
-                               [](const auto& entry, const auto* v) { return std::less<>()(entry.first, v); });
+    auto it =
+        std::lower_bound(_positions.begin(), _positions.end(), value,
+                         [](const auto& entry, const auto* v) { return std::less<>()(entry.first, v); });
     return it != _positions.end() && it->first == value ? it->second : SourcePosition{};
 }
 

@@ -98,7 +98,9 @@ public:
     std::vector<ContentNode> Elements() const;
 
     // A float field from `min` to `max`, or `fallback` when absent or null.
-    float GetFloat(const std::string& key, float min, float max) const { return (*this)[key].ExpectFloat(min, max); }
+    float GetFloat(const std::string& key, float min, float max) const {
+        return (*this)[key].ExpectFloat(min, max);
+    }
     float OptionalFloat(const std::string& key, float fallback, float min, float max) const {
         auto member = Find(key);
         if (!member || member->IsNull()) return fallback;

@@ -34,7 +34,8 @@ void FloatingJoystick::OnPointerDown(const PointerEventData& data) {
         glm::vec2 local(0.0f);
         if (zone && RectTransformUtility::ScreenPointToLocalPointInRectangle(zone, data.position, &local)) {
             // The background's anchors sit at the zone's pivot point.
-            const glm::vec2 pivotOffset = (zone->pivot() - (bg->anchorMin() + bg->anchorMax()) * 0.5f) * zone->size();
+            const glm::vec2 pivotOffset =
+                (zone->pivot() - (bg->anchorMin() + bg->anchorMax()) * 0.5f) * zone->size();
             bg->SetAnchoredPosition(local + pivotOffset);
         }
         bg->gameObject()->SetActive(true);
@@ -52,7 +53,8 @@ void FloatingJoystick::OnDrag(const PointerEventData& data) {
     if (length > 1.0f) offset /= length;
     _input = glm::length(offset) < deadZone ? glm::vec2(0.0f) : offset;
     if (RectTransform* knob = handle.Get())
-        if (RectTransform* bg = background.Get()) knob->SetAnchoredPosition(offset * 0.5f * bg->size().x * handleRange);
+        if (RectTransform* bg = background.Get())
+            knob->SetAnchoredPosition(offset * 0.5f * bg->size().x * handleRange);
     onDrag.Invoke(_input);
 }
 

@@ -8,7 +8,8 @@
 
 namespace Engine::UiFactory {
 
-GameObject* Rect(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+GameObject* Rect(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size) {
     GameObject* go = GameObject::Create(name, parent, true);
     auto* rect = static_cast<RectTransform*>(go->transform());
     rect->SetAnchors(anchor, anchor);
@@ -68,7 +69,8 @@ Image* AddImage(GameObject* go, glm::vec4 color, const std::string& recipe) {
     image->color = color;
     if (!recipe.empty()) {
         image->sprite = SharedSprite(recipe, static_cast<RectTransform*>(go->transform())->sizeDelta());
-        if (glm::any(glm::greaterThan(image->sprite->border, glm::vec4(0.0f)))) image->type = Image::Type::Sliced;
+        if (glm::any(glm::greaterThan(image->sprite->border, glm::vec4(0.0f))))
+            image->type = Image::Type::Sliced;
     }
     return image;
 }
@@ -83,7 +85,8 @@ Text* AddText(GameObject* go, const std::string& text, int fontSize, glm::vec4 c
     return label;
 }
 
-Button* AddButton(GameObject* go, glm::vec4 color, const std::string& label, int fontSize, const std::string& recipe) {
+Button* AddButton(GameObject* go, glm::vec4 color, const std::string& label, int fontSize,
+                  const std::string& recipe) {
     Image* background = AddImage(go, color, recipe);
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = background;

@@ -19,7 +19,8 @@ namespace UiFactory {
 
 // A rectangle under `parent`: anchored at `anchor` (both corners), centred
 // at `position` (canvas units from the anchor) with `size`.
-GameObject* Rect(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+GameObject* Rect(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size);
 // A rectangle stretched over its parent's rectangle, inset by `inset` on every side.
 GameObject* Stretch(Transform* parent, const std::string& name, float inset = 0.0f);
 // A screen-space root canvas with a portrait canvas scaler (1080x1920 matched on `match`).

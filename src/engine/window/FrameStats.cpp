@@ -15,7 +15,9 @@ void FrameStats::Add(double frameSeconds, const RenderStats& render) {
     _last = render;
 }
 
-double FrameStats::averageFrameMilliseconds() const { return _frames.empty() ? 0.0 : _total * 1000.0 / _frames.size(); }
+double FrameStats::averageFrameMilliseconds() const {
+    return _frames.empty() ? 0.0 : _total * 1000.0 / _frames.size();
+}
 
 double FrameStats::worstFrameMilliseconds() const {
     return _frames.empty() ? 0.0 : *std::max_element(_frames.begin(), _frames.end()) * 1000.0;
@@ -26,8 +28,8 @@ double FrameStats::framesPerSecond() const { return _total > 0.0 ? _frames.size(
 std::string FrameStats::OverlayText() const {
     char text[192];
     std::snprintf(text, sizeof text, "%.0f FPS  %.1f ms (worst %.1f)  scene %.1f ms  UI %.1f ms  %d draws",
-                  framesPerSecond(), averageFrameMilliseconds(), worstFrameMilliseconds(), _last.sceneMilliseconds,
-                  _last.uiMilliseconds, _last.drawCalls);
+                  framesPerSecond(), averageFrameMilliseconds(), worstFrameMilliseconds(),
+                  _last.sceneMilliseconds, _last.uiMilliseconds, _last.drawCalls);
     return text;
 }
 

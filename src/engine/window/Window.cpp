@@ -21,26 +21,50 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_1: case SDLK_KP_1: return KeyCode::Alpha1;
-        case SDLK_2: case SDLK_KP_2: return KeyCode::Alpha2;
-        case SDLK_3: case SDLK_KP_3: return KeyCode::Alpha3;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_r: return KeyCode::R;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_F3: return KeyCode::F3;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_w: return KeyCode::W;
-        case SDLK_a: return KeyCode::A;
-        case SDLK_s: return KeyCode::S;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_f: return KeyCode::F;
-        case SDLK_b: return KeyCode::B;
-        default: return KeyCode::None;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return KeyCode::Alpha1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return KeyCode::Alpha2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return KeyCode::Alpha3;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_r:
+            return KeyCode::R;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_F3:
+            return KeyCode::F3;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_w:
+            return KeyCode::W;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_s:
+            return KeyCode::S;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_f:
+            return KeyCode::F;
+        case SDLK_b:
+            return KeyCode::B;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -175,7 +199,9 @@ bool Window::PollEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             // One finger is the pointer: a second one down at the same time is
             // ignored, so it can neither press nor release anything.
             case SDL_FINGERDOWN:
@@ -202,7 +228,9 @@ bool Window::PollEvents(World& world) {
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 // Left = 0, right = 1, middle = 2, as the engine numbers them.
-                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                         : 2;
                 const glm::vec2 p = ToScreen(e.button.x, e.button.y);
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     Input::InjectPointerDown(p, button);
@@ -223,13 +251,23 @@ bool Window::PollEvents(World& world) {
                 }
                 break;
             }
-            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
-            case SDL_APP_WILLENTERBACKGROUND: world.SendApplicationPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: world.SendApplicationPause(false); break;
+            case SDL_TEXTINPUT:
+                Input::InjectText(e.text.text);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                world.SendApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world.SendApplicationPause(false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        world.SendApplicationFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        world.SendApplicationFocus(false);
+                        break;
 #ifdef FORMDASH_WEB
                     // The page was hidden (another tab, the phone's home
                     // screen): the same as minimising on the desktop.
@@ -254,10 +292,12 @@ bool Window::PollEvents(World& world) {
                         Screen::SetResolution(frame.z, frame.w);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return running;
@@ -265,7 +305,9 @@ bool Window::PollEvents(World& world) {
 
 void Window::Present() { SDL_GL_SwapWindow(_window); }
 
-void Window::WaitForEvent(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
+void Window::WaitForEvent(double seconds) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
 
 std::string Window::glDescription() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -15,8 +15,8 @@ class HighlightPulse : public Engine::Component {
 public:
     static constexpr const char* STATE = "Play";
     static constexpr const char* TRIGGER = "Play";
-    static constexpr float LENGTH = 0.8f;        // seconds of one pulse
-    static constexpr float GROWTH = 0.45f;       // extra scale at the pulse's end
+    static constexpr float LENGTH = 0.8f;   // seconds of one pulse
+    static constexpr float GROWTH = 0.45f;  // extra scale at the pulse's end
 
     // Adds the animator (with its shared controller), the ring picture and
     // this component to `go`, a rectangle over the button.

@@ -22,7 +22,8 @@ public:
     virtual void ShowStartView(const std::vector<Configs::ANIMAL_TYPE>& listAnimal) = 0;
     virtual void ShowEndView(int rank) = 0;
     // Fills a ranking row of the results; nothing before the results exist.
-    virtual void SetupPlayerMedal(int index, const std::string& name, std::shared_ptr<Engine::Sprite> flag) = 0;
+    virtual void SetupPlayerMedal(int index, const std::string& name,
+                                  std::shared_ptr<Engine::Sprite> flag) = 0;
     virtual void ShowNewPetView(const PetData& data, bool isEnableInter) = 0;
     virtual void ShowPetView() = 0;
     virtual void ShowRateView() = 0;

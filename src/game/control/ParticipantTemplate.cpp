@@ -39,8 +39,8 @@ void AddNameTag(GameObject& root, PlayerController& controller) {
     canvas->renderMode = Engine::RenderMode::WorldSpace;
     static_cast<Engine::RectTransform*>(tag->transform())->SetSizeDelta({220.0f, 44.0f});
     tag->AddComponent<NameTagPlacer>();
-    Engine::Image* backing = Engine::UiFactory::AddImage(Engine::UiFactory::Stretch(tag->transform(), "Backing"),
-                                                         {0.0f, 0.0f, 0.0f, 0.45f}, "rounded(20)");
+    Engine::Image* backing = Engine::UiFactory::AddImage(
+        Engine::UiFactory::Stretch(tag->transform(), "Backing"), {0.0f, 0.0f, 0.0f, 0.45f}, "rounded(20)");
     backing->raycastTarget = false;
 
     GameObject* flag = GameObject::Create("Flag", tag->transform(), true);
@@ -62,7 +62,9 @@ void AddNameTag(GameObject& root, PlayerController& controller) {
     tag->SetActive(false);  // until a name is given: the player's own racer has none
 }
 
-std::string NameFor(int index) { return index == ParticipantTemplate::PLAYER_INDEX ? "Player" : "Bot" + std::to_string(index); }
+std::string NameFor(int index) {
+    return index == ParticipantTemplate::PLAYER_INDEX ? "Player" : "Bot" + std::to_string(index);
+}
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 // turning gently, so it reads as alive next to the racer.
 class PetController : public Engine::Component {
 public:
-    float bobHeight = 0.12f;   // world units
-    float bobPeriod = 1.6f;    // seconds
-    float turnSpeed = 40.0f;   // degrees per second of sway
+    float bobHeight = 0.12f;  // world units
+    float bobPeriod = 1.6f;   // seconds
+    float turnSpeed = 40.0f;  // degrees per second of sway
 
     void Update() override;
 

@@ -25,7 +25,8 @@ std::shared_ptr<PetDataSO> PetDataSO::FromContent(const Engine::ContentNode& nod
     for (const Engine::ContentNode& entry : node["pets"].Elements()) {
         PetData pet;
         pet.Index = static_cast<int>(entry["index"].ExpectInteger(1, 1000));
-        if (!seen.insert(pet.Index).second) entry["index"].Fail("pet index " + std::to_string(pet.Index) + " is used twice");
+        if (!seen.insert(pet.Index).second)
+            entry["index"].Fail("pet index " + std::to_string(pet.Index) + " is used twice");
         pet.Name = entry.Get<std::string>("name");
         if (pet.Name.empty()) entry["name"].Fail("a pet needs a name");
         pet.LevelRequired = static_cast<int>(entry["levelRequired"].ExpectInteger(1, 100000));
@@ -35,7 +36,8 @@ std::shared_ptr<PetDataSO> PetDataSO::FromContent(const Engine::ContentNode& nod
         pet.ModelPath = entry.Get<std::string>("model");
         if (pet.ModelPath.empty()) entry["model"].Fail("a pet needs a model of its own");
         const std::string recipe = "gradient(" + colors[0] + ", " + colors[1] + ", r=48)";
-        pet.Preview = std::make_shared<Engine::Sprite>("Pet_" + std::to_string(pet.Index), glm::vec2(PREVIEW_SIZE));
+        pet.Preview =
+            std::make_shared<Engine::Sprite>("Pet_" + std::to_string(pet.Index), glm::vec2(PREVIEW_SIZE));
         pet.Preview->recipe = recipe;
         list->_data.push_back(std::move(pet));
     }

@@ -25,7 +25,7 @@ public:
     // Game seconds without headway before the hint, early levels and later.
     static constexpr float EARLY_STUCK_WAIT = 0.5f;
     static constexpr float STUCK_WAIT = 4.0f;
-    static constexpr int EARLY_LEVELS = 3;  // levels below this get the short wait
+    static constexpr int EARLY_LEVELS = 3;         // levels below this get the short wait
     static constexpr float STUCK_DISTANCE = 1.0f;  // world units of headway that count
 
     // ---- Set in the scene

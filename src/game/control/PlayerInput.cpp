@@ -67,7 +67,8 @@ void PlayerInput::SetupStartGame() {
     StopZooAnimation();
     if (_handZooTut) Tween::Kill(_handZooTut.Get());
     SetActive(_tutorialZoo, false);
-    if (_btnZoo && _btnZoo->transform()->childCount() > 0) _btnZoo->transform()->GetChild(0)->gameObject()->SetActive(false);
+    if (_btnZoo && _btnZoo->transform()->childCount() > 0)
+        _btnZoo->transform()->GetChild(0)->gameObject()->SetActive(false);
     CheckBtnZoo();
     _switchCount = 0;
 }
@@ -100,7 +101,8 @@ void PlayerInput::CheckBtnZoo() {
 
 void PlayerInput::PlayZooAnimation() {
     if (!_btnZoo) return;
-    if (_btnZoo->transform()->childCount() > 0) _btnZoo->transform()->GetChild(0)->gameObject()->SetActive(true);
+    if (_btnZoo->transform()->childCount() > 0)
+        _btnZoo->transform()->GetChild(0)->gameObject()->SetActive(true);
     StopZooAnimation();
     Tween::DOScale(_btnZoo->transform(), 1.2f, 0.4f).SetLoops(-1, LoopType::Yoyo);
 }
@@ -110,7 +112,8 @@ void PlayerInput::ShowTutorialZoo() {
     if (_handZooTut && _btnZoo) {
         const glm::vec3 button = _btnZoo->transform()->position();
         _handZooTut->SetPosition(button + glm::vec3(0.35f, -0.35f, 0.0f));
-        Tween::DOMove(_handZooTut.Get(), button + glm::vec3(0.7f, -0.7f, 0.0f), 0.6f).SetLoops(-1, LoopType::Yoyo);
+        Tween::DOMove(_handZooTut.Get(), button + glm::vec3(0.7f, -0.7f, 0.0f), 0.6f)
+            .SetLoops(-1, LoopType::Yoyo);
     }
     PlayZooAnimation();
     UserData::SetUniqueKey(Configs::IS_SHOW_TUT_ZOO_1);
@@ -221,11 +224,13 @@ void PlayerInput::TriggerBoost() {
     _boostSlider->gameObject()->SetActive(true);
     _boostSlider->SetValue(1.0f);
     Ref<PlayerInput> self(this);
-    Tween::DOValue(_boostSlider.Get(), 0.0f, Configs::BOOST_DURATION).SetEase(Ease::Linear).OnComplete([self] {
-        if (!self) return;
-        self->EnableBtnBoost(true);
-        if (self->_boostSlider) self->_boostSlider->gameObject()->SetActive(false);
-    });
+    Tween::DOValue(_boostSlider.Get(), 0.0f, Configs::BOOST_DURATION)
+        .SetEase(Ease::Linear)
+        .OnComplete([self] {
+            if (!self) return;
+            self->EnableBtnBoost(true);
+            if (self->_boostSlider) self->_boostSlider->gameObject()->SetActive(false);
+        });
 }
 
 void PlayerInput::OnClickChange(int index) {
@@ -259,9 +264,11 @@ Routine PlayerInput::UnlockTouch() {
 
 void PlayerInput::ShowTutorialHand(int index) {
     if (!_tutorialHand) return;
-    if (index < 0 || index >= static_cast<int>(_listBtnAnimal.size()) || !_listBtnAnimal[static_cast<size_t>(index)])
+    if (index < 0 || index >= static_cast<int>(_listBtnAnimal.size()) ||
+        !_listBtnAnimal[static_cast<size_t>(index)])
         return;
-    _tutorialHand->transform()->SetPosition(_listBtnAnimal[static_cast<size_t>(index)]->transform()->position());
+    _tutorialHand->transform()->SetPosition(
+        _listBtnAnimal[static_cast<size_t>(index)]->transform()->position());
     _tutorialHand->SetActive(true);
 }
 
@@ -270,7 +277,8 @@ void PlayerInput::HideTutorialHand() { SetActive(_tutorialHand, false); }
 void PlayerInput::OnClickRestart() {
     Play(SOUND_INDEX::BUTTON);
     Utils::Vibrate();
-    if (auto* mediation = QuillmoorSDK::MediationManager::Instance()) mediation->ShowInterstitials(false, nullptr);
+    if (auto* mediation = QuillmoorSDK::MediationManager::Instance())
+        mediation->ShowInterstitials(false, nullptr);
     SetInGame(false);
     if (GameEventHub* hub = GameEventHub::Instance()) hub->OnReset.Invoke();
 }

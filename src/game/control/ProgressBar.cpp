@@ -12,7 +12,8 @@ void ProgressBar::SetLevelData(int level) {
 }
 
 void ProgressBar::UpdatePlayerProgress(int player, float progress) {
-    if (player < 0 || player >= static_cast<int>(_players.size()) || !_players[static_cast<size_t>(player)]) return;
+    if (player < 0 || player >= static_cast<int>(_players.size()) || !_players[static_cast<size_t>(player)])
+        return;
     const float p = std::clamp(progress, 0.0f, 1.0f);
     const float x = SLIDER_RANGE[0] + p * (SLIDER_RANGE[1] - SLIDER_RANGE[0]);
     _players[static_cast<size_t>(player)]->SetAnchoredPosition({x, 0.0f});

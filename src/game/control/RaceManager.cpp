@@ -102,7 +102,8 @@ const Engine::Prefab* RaceManager::LoadLevelPrefab(int level, const std::string&
         if (otherId == mapId) continue;
         if (const Prefab* prefab = Resources::LoadPrefab(RaceContent::LevelPath(otherId))) {
             if (IRaceScreens* ui = _raceScreens.Get())
-                ui->ShowToast("Level " + std::to_string(level) + " could not be loaded: playing map " + otherId);
+                ui->ShowToast("Level " + std::to_string(level) + " could not be loaded: playing map " +
+                              otherId);
             return prefab;
         }
     }
@@ -150,7 +151,8 @@ void RaceManager::NormalLoadLevel() {
     UpdateProgressBar();
 
     IRaceScreens* ui = _raceScreens.Get();
-    if (UserData::CheckUniqueKey(Configs::IS_SHOW_TUT_ZOO_1) || !UserData::CheckUniqueKey(Configs::ENABLED_ZOO)) {
+    if (UserData::CheckUniqueKey(Configs::IS_SHOW_TUT_ZOO_1) ||
+        !UserData::CheckUniqueKey(Configs::ENABLED_ZOO)) {
         if (ui) ui->ShowStartView(offered);
     } else if (controls) {
         controls->ShowTutorialZoo();
@@ -307,7 +309,8 @@ void RaceManager::ReportWin(int level) {
             SDKManager::PushAFEvent(name);
             UserData::SetUniqueKey(name);
         }
-        if (_raceTime >= Configs::LEVEL_STUCK_THRESHOLD) SDKManager::AddUniqueEvent(Utils::Format("Stuck_level_{0}", level));
+        if (_raceTime >= Configs::LEVEL_STUCK_THRESHOLD)
+            SDKManager::AddUniqueEvent(Utils::Format("Stuck_level_{0}", level));
         PlayerInput* controls = PlayerInput::Instance();
         if (controls && controls->SwitchCount() >= Configs::SPAM_SWITCH_THRESHOLD)
             SDKManager::AddUniqueEvent(Utils::Format("Spam_level_{0}", level));
@@ -339,7 +342,8 @@ void RaceManager::FillRankingRows() {
 }
 
 float RaceManager::GetInstanceReactionRate() const {
-    return std::min(static_cast<float>(_level) * Configs::BOT_INS_REACTION_BASE, Configs::BOT_INS_REACTION_MAX);
+    return std::min(static_cast<float>(_level) * Configs::BOT_INS_REACTION_BASE,
+                    Configs::BOT_INS_REACTION_MAX);
 }
 
 float RaceManager::GetMultiplyer() const {
@@ -353,14 +357,16 @@ float RaceManager::GetMultiplyer() const {
 // ---------------------------------------------------------------- boosts, pets and prompts
 
 void RaceManager::SetUpBoost(int index) {
-    if (index >= 0 && index < static_cast<int>(BoostValue.size())) BoostValue[static_cast<size_t>(index)] = Configs::BOOST_VALUE;
+    if (index >= 0 && index < static_cast<int>(BoostValue.size()))
+        BoostValue[static_cast<size_t>(index)] = Configs::BOOST_VALUE;
 }
 
 void RaceManager::OnPlayerBoost() {
     PlayerController* player = _playerController.empty() ? nullptr : _playerController[0].Get();
     if (!player) return;
     player->SetBoost(true);
-    if (CameraController* camera = CameraController::Instance()) camera->ShakeCamera(Configs::BOOST_DURATION, 1.0f);
+    if (CameraController* camera = CameraController::Instance())
+        camera->ShakeCamera(Configs::BOOST_DURATION, 1.0f);
     StartCoroutine(BoostEnd());
 }
 
@@ -390,7 +396,8 @@ bool RaceManager::CheckNewPet(int position) {
     if (!_petData) return false;
     const int level = UserData::CurrentLevel();
     const auto& pets = _petData->Data();
-    const auto pet = std::find_if(pets.begin(), pets.end(), [level](const PetData& p) { return p.LevelRequired == level; });
+    const auto pet = std::find_if(pets.begin(), pets.end(),
+                                  [level](const PetData& p) { return p.LevelRequired == level; });
     if (pet == pets.end()) return false;
     const std::string key = Utils::Format("IsShowNewPet_{0}", pet->Index);
     if (UserData::CheckUniqueKey(key)) return false;

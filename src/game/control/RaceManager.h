@@ -93,9 +93,12 @@ public:
     void EnableCamera(bool isEnable) override;
     // True when every racer has its forms set up (true with no racers).
     bool CheckIsReady() const;
-    AudioClipPtr GetDefaultAudio(Configs::SPEED_TYPE speed) const override { return _terrainAudioData.GetAudio(speed); }
+    AudioClipPtr GetDefaultAudio(Configs::SPEED_TYPE speed) const override {
+        return _terrainAudioData.GetAudio(speed);
+    }
     float FormBoost(int slot) const override {
-        return slot >= 0 && slot < static_cast<int>(BoostValue.size()) ? BoostValue[static_cast<size_t>(slot)] : 1.0f;
+        return slot >= 0 && slot < static_cast<int>(BoostValue.size()) ? BoostValue[static_cast<size_t>(slot)]
+                                                                       : 1.0f;
     }
     // The bots' pacing: the chance of an instant reaction, and the factor on
     // their reaction delay by the race clock.

@@ -23,12 +23,15 @@ bool ParseName(const std::string& name, E& out, const char* const (&names)[N]) {
 
 const char* const kAnimalNames[] = {"MONKEY", "HORSE",  "FISH",     "ELEPHANT", "CHEETAH",
                                     "EAGLE",  "RABBIT", "SQUIRREL", "WOLF",     "CAMEL"};
-const char* const kSpeedNames[] = {"NONE", "LAND", "WATER", "SNOW", "SAND", "WOOD", "CLIMB", "CLIFF", "SLOPE"};
+const char* const kSpeedNames[] = {"NONE", "LAND",  "WATER", "SNOW", "SAND",
+                                   "WOOD", "CLIMB", "CLIFF", "SLOPE"};
 const char* const kAnimNames[] = {"IDLE", "RUN", "CELEBRATION", "CLIMB", "SWIM", "SLIDE", "FLY"};
 const char* const kSceneNames[] = {"LOAD", "MAIN", "ZOO"};
-const char* const kSoundNames[] = {"START",       "WIN",      "SPIN",   "CLICK_ANIMAL",     "CONFETI",    "CLICK_BOOST",
-                                   "LEVEL_UP",    "BUTTON",   "OBSTACLE_BLOCK", "OBSTACLE_DESTROY", "BUTTON_FEED"};
-const char* const kEventNames[] = {"WIN", "RESET", "COIN_CHANGED", "AUDIO_CHANGED", "PET_TIME_CHANGED", "PET_CHANGED"};
+const char* const kSoundNames[] = {"START",       "WIN",      "SPIN",   "CLICK_ANIMAL",   "CONFETI",
+                                   "CLICK_BOOST", "LEVEL_UP", "BUTTON", "OBSTACLE_BLOCK", "OBSTACLE_DESTROY",
+                                   "BUTTON_FEED"};
+const char* const kEventNames[] = {"WIN",        "RESET", "COIN_CHANGED", "AUDIO_CHANGED", "PET_TIME_CHANGED",
+                                   "PET_CHANGED"};
 const char* const kSettingNames[] = {"MUSIC", "SOUND", "VIBRATE"};
 const char* const kAirNames[] = {"FORWARD", "UP", "FALL"};
 static_assert(std::size(kAnimalNames) == ANIMAL_TYPE_COUNT);

@@ -44,7 +44,15 @@ enum class ANIMAL_TYPE : int32_t {
 };
 inline constexpr int ANIMAL_TYPE_COUNT = 10;
 
-enum class ANIM_STATE : int32_t { IDLE = 0, RUN = 1, CELEBRATION = 2, CLIMB = 3, SWIM = 4, SLIDE = 5, FLY = 6 };
+enum class ANIM_STATE : int32_t {
+    IDLE = 0,
+    RUN = 1,
+    CELEBRATION = 2,
+    CLIMB = 3,
+    SWIM = 4,
+    SLIDE = 5,
+    FLY = 6
+};
 
 enum class SOUND_INDEX : int32_t {
     START = 0,

@@ -5,12 +5,18 @@
 CallbackList* GameEventHub::ListFor(Configs::EVEN_TYPE eventType) {
     using Configs::EVEN_TYPE;
     switch (eventType) {
-        case EVEN_TYPE::WIN: return &OnPlayerWin;
-        case EVEN_TYPE::RESET: return &OnReset;
-        case EVEN_TYPE::COIN_CHANGED: return &OnCoinChanged;
-        case EVEN_TYPE::AUDIO_CHANGED: return &OnAudioChange;
-        case EVEN_TYPE::PET_TIME_CHANGED: return &OnPetTimeChange;
-        case EVEN_TYPE::PET_CHANGED: return &OnPetChange;
+        case EVEN_TYPE::WIN:
+            return &OnPlayerWin;
+        case EVEN_TYPE::RESET:
+            return &OnReset;
+        case EVEN_TYPE::COIN_CHANGED:
+            return &OnCoinChanged;
+        case EVEN_TYPE::AUDIO_CHANGED:
+            return &OnAudioChange;
+        case EVEN_TYPE::PET_TIME_CHANGED:
+            return &OnPetTimeChange;
+        case EVEN_TYPE::PET_CHANGED:
+            return &OnPetChange;
     }
     return nullptr;
 }

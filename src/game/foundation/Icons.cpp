@@ -49,7 +49,8 @@ std::string ReadRecipe(const Engine::ContentNode& node) {
     std::string recipe;
     if (node.IsArray()) {
         recipe = "shapes:";
-        for (const Engine::ContentNode& shape : node.Elements()) recipe.append(" ").append(shape.As<std::string>()).append(";");
+        for (const Engine::ContentNode& shape : node.Elements())
+            recipe.append(" ").append(shape.As<std::string>()).append(";");
     } else {
         recipe = node.As<std::string>();
     }
@@ -65,7 +66,8 @@ std::string Recipe(const std::string& name) {
     auto it = set.recipes.find(name);
     if (it != set.recipes.end()) return it->second;
     static std::set<std::string> reported;
-    if (reported.insert(name).second) Engine::Log::Error("Icons: no icon \"" + name + "\" in " + CONTENT_PATH);
+    if (reported.insert(name).second)
+        Engine::Log::Error("Icons: no icon \"" + name + "\" in " + CONTENT_PATH);
     return "";
 }
 
@@ -73,7 +75,8 @@ Engine::SpritePtr Sprite(const std::string& name, glm::vec2 pixels) {
     const std::string recipe = Recipe(name);
     if (recipe.empty()) return nullptr;
     pixels = glm::max(glm::round(pixels), glm::vec2(8.0f));
-    const std::string key = name + "@" + std::to_string(static_cast<int>(pixels.x)) + "x" + std::to_string(static_cast<int>(pixels.y));
+    const std::string key = name + "@" + std::to_string(static_cast<int>(pixels.x)) + "x" +
+                            std::to_string(static_cast<int>(pixels.y));
     Engine::SpritePtr& sprite = Current().sprites[key];
     if (!sprite) {
         sprite = std::make_shared<Engine::Sprite>("Icon " + name, pixels);
@@ -82,7 +85,8 @@ Engine::SpritePtr Sprite(const std::string& name, glm::vec2 pixels) {
     return sprite;
 }
 
-Engine::Image* Add(Engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color, glm::vec2 position) {
+Engine::Image* Add(Engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color,
+                   glm::vec2 position) {
     Engine::GameObject* go = Engine::UiFactory::Rect(parent, "Icon_" + name, {0.5f, 0.5f}, position, size);
     Engine::Image* image = Engine::UiFactory::AddImage(go, color);
     image->sprite = Sprite(name, size);

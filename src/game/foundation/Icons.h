@@ -33,7 +33,7 @@ Engine::SpritePtr Sprite(const std::string& name, glm::vec2 pixels);
 // `position` from the parent's centre, tinted by `color` (icons drawn in
 // white take the tint; coloured ones are shown as drawn with white).
 // It never takes a tap: the button under it does.
-Engine::Image* Add(Engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color = glm::vec4(1.0f),
-                   glm::vec2 position = glm::vec2(0.0f));
+Engine::Image* Add(Engine::Transform* parent, const std::string& name, glm::vec2 size,
+                   glm::vec4 color = glm::vec4(1.0f), glm::vec2 position = glm::vec2(0.0f));
 
 }  // namespace Icons

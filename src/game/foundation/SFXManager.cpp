@@ -11,7 +11,8 @@
 
 const SFXManager::ClipPtr* SFXManager::Clip(Configs::SOUND_INDEX soundIndex) const {
     const auto index = static_cast<size_t>(soundIndex);
-    if (index < _listSound.size()) return _listSound[index] ? &_listSound[index] : nullptr;  // silent: told at load
+    if (index < _listSound.size())
+        return _listSound[index] ? &_listSound[index] : nullptr;  // silent: told at load
     // A scene without the sound table is a setup error; say which sound it missed.
     Engine::Log::ErrorOnce("SFXManager: no clip for sound " + Configs::ToString(soundIndex));
     return nullptr;

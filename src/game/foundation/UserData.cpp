@@ -23,7 +23,9 @@ void Emit(Configs::EVEN_TYPE type) {
 }
 }  // namespace
 
-int UserData::CurrentLevel() { return ReadStoredInt(Configs::CURRENT_LEVEL, Configs::START_LEVEL, Configs::START_LEVEL, kMax); }
+int UserData::CurrentLevel() {
+    return ReadStoredInt(Configs::CURRENT_LEVEL, Configs::START_LEVEL, Configs::START_LEVEL, kMax);
+}
 void UserData::SetCurrentLevel(int value) { PlayerPrefs::SetInt(Configs::CURRENT_LEVEL, value); }
 
 int UserData::Coin() { return ReadStoredInt(Configs::COIN, 0, 0, kMax); }
@@ -49,7 +51,9 @@ int UserData::UniqueStartedLevel() { return ReadStoredInt(Configs::UNIQUE_STARTE
 void UserData::SetUniqueStartedLevel(int value) { PlayerPrefs::SetInt(Configs::UNIQUE_STARTED_LEVEL, value); }
 
 int UserData::UniqueCompletedLevel() { return ReadStoredInt(Configs::UNIQUE_COMPLETED_LEVEL, 0, 0, kMax); }
-void UserData::SetUniqueCompletedLevel(int value) { PlayerPrefs::SetInt(Configs::UNIQUE_COMPLETED_LEVEL, value); }
+void UserData::SetUniqueCompletedLevel(int value) {
+    PlayerPrefs::SetInt(Configs::UNIQUE_COMPLETED_LEVEL, value);
+}
 
 int UserData::LastRateLevel() { return ReadStoredInt(Configs::LAST_RATE_LEVEL, 0, 0, kMax); }
 void UserData::SetLastRateLevel(int value) { PlayerPrefs::SetInt(Configs::LAST_RATE_LEVEL, value); }
@@ -79,8 +83,9 @@ int UserData::ReadStoredInt(const std::string& key, int defaultValue, int min, i
     }
     if (value >= min && value <= max) return value;
     const int healed = std::clamp(value, min, max);
-    Engine::Log::Warning("saved \"" + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(min) +
-                         " to " + std::to_string(max) + "; it is set to " + std::to_string(healed));
+    Engine::Log::Warning("saved \"" + key + "\" holds " + std::to_string(value) + ", outside " +
+                         std::to_string(min) + " to " + std::to_string(max) + "; it is set to " +
+                         std::to_string(healed));
     store.SetInt(key, healed);
     return healed;
 }

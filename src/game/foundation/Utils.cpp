@@ -52,13 +52,20 @@ std::string Utils::FormatNumber(int64_t num) {
 std::string Utils::GetAnimKey(Configs::ANIM_STATE state) {
     using Configs::ANIM_STATE;
     switch (state) {
-        case ANIM_STATE::RUN: return "Run";
-        case ANIM_STATE::CELEBRATION: return "Celeb";
-        case ANIM_STATE::CLIMB: return "Climb";
-        case ANIM_STATE::SWIM: return "Swim";
-        case ANIM_STATE::SLIDE: return "Slide";
-        case ANIM_STATE::FLY: return "Fly";
-        default: return "Idle";
+        case ANIM_STATE::RUN:
+            return "Run";
+        case ANIM_STATE::CELEBRATION:
+            return "Celeb";
+        case ANIM_STATE::CLIMB:
+            return "Climb";
+        case ANIM_STATE::SWIM:
+            return "Swim";
+        case ANIM_STATE::SLIDE:
+            return "Slide";
+        case ANIM_STATE::FLY:
+            return "Fly";
+        default:
+            return "Idle";
     }
 }
 
@@ -77,7 +84,8 @@ std::string Utils::GetMapId(int index) {
 int Utils::GetAnimalLevel(Configs::ANIMAL_TYPE type) {
     // A negative value can only come from a damaged store and heals to 0; a
     // level above the table's last reads as the last, as the zoo stores it.
-    const int stored = UserData::ReadStoredInt(Format("Level_{0}", type), 0, 0, std::numeric_limits<int>::max());
+    const int stored =
+        UserData::ReadStoredInt(Format("Level_{0}", type), 0, 0, std::numeric_limits<int>::max());
     return std::min(stored, static_cast<int>(Configs::UPGRADE_STATS.size()) - 1);
 }
 

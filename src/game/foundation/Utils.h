@@ -38,7 +38,9 @@ public:
     static std::string Format(const std::string& pattern, Configs::ANIMAL_TYPE type) {
         return Format(pattern, Configs::ToString(type));
     }
-    static std::string Format(const std::string& pattern, int value) { return Format(pattern, std::to_string(value)); }
+    static std::string Format(const std::string& pattern, int value) {
+        return Format(pattern, std::to_string(value));
+    }
 
     // In-place shuffle: each element i swaps with one picked from i..count-1.
     template <class T>

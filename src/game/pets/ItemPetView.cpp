@@ -104,7 +104,8 @@ void ItemPetView::OnClickItem() {
     if (UserData::CurrentPet() == _data.Index) return;
     if (auto* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::BUTTON, 1.0f);
     if (_isLock) {
-        if (auto* host = UIManager::Instance()) host->ShowToast(Utils::Format("关卡{0}解锁", _data.LevelRequired));
+        if (auto* host = UIManager::Instance())
+            host->ShowToast(Utils::Format("关卡{0}解锁", _data.LevelRequired));
         return;
     }
     if (Engine::PlayerPrefs::GetInt(UsedKey(_data.Index)) == 1) {
@@ -127,7 +128,8 @@ void ItemPetView::OnClickItem() {
 void ItemPetView::SelectItem() {
     UserData::SetCurrentPet(_data.Index);
     if (ItemPetView* previous = CurrentItem.Get()) previous->CheckState();
-    if (PetTimeController* timer = Timer()) timer->SetPetTime(QuillmoorSDK::QM_Data::GetIntData("pet_time_config"));
+    if (PetTimeController* timer = Timer())
+        timer->SetPetTime(QuillmoorSDK::QM_Data::GetIntData("pet_time_config"));
     CheckState();
 }
 

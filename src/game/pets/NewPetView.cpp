@@ -44,7 +44,8 @@ void NewPetView::SetInfo(const PetData& data, bool isEnableInter) {
             .SetTarget(spun)
             .SetLink(model);
     } else {
-        Engine::Log::Error("NewPetView: no model for pet " + std::to_string(data.Index) + " \"" + data.Name + "\"");
+        Engine::Log::Error("NewPetView: no model for pet " + std::to_string(data.Index) + " \"" + data.Name +
+                           "\"");
     }
     if (auto* name = _textName.Get()) name->text = data.Name;
     if (auto* confeti = _confeti.Get()) {
@@ -61,7 +62,8 @@ void NewPetView::OnClickUseNow() {
     UserData::SetCurrentPet(_data.Index);
     Engine::PlayerPrefs::SetInt(Utils::Format("PetUsed_{0}", _data.Index), 1);
     QuillmoorSDK::SDKManager::AddTrackingEvent(Utils::Format("Use_spirit_now_{0}", _data.Index));
-    if (auto* timer = PetTimeController::Instance()) timer->SetPetTime(QuillmoorSDK::QM_Data::GetIntData("pet_time_config"));
+    if (auto* timer = PetTimeController::Instance())
+        timer->SetPetTime(QuillmoorSDK::QM_Data::GetIntData("pet_time_config"));
     OnClose();
 }
 

@@ -33,7 +33,8 @@ Engine::Transform* BuildPetStage(GameObject* stand) {
     GameObject* lensObject = GameObject::Create("PetLens", stage->transform());
     const glm::vec3 eye{0.0f, 0.62f, 1.55f}, focus{0.0f, 0.26f, 0.0f};
     lensObject->transform()->SetLocalPosition(eye);
-    lensObject->transform()->SetLocalRotation(glm::quatLookAtLH(glm::normalize(focus - eye), glm::vec3(0, 1, 0)));
+    lensObject->transform()->SetLocalRotation(
+        glm::quatLookAtLH(glm::normalize(focus - eye), glm::vec3(0, 1, 0)));
     auto* lens = lensObject->AddComponent<Engine::Camera>();
     lens->SetEnabled(false);  // never the main camera
     lens->fieldOfView = 30.0f;
@@ -42,7 +43,8 @@ Engine::Transform* BuildPetStage(GameObject* stand) {
     lens->backgroundColor = glm::vec4(0.0f);
     GameObject* modelParent = GameObject::Create("ModelParent", stage->transform());
 
-    GameObject* pictureObject = Rect(stand->transform(), "PetPicture", {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 400.0f});
+    GameObject* pictureObject =
+        Rect(stand->transform(), "PetPicture", {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 400.0f});
     auto* picture = pictureObject->AddComponent<Engine::ObjectImage>();
     picture->lens = lens;
     picture->subject = modelParent;
@@ -62,13 +64,15 @@ void BuildNewPetView(GameObject& root) {
     Title(p, "NEW SPIRIT ANIMAL!", -90.0f, 68);
 
     GameObject* confeti = Rect(p, "Confeti", {0.5f, 1.0f}, {0.0f, -230.0f}, {840.0f, 120.0f});
-    AddImage(confeti, WHITE, "vstripes(#ff5e5b, #ffd23f, #4cc35a, #5fb8e8, #b48be8, r=24)")->raycastTarget = false;
+    AddImage(confeti, WHITE, "vstripes(#ff5e5b, #ffd23f, #4cc35a, #5fb8e8, #b48be8, r=24)")->raycastTarget =
+        false;
     view->_confeti = confeti;
 
     GameObject* stand = Rect(p, "Stand", {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
     AddImage(stand, Rgb(0xf2e3c8), "circle")->raycastTarget = false;
     view->_modelParent = BuildPetStage(stand);
-    view->_textName = AddText(Rect(p, "PetName", {0.5f, 0.5f}, {0.0f, -200.0f}, {800.0f, 100.0f}), "", 60, TITLE);
+    view->_textName =
+        AddText(Rect(p, "PetName", {0.5f, 0.5f}, {0.0f, -200.0f}, {800.0f, 100.0f}), "", 60, TITLE);
     AddText(Rect(p, "Bonus", {0.5f, 0.5f}, {0.0f, -290.0f}, {800.0f, 80.0f}), "+5% SPEED", 48, BODY);
 
     // Indices run from 1 without gaps (the list checks it), so entry Index - 1 is the pet's.

@@ -63,12 +63,12 @@ void Register() {
     auto pets = PetDataSO::Load();
     if (!pets) return;
     for (const PetData& pet : pets->Data()) {
-        Engine::Resources::RegisterPrefab(Utils::Format("Prefabs/Pets/Pet_{0}", pet.Index),
-                                          Engine::Prefab{"Pet_" + std::to_string(pet.Index),
-                                                         [look = LookOf(pet)](GameObject& root) {
-                                                             BuildModel(root, look);
-                                                             root.AddComponent<PetController>();
-                                                         }});
+        Engine::Resources::RegisterPrefab(
+            Utils::Format("Prefabs/Pets/Pet_{0}", pet.Index),
+            Engine::Prefab{"Pet_" + std::to_string(pet.Index), [look = LookOf(pet)](GameObject& root) {
+                               BuildModel(root, look);
+                               root.AddComponent<PetController>();
+                           }});
         if (pet.Preview)
             pet.Preview->draw = [model = ModelPrefab(pet)](Engine::Sprite& sprite) {
                 return FormPictures::RenderPrefab(sprite, model);

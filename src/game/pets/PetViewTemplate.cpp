@@ -41,30 +41,32 @@ void BuildRow(GameObject& root) {
     item->_imgPreview = AddImage(preview, WHITE);
     item->_imgPreview->preserveAspect = true;
     item->_imgPreview->raycastTarget = false;
-    GameObject* selected = Rect(preview->transform(), "Selected", {1.0f, 1.0f}, {-10.0f, -10.0f}, {56.0f, 56.0f});
+    GameObject* selected =
+        Rect(preview->transform(), "Selected", {1.0f, 1.0f}, {-10.0f, -10.0f}, {56.0f, 56.0f});
     AddImage(selected, GREEN, "circle")->raycastTarget = false;
     item->_icSelected = selected;
 
-    item->_txtName = AddText(Rect(root.transform(), "Name", {0.0f, 0.5f}, {390.0f, 35.0f}, {380.0f, 70.0f}), "", 48,
-                             TITLE, Engine::TextAnchor::MiddleLeft);
-    item->_textUnlock = AddText(Rect(root.transform(), "Unlock", {0.0f, 0.5f}, {390.0f, -40.0f}, {380.0f, 60.0f}), "",
-                                36, BODY, Engine::TextAnchor::MiddleLeft);
+    item->_txtName = AddText(Rect(root.transform(), "Name", {0.0f, 0.5f}, {390.0f, 35.0f}, {380.0f, 70.0f}),
+                             "", 48, TITLE, Engine::TextAnchor::MiddleLeft);
+    item->_textUnlock =
+        AddText(Rect(root.transform(), "Unlock", {0.0f, 0.5f}, {390.0f, -40.0f}, {380.0f, 60.0f}), "", 36,
+                BODY, Engine::TextAnchor::MiddleLeft);
 
     GameObject* lock = Rect(root.transform(), "Lock", {1.0f, 0.5f}, {-130.0f, 0.0f}, {110.0f, 110.0f});
     AddImage(lock, GREY, "rounded(24)")->raycastTarget = false;
     Icons::Add(lock->transform(), "lock", {72.0f, 72.0f});
     item->_icLock = lock;
 
-    Engine::Button* free = LabelButton(root.transform(), "BtnUseFree", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
-                                       GREEN, "FREE", 44);
+    Engine::Button* free = LabelButton(root.transform(), "BtnUseFree", {1.0f, 0.5f}, {-130.0f, 0.0f},
+                                       {210.0f, 110.0f}, GREEN, "FREE", 44);
     free->onClick.Add(click);
     item->_btnUseFree = free->gameObject();
-    Engine::Button* ad = IconLabelButton(root.transform(), "BtnUseAd", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 110.0f},
-                                         ORANGE, "video", "USE", 44);
+    Engine::Button* ad = IconLabelButton(root.transform(), "BtnUseAd", {1.0f, 0.5f}, {-130.0f, 0.0f},
+                                         {210.0f, 110.0f}, ORANGE, "video", "USE", 44);
     ad->onClick.Add(click);
     item->_btnUseAd = ad->gameObject();
-    item->_textTime = AddText(Rect(root.transform(), "Time", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 90.0f}), "00:00",
-                              52, GREEN);
+    item->_textTime = AddText(Rect(root.transform(), "Time", {1.0f, 0.5f}, {-130.0f, 0.0f}, {210.0f, 90.0f}),
+                              "00:00", 52, GREEN);
 }
 
 }  // namespace
@@ -76,8 +78,8 @@ void BuildPetView(GameObject& root) {
     GameObject* panel = PopupTemplates::MakeFrame(root, view, {940.0f, 1500.0f});
     Engine::Transform* p = panel->transform();
     Title(p, "SPIRIT ANIMALS");
-    AddText(Rect(p, "Hint", {0.5f, 1.0f}, {0.0f, -180.0f}, {860.0f, 70.0f}), "+5% speed while a spirit animal runs with you",
-            36, BODY);
+    AddText(Rect(p, "Hint", {0.5f, 1.0f}, {0.0f, -180.0f}, {860.0f, 70.0f}),
+            "+5% speed while a spirit animal runs with you", 36, BODY);
 
     GameObject* viewport = Rect(p, "Viewport", {0.5f, 0.5f}, {0.0f, -90.0f}, {880.0f, 1180.0f});
     viewport->AddComponent<Engine::RectMask2D>();
@@ -88,8 +90,9 @@ void BuildPetView(GameObject& root) {
 
     view->_data = PetDataSO::Load();
     const int rows = view->_data ? static_cast<int>(view->_data->Data().size()) : 0;
-    GameObject* content = Rect(viewport->transform(), "Content", {0.5f, 1.0f}, {0.0f, 0.0f},
-                               {ROW_SIZE.x, static_cast<float>(rows) * (ROW_SIZE.y + ROW_SPACING) + ROW_SPACING});
+    GameObject* content =
+        Rect(viewport->transform(), "Content", {0.5f, 1.0f}, {0.0f, 0.0f},
+             {ROW_SIZE.x, static_cast<float>(rows) * (ROW_SIZE.y + ROW_SPACING) + ROW_SPACING});
     auto* contentRect = static_cast<Engine::RectTransform*>(content->transform());
     contentRect->SetPivot({0.5f, 1.0f});
     contentRect->SetAnchoredPosition({0.0f, 0.0f});

@@ -21,14 +21,22 @@ struct AudioData {
     // kinds have no sound of their own. The transition clip is read directly.
     AudioClipPtr GetAudio(Configs::SPEED_TYPE speed) const {
         switch (speed) {
-            case Configs::SPEED_TYPE::NONE: return Air;
-            case Configs::SPEED_TYPE::LAND: return Land;
-            case Configs::SPEED_TYPE::WATER: return Water;
-            case Configs::SPEED_TYPE::SNOW: return Snow;
-            case Configs::SPEED_TYPE::SAND: return Sand;
-            case Configs::SPEED_TYPE::WOOD: return Wood;
-            case Configs::SPEED_TYPE::CLIMB: return Climb;
-            default: return nullptr;
+            case Configs::SPEED_TYPE::NONE:
+                return Air;
+            case Configs::SPEED_TYPE::LAND:
+                return Land;
+            case Configs::SPEED_TYPE::WATER:
+                return Water;
+            case Configs::SPEED_TYPE::SNOW:
+                return Snow;
+            case Configs::SPEED_TYPE::SAND:
+                return Sand;
+            case Configs::SPEED_TYPE::WOOD:
+                return Wood;
+            case Configs::SPEED_TYPE::CLIMB:
+                return Climb;
+            default:
+                return nullptr;
         }
     }
 };

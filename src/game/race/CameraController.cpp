@@ -6,8 +6,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/CinemachineBrain.h"
 #include "engine/anim/CinemachineVirtualCamera.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 void CameraController::Awake() {
     Singleton::Awake();
@@ -93,7 +93,7 @@ CameraController* CameraController::CreateRig(Engine::GameObject* camera) {
     // Looks ahead, where the next surface comes from, and keeps the racers in
     // the middle band of the screen, above the buttons at the bottom.
     follow->trackedObjectOffset = {0.0f, 0.3f, 2.0f};
-    follow->damping = {0.4f, 0.8f, 0.25f};             // seconds; height changes are smoothed most
+    follow->damping = {0.4f, 0.8f, 0.25f};  // seconds; height changes are smoothed most
     follow->fieldOfView = 55.0f;
     // All three lanes stay on a tall phone: racers level with the player keep
     // their bodies inside the screen (tags are kept in by NameTagPlacer).

@@ -17,22 +17,24 @@
 template <>
 struct Engine::ContentReader<Configs::ANIMAL_TYPE> {
     static Configs::ANIMAL_TYPE Read(const ContentNode& node) {
-        return node.AsEnum<Configs::ANIMAL_TYPE>([](std::string_view name) -> std::optional<Configs::ANIMAL_TYPE> {
-            Configs::ANIMAL_TYPE value;
-            if (Configs::TryParse(std::string(name), value)) return value;
-            return std::nullopt;
-        });
+        return node.AsEnum<Configs::ANIMAL_TYPE>(
+            [](std::string_view name) -> std::optional<Configs::ANIMAL_TYPE> {
+                Configs::ANIMAL_TYPE value;
+                if (Configs::TryParse(std::string(name), value)) return value;
+                return std::nullopt;
+            });
     }
 };
 
 template <>
 struct Engine::ContentReader<Configs::SPEED_TYPE> {
     static Configs::SPEED_TYPE Read(const ContentNode& node) {
-        return node.AsEnum<Configs::SPEED_TYPE>([](std::string_view name) -> std::optional<Configs::SPEED_TYPE> {
-            Configs::SPEED_TYPE value;
-            if (Configs::TryParse(std::string(name), value)) return value;
-            return std::nullopt;
-        });
+        return node.AsEnum<Configs::SPEED_TYPE>(
+            [](std::string_view name) -> std::optional<Configs::SPEED_TYPE> {
+                Configs::SPEED_TYPE value;
+                if (Configs::TryParse(std::string(name), value)) return value;
+                return std::nullopt;
+            });
     }
 };
 
@@ -55,7 +57,7 @@ inline glm::vec4 ReadColor(const Engine::ContentNode& node) {
         int v = 0;
         for (size_t i = at; i < at + 2; ++i) {
             const char c = text[i];
-            const int d = c >= '0' && c <= '9' ? c - '0'
+            const int d = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
@@ -69,8 +71,8 @@ inline glm::vec4 ReadColor(const Engine::ContentNode& node) {
     return {hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f};
 }
 
-// A clip named by the string at `node`, synthesised from its recipe. One whose recipe is missing or broken (reported once,
-// naming its file, by AudioClips) is null: that place stays silent.
+// A clip named by the string at `node`, synthesised from its recipe. One whose recipe is missing or broken
+// (reported once, naming its file, by AudioClips) is null: that place stays silent.
 inline Engine::AudioClipPtr ReadClip(const Engine::ContentNode& node) {
     return Engine::AudioClips::Get(node.ExpectString("clip name"));
 }

@@ -55,7 +55,9 @@ void FormAnimation::LateUpdate() {
         t->SetLocalRotation(turn * part.restRotation);
     }
     if (Engine::Transform* body = _body.Get()) {
-        const float hop = cheering ? 0.15f * std::abs(wave) : running && _style == "hop" ? 0.08f * std::abs(wave) : 0.0f;
+        const float hop = cheering                     ? 0.15f * std::abs(wave)
+                          : running && _style == "hop" ? 0.08f * std::abs(wave)
+                                                       : 0.0f;
         const float breath = state == "Idle" ? 0.015f * wave : 0.0f;
         body->SetLocalPosition({0.0f, hop, 0.0f});
         body->SetLocalScale({1.0f, 1.0f + breath, 1.0f});

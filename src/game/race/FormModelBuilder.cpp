@@ -49,8 +49,8 @@ std::shared_ptr<Engine::AnimatorController> FormController() {
         const std::string idle = Utils::GetAnimKey(ANIM_STATE::IDLE);
         c->AddBool(idle, true);
         c->AddState(idle);
-        for (ANIM_STATE state : {ANIM_STATE::RUN, ANIM_STATE::CELEBRATION, ANIM_STATE::CLIMB, ANIM_STATE::SWIM,
-                                 ANIM_STATE::SLIDE, ANIM_STATE::FLY})
+        for (ANIM_STATE state : {ANIM_STATE::RUN, ANIM_STATE::CELEBRATION, ANIM_STATE::CLIMB,
+                                 ANIM_STATE::SWIM, ANIM_STATE::SLIDE, ANIM_STATE::FLY})
             c->AddBoolState(Utils::GetAnimKey(state), state == ANIM_STATE::RUN ? 0.5f : 1.0f);
         return c;
     }();
@@ -69,8 +69,8 @@ ModelBase* AddVariant(GameObject& root, const std::string& variant) {
 }
 
 ModelPart ReadPart(const Engine::ContentNode& node) {
-    RaceContent::ExpectOnly(node,
-                            {"name", "shape", "position", "scale", "rotation", "color", "motion", "points", "mirror", "on"});
+    RaceContent::ExpectOnly(node, {"name", "shape", "position", "scale", "rotation", "color", "motion",
+                                   "points", "mirror", "on"});
     ModelPart part;
     part.name = node.Get<std::string>("name");
     const Engine::ContentNode shape = node["shape"];
@@ -87,7 +87,8 @@ ModelPart ReadPart(const Engine::ContentNode& node) {
         }
         part.loft = std::make_shared<const Engine::Mesh>(Engine::Mesh::Loft(path));
     } else {
-        auto found = std::find_if(Shapes().begin(), Shapes().end(), [&](const auto& s) { return s.first == shapeName; });
+        auto found = std::find_if(Shapes().begin(), Shapes().end(),
+                                  [&](const auto& s) { return s.first == shapeName; });
         if (found == Shapes().end()) shape.Fail("unknown shape \"" + shapeName + "\"");
         part.shape = found->second;
         if (node.Has("points")) node["points"].Fail("only a loft has points");
@@ -104,7 +105,8 @@ ModelPart ReadPart(const Engine::ContentNode& node) {
         part.motion = motion->ExpectString();
         if (std::find(Motions().begin(), Motions().end(), part.motion) == Motions().end())
             motion->Fail("unknown motion \"" + part.motion + "\"");
-        if (part.motion == "shape" && part.loft) motion->Fail("the glide blend shape needs a primitive, not a loft");
+        if (part.motion == "shape" && part.loft)
+            motion->Fail("the glide blend shape needs a primitive, not a loft");
     }
     return part;
 }
@@ -121,7 +123,8 @@ ModelPart Mirrored(const ModelPart& part) {
         Engine::Mesh mesh = *part.loft;
         for (glm::vec3& p : mesh.positions) p.x = -p.x;
         for (glm::vec3& n : mesh.normals) n.x = -n.x;
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
         mesh.RecalculateBounds();
         m.loft = std::make_shared<const Engine::Mesh>(std::move(mesh));
     }
@@ -142,14 +145,16 @@ std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts) {
             const std::string& name = on->ExpectString();
             for (int i = static_cast<int>(read.size()) - 1; i >= 0 && part.on < 0; --i)
                 if (read[static_cast<size_t>(i)].name == name) part.on = i;
-            if (part.on < 0) on->Fail("a part rides on a part before it; there is no \"" + name + "\" before");
+            if (part.on < 0)
+                on->Fail("a part rides on a part before it; there is no \"" + name + "\" before");
         }
         read.push_back(part);
         mirrorOf.push_back(-1);
         if (p.Optional<bool>("mirror", false)) {
             ModelPart mirror = Mirrored(part);
             // The other ear rides on the head; the other hoof on the other leg.
-            if (part.on >= 0 && mirrorOf[static_cast<size_t>(part.on)] >= 0) mirror.on = mirrorOf[static_cast<size_t>(part.on)];
+            if (part.on >= 0 && mirrorOf[static_cast<size_t>(part.on)] >= 0)
+                mirror.on = mirrorOf[static_cast<size_t>(part.on)];
             mirrorOf.back() = static_cast<int>(read.size());
             read.push_back(std::move(mirror));
             mirrorOf.push_back(-1);
@@ -166,7 +171,8 @@ const std::vector<std::string>& ModelDescription::Variants() {
 }
 
 ModelDescription ModelDescription::Read(const Engine::ContentNode& root) {
-    RaceContent::ExpectOnly(root, {"variant", "stats", "ignoreCollision", "animation", "sensor", "bodyColor", "parts"});
+    RaceContent::ExpectOnly(
+        root, {"variant", "stats", "ignoreCollision", "animation", "sensor", "bodyColor", "parts"});
     ModelDescription d;
     const Engine::ContentNode variant = root["variant"];
     d.variant = variant.ExpectString();
@@ -193,14 +199,14 @@ ModelDescription ModelDescription::Read(const Engine::ContentNode& root) {
     return d;
 }
 
-Engine::Prefab FormModelBuilder::MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats) {
-    return Engine::Prefab{std::move(name),
-                          [description = std::move(description), stats = std::move(stats)](GameObject& root) {
-                              Fill(root, description, stats);
-                          }};
+Engine::Prefab FormModelBuilder::MakePrefab(std::string name, ModelDescription description,
+                                            ModelDataPtr stats) {
+    return Engine::Prefab{std::move(name), [description = std::move(description), stats = std::move(stats)](
+                                               GameObject& root) { Fill(root, description, stats); }};
 }
 
-void FormModelBuilder::Fill(GameObject& root, const ModelDescription& description, const ModelDataPtr& stats) {
+void FormModelBuilder::Fill(GameObject& root, const ModelDescription& description,
+                            const ModelDataPtr& stats) {
     ModelBase* model = AddVariant(root, description.variant);
     model->_modelStats = stats;
     model->_isIgnoreCollisionBehavior = description.ignoreCollision;
@@ -237,7 +243,8 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
         const ModelPart& part = description.parts[i];
         Engine::MeshRenderer* renderer = built[i].renderer;
         if (!part.motion.empty() && part.motion != "shape")
-            motion->_parts.push_back({built[i].joint, part.motion, part.position, built[i].joint->localRotation()});
+            motion->_parts.push_back(
+                {built[i].joint, part.motion, part.position, built[i].joint->localRotation()});
         if (part.isBody) {
             if (!model->_mesh)
                 model->_mesh = renderer;
@@ -251,7 +258,8 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
     link->_source = model->_mesh;
 }
 
-std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject& parent, const std::vector<ModelPart>& parts,
+std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject& parent,
+                                                                      const std::vector<ModelPart>& parts,
                                                                       const Engine::MaterialPtr& body) {
     std::vector<bool> carries(parts.size(), false);
     for (const ModelPart& part : parts)
@@ -281,7 +289,8 @@ std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject
         if (part.loft)
             renderer->mesh = part.loft;
         else
-            renderer->SetPrimitive(part.shape, part.motion == "shape" ? Engine::MorphTarget::Flatten : Engine::MorphTarget::None);
+            renderer->SetPrimitive(part.shape, part.motion == "shape" ? Engine::MorphTarget::Flatten
+                                                                      : Engine::MorphTarget::None);
         if (part.isBody) {
             renderer->sharedMaterial = body;
         } else {

@@ -21,14 +21,15 @@ class Transform;
 struct ModelPart {
     std::string name;
     Engine::PrimitiveType shape = Engine::PrimitiveType::Cube;
-    std::shared_ptr<const Engine::Mesh> loft;  // the part's own tube ("loft"), shared by every copy; else null
+    std::shared_ptr<const Engine::Mesh>
+        loft;  // the part's own tube ("loft"), shared by every copy; else null
     glm::vec3 position{0.0f};
     glm::vec3 scale{1.0f};     // the primitive's local scale; primitives are unit sized
     glm::vec3 rotation{0.0f};  // Euler degrees
     bool isBody = false;       // coloured by the skin's material for the zoo level
     glm::vec4 color{1.0f};     // fixed colour of the other parts
-    std::string motion;        // what the part does in the animation style: legA, legB, wing, tail, head, shape
-    int on = -1;               // the earlier part it rides on ("on": eyes on the head, a tail tip on the tail); -1: none
+    std::string motion;  // what the part does in the animation style: legA, legB, wing, tail, head, shape
+    int on = -1;  // the earlier part it rides on ("on": eyes on the head, a tail tip on the tail); -1: none
 };
 
 // Reads a model's "parts" array: primitives and lofts, a part with
@@ -39,12 +40,12 @@ std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts);
 // How one form looks and behaves as a model: which variant drives it, its
 // statistics, its parts and its animation style. Read from "Models/<NAME>".
 struct ModelDescription {
-    std::string variant;        // base, fish, tralalelo, eagle, squirrel, gusinni, human, ballerina
-    std::string stats;          // resource path of the statistics, "ModelData/HORSE"
+    std::string variant;           // base, fish, tralalelo, eagle, squirrel, gusinni, human, ballerina
+    std::string stats;             // resource path of the statistics, "ModelData/HORSE"
     bool ignoreCollision = false;  // the flier steers itself over every surface
-    std::string animation;      // style name for the procedural animation
-    glm::vec3 sensor{0.0f};     // sensor point of the flier and the gliders, model space
-    glm::vec4 bodyColor{1.0f};  // the body's own colour until a skin material replaces it
+    std::string animation;         // style name for the procedural animation
+    glm::vec3 sensor{0.0f};        // sensor point of the flier and the gliders, model space
+    glm::vec4 bodyColor{1.0f};     // the body's own colour until a skin material replaces it
     std::vector<ModelPart> parts;
 
     static const std::vector<std::string>& Variants();
@@ -62,7 +63,8 @@ public:
     static constexpr float OUTLINE = 0.011f;
 
     static Engine::Prefab MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats);
-    static void Fill(Engine::GameObject& root, const ModelDescription& description, const ModelDataPtr& stats);
+    static void Fill(Engine::GameObject& root, const ModelDescription& description,
+                     const ModelDataPtr& stats);
     struct BuiltPart {
         Engine::Transform* joint;  // what the part's motion turns; the parts riding on it follow
         Engine::MeshRenderer* renderer;

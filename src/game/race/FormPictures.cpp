@@ -30,7 +30,8 @@ void CollectRenderers(Engine::GameObject& go, std::vector<Engine::MeshRenderer*>
 
 // Draws the form of `modelPath` in `body` (the skin's material), or as a
 // silhouette.
-std::function<bool(Engine::Sprite&)> FormDraw(std::string modelPath, Engine::MaterialPtr body, bool silhouette) {
+std::function<bool(Engine::Sprite&)> FormDraw(std::string modelPath, Engine::MaterialPtr body,
+                                              bool silhouette) {
     return [modelPath = std::move(modelPath), body = std::move(body), silhouette](Engine::Sprite& sprite) {
         const Engine::Prefab* prefab = Engine::Resources::LoadPrefab(modelPath);
         if (!prefab) return false;

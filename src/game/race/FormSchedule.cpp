@@ -56,7 +56,8 @@ FormSchedule::FormSchedule(const LevelTemplate& level, const std::vector<Schedul
         stretches.push_back({z, z + s.length, s.surface, std::max(0, BestSlot(forms, s.surface))});
         z += s.length;
     }
-    stretches.push_back({z, z + level.finish, SPEED_TYPE::LAND, std::max(0, BestSlot(forms, SPEED_TYPE::LAND))});
+    stretches.push_back(
+        {z, z + level.finish, SPEED_TYPE::LAND, std::max(0, BestSlot(forms, SPEED_TYPE::LAND))});
 
     _points.push_back({-std::numeric_limits<float>::infinity(), stretches.front().slot});
     for (size_t i = 1; i < stretches.size(); ++i) {
@@ -65,7 +66,8 @@ FormSchedule::FormSchedule(const LevelTemplate& level, const std::vector<Schedul
         if (next.surface == SPEED_TYPE::CLIMB) {
             // The stretch after the wall is its raised land.
             const int after = i + 1 < stretches.size() ? stretches[i + 1].slot : next.slot;
-            const glm::vec3 mark{0.0f, level.segments[i].height, next.z0 + LevelTemplate::TELEPORT_MARK_INSET};
+            const glm::vec3 mark{0.0f, level.segments[i].height,
+                                 next.z0 + LevelTemplate::TELEPORT_MARK_INSET};
             _walls.push_back({mark, after});
         }
         const bool usesGroundBefore = Headway(forms[static_cast<size_t>(next.slot)], before.surface) > 0.0f;
@@ -82,7 +84,8 @@ FormSchedule::FormSchedule(const LevelTemplate& level, const std::vector<Schedul
         }
         z += s.length;
     }
-    std::stable_sort(_points.begin(), _points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(_points.begin(), _points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 int FormSchedule::SlotAt(float z) const {
@@ -96,7 +99,8 @@ int FormSchedule::Steer(glm::vec3 position, glm::vec3 ahead, bool climbing) {
     // Nobody passes a wall's face on the way up: a prediction stops at it.
     for (const Wall& w : _walls) {
         const float face = w.mark.z - LevelTemplate::TELEPORT_MARK_INSET;
-        if (position.z < face && ahead.z > face) ahead.z = std::max(position.z, face - LevelTemplate::WALL_THICKNESS);
+        if (position.z < face && ahead.z > face)
+            ahead.z = std::max(position.z, face - LevelTemplate::WALL_THICKNESS);
     }
     int slot = SlotAt(ahead.z);
     if (_heldSlot >= 0 && ahead.z < _holdUntil) slot = _heldSlot;
@@ -104,8 +108,8 @@ int FormSchedule::Steer(glm::vec3 position, glm::vec3 ahead, bool climbing) {
         for (const Wall& w : _walls) {
             // A climber rises, held at the face, and not past the top it is heading for.
             const float y = std::clamp(ahead.y, position.y, std::max(position.y, w.mark.y));
-            if (glm::distance(glm::vec3(position.x, y, position.z), glm::vec3(position.x, w.mark.y, w.mark.z)) <=
-                WALL_TOP_REACH) {
+            if (glm::distance(glm::vec3(position.x, y, position.z),
+                              glm::vec3(position.x, w.mark.y, w.mark.z)) <= WALL_TOP_REACH) {
                 HoldOver(w);
                 slot = w.after;
             }
@@ -117,8 +121,7 @@ const FormSchedule::Wall* FormSchedule::ClimbingWall(glm::vec3 position) const {
     for (const Wall& w : _walls) {
         const float face = w.mark.z - LevelTemplate::TELEPORT_MARK_INSET;
         // A climber hangs at the face, a capsule radius in front of it.
-        if (position.z >= face - CLIMBER_REACH && position.z <= w.mark.z && position.y <= w.mark.y)
-            return &w;
+        if (position.z >= face - CLIMBER_REACH && position.z <= w.mark.z && position.y <= w.mark.y) return &w;
     }
     return nullptr;
 }

@@ -36,15 +36,24 @@ struct SurfaceLook {
 SurfaceLook LookOf(SPEED_TYPE surface) {
     using Engine::SurfacePattern;
     switch (surface) {
-        case SPEED_TYPE::LAND: return {{0.49f, 0.76f, 0.42f, 1.0f}, SurfacePattern::Lawn};
-        case SPEED_TYPE::WATER: return {{0.23f, 0.6f, 0.85f, 0.9f}, SurfacePattern::None};  // its swell is its pattern
-        case SPEED_TYPE::SNOW: return {{0.74f, 0.85f, 0.98f, 1.0f}, SurfacePattern::Speckles};
-        case SPEED_TYPE::SAND: return {{0.93f, 0.8f, 0.5f, 1.0f}, SurfacePattern::Ripples};
-        case SPEED_TYPE::WOOD: return {{0.66f, 0.45f, 0.24f, 1.0f}, SurfacePattern::Planks};
-        case SPEED_TYPE::CLIMB: return {{0.45f, 0.5f, 0.62f, 1.0f}, SurfacePattern::Holds};
-        case SPEED_TYPE::CLIFF: return {{0.52f, 0.46f, 0.42f, 1.0f}, SurfacePattern::Rock};
-        case SPEED_TYPE::SLOPE: return {{0.8f, 0.6f, 0.36f, 1.0f}, SurfacePattern::Chevrons};
-        default: return {{0.8f, 0.8f, 0.8f, 1.0f}, SurfacePattern::None};
+        case SPEED_TYPE::LAND:
+            return {{0.49f, 0.76f, 0.42f, 1.0f}, SurfacePattern::Lawn};
+        case SPEED_TYPE::WATER:
+            return {{0.23f, 0.6f, 0.85f, 0.9f}, SurfacePattern::None};  // its swell is its pattern
+        case SPEED_TYPE::SNOW:
+            return {{0.74f, 0.85f, 0.98f, 1.0f}, SurfacePattern::Speckles};
+        case SPEED_TYPE::SAND:
+            return {{0.93f, 0.8f, 0.5f, 1.0f}, SurfacePattern::Ripples};
+        case SPEED_TYPE::WOOD:
+            return {{0.66f, 0.45f, 0.24f, 1.0f}, SurfacePattern::Planks};
+        case SPEED_TYPE::CLIMB:
+            return {{0.45f, 0.5f, 0.62f, 1.0f}, SurfacePattern::Holds};
+        case SPEED_TYPE::CLIFF:
+            return {{0.52f, 0.46f, 0.42f, 1.0f}, SurfacePattern::Rock};
+        case SPEED_TYPE::SLOPE:
+            return {{0.8f, 0.6f, 0.36f, 1.0f}, SurfacePattern::Chevrons};
+        default:
+            return {{0.8f, 0.8f, 0.8f, 1.0f}, SurfacePattern::None};
     }
 }
 
@@ -57,8 +66,8 @@ std::string SegmentName(size_t index, SPEED_TYPE surface) {
 }
 
 // A drawn box in `parent`'s space; drawing only, no collision.
-Engine::MeshRenderer* Visual(GameObject* parent, const std::string& name, PrimitiveType shape, const glm::vec3& centre,
-                             const glm::vec3& size, const glm::vec4& color) {
+Engine::MeshRenderer* Visual(GameObject* parent, const std::string& name, PrimitiveType shape,
+                             const glm::vec3& centre, const glm::vec3& size, const glm::vec4& color) {
     GameObject* go = GameObject::Create(name, parent->transform());
     go->transform()->SetLocalPosition(centre);
     go->transform()->SetLocalScale(size);
@@ -68,7 +77,8 @@ Engine::MeshRenderer* Visual(GameObject* parent, const std::string& name, Primit
 }
 
 // A solid box on `go` with its drawing, which takes the surface's look.
-Engine::MeshRenderer* SolidBox(GameObject* go, const glm::vec3& centre, const glm::vec3& size, SPEED_TYPE surface) {
+Engine::MeshRenderer* SolidBox(GameObject* go, const glm::vec3& centre, const glm::vec3& size,
+                               SPEED_TYPE surface) {
     auto* box = go->AddComponent<Engine::BoxCollider>();
     box->SetSize(size);
     box->SetCenter(centre);
@@ -153,8 +163,8 @@ void AddSurfaceDetail(GameObject& segment, SPEED_TYPE surface, float length, flo
     for (float z = 1.0f; z < length - 0.5f; z += 1.7f, ++i) {
         const float x = ((i * 37) % 9 - 4) * (width / 9.0f);
         const float size = 0.25f + 0.1f * static_cast<float>((i * 13) % 4);
-        Engine::MeshRenderer* boulder =
-            Visual(&segment, "Rock", PrimitiveType::Sphere, {x, size * 0.3f, z}, {size, size * 0.7f, size}, rock);
+        Engine::MeshRenderer* boulder = Visual(&segment, "Rock", PrimitiveType::Sphere, {x, size * 0.3f, z},
+                                               {size, size * 0.7f, size}, rock);
         boulder->material()->SetPattern(Engine::SurfacePattern::Rock);
     }
 }
@@ -180,7 +190,8 @@ void AddSlopeSign(GameObject& root, float z, float height, float width) {
     auto* board = sign->AddComponent<Engine::MeshRenderer>();
     board->Setup(PrimitiveType::Cube, {1.0f, 0.85f, 0.2f, 1.0f});
     auto* signSlope = sign->AddComponent<SignSlope>();
-    const glm::vec4 colors[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.75f, 1.0f}};
+    const glm::vec4 colors[] = {
+        {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.75f, 1.0f}};
     for (const glm::vec4& color : colors) {
         auto material = std::make_shared<Engine::Material>("SignSlope");
         material->SetColor("_Color", color);
@@ -201,15 +212,19 @@ void AddFinishLine(TerrainInfo& finish, float width) {
     auto* finishLine = line->AddComponent<FinishLine>();
 
     const glm::vec4 white{1.0f}, red{0.9f, 0.2f, 0.2f, 1.0f};
-    Visual(line, "PostL", PrimitiveType::Cylinder, {-width * 0.5f - 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f}, white);
-    Visual(line, "PostR", PrimitiveType::Cylinder, {width * 0.5f + 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f}, white);
+    Visual(line, "PostL", PrimitiveType::Cylinder, {-width * 0.5f - 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f},
+           white);
+    Visual(line, "PostR", PrimitiveType::Cylinder, {width * 0.5f + 0.2f, 1.5f, 0.0f}, {0.2f, 3.0f, 0.2f},
+           white);
     Visual(line, "Banner", PrimitiveType::Cube, {0.0f, 3.0f, 0.0f}, {width + 0.6f, 0.5f, 0.1f}, red);
     Visual(line, "Line", PrimitiveType::Cube, {0.0f, 0.01f, 0.15f}, {width, 0.02f, 0.3f}, white);
 
     GameObject* mascot = GameObject::Create("Mascot", line->transform());
     mascot->transform()->SetLocalPosition({width * 0.5f + 1.0f, 0.0f, 1.0f});
-    Visual(mascot, "Body", PrimitiveType::Capsule, {0.0f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.6f}, {1.0f, 0.6f, 0.2f, 1.0f});
-    Visual(mascot, "Head", PrimitiveType::Sphere, {0.0f, 1.2f, 0.0f}, glm::vec3(0.45f), {1.0f, 0.75f, 0.4f, 1.0f});
+    Visual(mascot, "Body", PrimitiveType::Capsule, {0.0f, 0.5f, 0.0f}, {0.6f, 1.0f, 0.6f},
+           {1.0f, 0.6f, 0.2f, 1.0f});
+    Visual(mascot, "Head", PrimitiveType::Sphere, {0.0f, 1.2f, 0.0f}, glm::vec3(0.45f),
+           {1.0f, 0.75f, 0.4f, 1.0f});
     auto* animator = mascot->AddComponent<Engine::Animator>();
     static const auto controller = [] {
         auto c = std::make_shared<Engine::AnimatorController>("Mascot");
@@ -236,7 +251,8 @@ GameObject* LevelBuilder::Build(const LevelTemplate& level, Engine::Transform* p
 
 Engine::Prefab LevelBuilder::MakePrefab(LevelTemplate level) {
     std::string name = level.name.empty() ? "Level" : level.name;
-    return Engine::Prefab{std::move(name), [level = std::move(level)](GameObject& root) { Fill(root, level); }};
+    return Engine::Prefab{std::move(name),
+                          [level = std::move(level)](GameObject& root) { Fill(root, level); }};
 }
 
 void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
@@ -282,8 +298,10 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             const float rise = s.height - height;
             const float run = std::hypot(s.length, rise);
             go->transform()->SetLocalPosition({0.0f, height, z});
-            go->transform()->SetLocalRotation(glm::angleAxis(-std::atan2(rise, s.length), glm::vec3(1, 0, 0)));
-            SolidBox(go, {0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f}, {width, SLOPE_THICKNESS, run}, s.surface);
+            go->transform()->SetLocalRotation(
+                glm::angleAxis(-std::atan2(rise, s.length), glm::vec3(1, 0, 0)));
+            SolidBox(go, {0.0f, -SLOPE_THICKNESS * 0.5f, run * 0.5f}, {width, SLOPE_THICKNESS, run},
+                     s.surface);
             AddTerrain(go, s.surface, s.length);
             AddSlopeSign(root, z, height, width);
         } else {
@@ -291,7 +309,8 @@ void LevelBuilder::Fill(GameObject& root, const LevelTemplate& level) {
             if (s.surface == SPEED_TYPE::WATER) AddAmbient(*terrain, "surface_water");
             AddSurfaceDetail(*terrain->gameObject(), s.surface, s.length, width);
             for (const ObstacleTemplate& o : s.obstacles)
-                for (float lane : LevelTemplate::LANES) AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
+                for (float lane : LevelTemplate::LANES)
+                    AddObstacle(*terrain->gameObject(), o, lane, obstacleIndex++);
         }
         z += s.length;
         height = s.height;

@@ -16,11 +16,13 @@ using Configs::SPEED_TYPE;
 // from the reader); a template built in code has none and names the level.
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
     const size_t colon = where.rfind(':');
-    const size_t lineColon = colon == std::string::npos || colon == 0 ? std::string::npos : where.rfind(':', colon - 1);
+    const size_t lineColon =
+        colon == std::string::npos || colon == 0 ? std::string::npos : where.rfind(':', colon - 1);
     if (lineColon != std::string::npos && lineColon > 0) {
         const int line = std::atoi(where.c_str() + lineColon + 1);
         const int column = std::atoi(where.c_str() + colon + 1);
-        if (line > 0 && column > 0) throw Engine::ContentError(where.substr(0, lineColon), line, column, what);
+        if (line > 0 && column > 0)
+            throw Engine::ContentError(where.substr(0, lineColon), line, column, what);
     }
     throw Engine::ContentError(where.empty() ? "level" : where, 0, 0, what);
 }
@@ -35,23 +37,28 @@ std::string Num(float v) {
 }  // namespace
 
 void LevelTemplate::Validate() const {
-    if (forms.empty() || forms.size() > 3) Fail(where, "a level offers 1 to 3 forms, not " + std::to_string(forms.size()));
+    if (forms.empty() || forms.size() > 3)
+        Fail(where, "a level offers 1 to 3 forms, not " + std::to_string(forms.size()));
     std::set<Configs::ANIMAL_TYPE> seen;
     for (auto animal : forms)
-        if (!seen.insert(animal).second) Fail(where, "form " + Configs::ToString(animal) + " is offered twice");
+        if (!seen.insert(animal).second)
+            Fail(where, "form " + Configs::ToString(animal) + " is offered twice");
     if (width < 3.0f) Fail(where, "width " + Num(width) + " leaves no room for three lanes (at least 3)");
     if (width > MAX_WIDTH) Fail(where, "width " + Num(width) + " is above " + Num(MAX_WIDTH));
     if (start < MIN_START || start > MAX_START)
-        Fail(where, "start pad " + Num(start) + " must be " + Num(MIN_START) + " to " + Num(MAX_START) + " long");
+        Fail(where,
+             "start pad " + Num(start) + " must be " + Num(MIN_START) + " to " + Num(MAX_START) + " long");
     if (finish < MIN_FINISH_LENGTH)
         Fail(where, "finish " + Num(finish) + " is shorter than " + Num(MIN_FINISH_LENGTH));
     if (finish > MAX_FINISH_LENGTH)
         Fail(where, "finish " + Num(finish) + " is longer than " + Num(MAX_FINISH_LENGTH));
     if (segments.empty()) Fail(where, "the track has no segments");
     if (segments.size() > MAX_SEGMENTS)
-        Fail(where, std::to_string(segments.size()) + " segments: a track has at most " + std::to_string(MAX_SEGMENTS));
+        Fail(where, std::to_string(segments.size()) + " segments: a track has at most " +
+                        std::to_string(MAX_SEGMENTS));
     if (FinishZ() + finish > MAX_TRACK_LENGTH)
-        Fail(where, "the track is " + Num(FinishZ() + finish) + " long; a race runs at most " + Num(MAX_TRACK_LENGTH));
+        Fail(where, "the track is " + Num(FinishZ() + finish) + " long; a race runs at most " +
+                        Num(MAX_TRACK_LENGTH));
 
     float previousHeight = 0.0f;
     SPEED_TYPE previous = SPEED_TYPE::LAND;
@@ -59,20 +66,23 @@ void LevelTemplate::Validate() const {
         const SegmentTemplate& s = segments[i];
         const SegmentTemplate* next = i + 1 < segments.size() ? &segments[i + 1] : nullptr;
         if (s.surface == SPEED_TYPE::NONE) Fail(s.where, "NONE is not a surface");
-        if (s.width != 0.0f && s.width < 3.0f) Fail(s.where, "width " + Num(s.width) + " leaves no room for three lanes");
+        if (s.width != 0.0f && s.width < 3.0f)
+            Fail(s.where, "width " + Num(s.width) + " leaves no room for three lanes");
         if (s.width > MAX_WIDTH) Fail(s.where, "width " + Num(s.width) + " is above " + Num(MAX_WIDTH));
         if (s.length > MAX_SEGMENT_LENGTH)
             Fail(s.where, "length " + Num(s.length) + " is above " + Num(MAX_SEGMENT_LENGTH));
         if (s.height < -MAX_HEIGHT || s.height > MAX_HEIGHT)
-            Fail(s.where, "height " + Num(s.height) + " must be " + Num(-MAX_HEIGHT) + " to " + Num(MAX_HEIGHT));
+            Fail(s.where,
+                 "height " + Num(s.height) + " must be " + Num(-MAX_HEIGHT) + " to " + Num(MAX_HEIGHT));
         if (s.obstacles.size() > MAX_OBSTACLES)
             Fail(s.where, std::to_string(s.obstacles.size()) + " obstacles: a segment holds at most " +
                               std::to_string(MAX_OBSTACLES));
         if (s.surface == SPEED_TYPE::CLIMB) {
-            if (s.length != 0.0f) Fail(s.where, "a CLIMB wall has no length: the land behind it carries the track");
+            if (s.length != 0.0f)
+                Fail(s.where, "a CLIMB wall has no length: the land behind it carries the track");
             if (s.height - previousHeight < MIN_WALL_HEIGHT)
-                Fail(s.where, "a wall must rise at least " + Num(MIN_WALL_HEIGHT) + " (from " + Num(previousHeight) +
-                                  " to " + Num(s.height) + ")");
+                Fail(s.where, "a wall must rise at least " + Num(MIN_WALL_HEIGHT) + " (from " +
+                                  Num(previousHeight) + " to " + Num(s.height) + ")");
             if (!next || next->surface != SPEED_TYPE::LAND || next->height != s.height ||
                 next->length < MIN_LANDING_LENGTH)
                 Fail(s.where, "a wall must be followed by a LAND section at its height (" + Num(s.height) +
@@ -98,7 +108,8 @@ void LevelTemplate::Validate() const {
                 Fail(o.where, "obstacle height " + Num(o.height) + " must be above 0 and at most " +
                                   Num(MAX_OBSTACLE_HEIGHT));
             if (o.suitable.empty()) Fail(o.where, "an obstacle needs at least one animal that gets past it");
-            if (o.debris < 1 || o.debris > 24) Fail(o.where, "debris " + std::to_string(o.debris) + " must be 1 to 24");
+            if (o.debris < 1 || o.debris > 24)
+                Fail(o.where, "debris " + std::to_string(o.debris) + " must be 1 to 24");
         }
         previous = s.surface;
         previousHeight = s.height;
@@ -144,7 +155,8 @@ SegmentTemplate ReadSegment(const Engine::ContentNode& node, float previousHeigh
                                               : node.GetFloat("length", -L, L);
     s.width = node.OptionalFloat("width", 0.0f, 0.0f, LevelTemplate::MAX_WIDTH);
     if (auto obstacles = node.Find("obstacles"))
-        for (const auto& o : obstacles->Elements(LevelTemplate::MAX_OBSTACLES)) s.obstacles.push_back(ReadObstacle(o));
+        for (const auto& o : obstacles->Elements(LevelTemplate::MAX_OBSTACLES))
+            s.obstacles.push_back(ReadObstacle(o));
     return s;
 }
 

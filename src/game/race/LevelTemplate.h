@@ -17,12 +17,12 @@ class ContentNode;
 // format. Heights are the Y of a segment's top surface in world units; lengths
 // and widths are world units too.
 struct ObstacleTemplate {
-    float at = 0.0f;                                  // distance from the segment's start
-    float height = 1.2f;                              // height above the segment's top
-    std::vector<Configs::ANIMAL_TYPE> suitable;       // animals that get past it, in preference order
-    int debris = 6;                                   // pieces it bursts into
-    bool sfx = true;                                  // the player hears the blocked sound
-    std::string where;                                // "file:line:col" of its description, for errors
+    float at = 0.0f;                             // distance from the segment's start
+    float height = 1.2f;                         // height above the segment's top
+    std::vector<Configs::ANIMAL_TYPE> suitable;  // animals that get past it, in preference order
+    int debris = 6;                              // pieces it bursts into
+    bool sfx = true;                             // the player hears the blocked sound
+    std::string where;                           // "file:line:col" of its description, for errors
 };
 
 struct SegmentTemplate {
@@ -52,7 +52,7 @@ struct LevelTemplate {
     static constexpr float MIN_FINISH_LENGTH = 3.0f;   // room to stop behind the line
     static constexpr float MAX_STEP_UP = 0.05f;        // a higher flat top needs a wall or a slope
     static constexpr float WALL_THICKNESS = 0.1f;      // the climbing face stands in front of the raised land
-    static constexpr float TELEPORT_MARK_INSET = 0.5f; // past the wall's edge, more than a capsule radius
+    static constexpr float TELEPORT_MARK_INSET = 0.5f;    // past the wall's edge, more than a capsule radius
     static constexpr float FINISH_TRIGGER_HEIGHT = 4.0f;  // the eagle hovers up to 1.75 above the ground
     static constexpr float FINISH_TRIGGER_DEPTH = 1.0f;
     // What a race can play, with room to author beyond today's maps (19
@@ -73,9 +73,9 @@ struct LevelTemplate {
     std::string name;
     std::vector<Configs::ANIMAL_TYPE> forms;  // offered forms in button order (1 to 3)
     float width = DEFAULT_WIDTH;
-    float start = 1.5f;                       // start pad length ahead of z = 0
+    float start = 1.5f;  // start pad length ahead of z = 0
     std::vector<SegmentTemplate> segments;
-    float finish = 8.0f;                      // length of the land segment that carries the finish line
+    float finish = 8.0f;  // length of the land segment that carries the finish line
     std::string where;
 
     // Reads a level file's root object, then validates it. Throws

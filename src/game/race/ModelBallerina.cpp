@@ -6,7 +6,8 @@ using Configs::ANIM_STATE;
 
 void ModelBallerina::CheckCustomAnimation() {
     if (!IsRacingAndUnfinished()) return;
-    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::SNOW ? ANIM_STATE::SLIDE : ANIM_STATE::RUN);
+    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::SNOW ? ANIM_STATE::SLIDE
+                                                                                : ANIM_STATE::RUN);
 }
 
 void ModelBallerina::SetAnimState(ANIM_STATE state) {

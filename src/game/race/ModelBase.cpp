@@ -41,7 +41,8 @@ ModelDataPtr ModelBase::ModelStats() const { return _modelStats ? _modelStats : 
 PlayerController* ModelBase::Controller() const { return _controller.Get(); }
 
 void ModelBase::InitModel(PlayerController* controller) {
-    if (!_modelStats) Engine::Log::Error("Form model '" + name() + "' has no statistics; it uses the asset defaults");
+    if (!_modelStats)
+        Engine::Log::Error("Form model '" + name() + "' has no statistics; it uses the asset defaults");
     const ModelDataPtr stats = ModelStats();
     transform()->SetLocalPosition(stats->ModelPosition());
     _targetSize = stats->ModelSize();
@@ -83,7 +84,8 @@ void ModelBase::ScanEnviroment() {
     if (CheckForward()) return;
     Engine::RaycastHit hit;
     const glm::vec3 origin = transform()->position() + LOOK_AHEAD_OFFSET;
-    if (!Engine::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, std::numeric_limits<float>::infinity())) return;
+    if (!Engine::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, std::numeric_limits<float>::infinity()))
+        return;
     if (hit.distance >= LOOK_AHEAD_RANGE || !hit.transform) return;
     // Water is left to the swimmers' own look-ahead: a runner takes water
     // speed only when it actually touches the water.

@@ -17,16 +17,16 @@ class ModelDataSO {
 public:
     // What a race can play: the shipped forms sit well inside these.
     static constexpr float MAX_MASS = 20.0f;
-    static constexpr float MAX_RADIUS = 1.0f;   // a lane is 1.5 wide
+    static constexpr float MAX_RADIUS = 1.0f;  // a lane is 1.5 wide
     static constexpr float MAX_HEIGHT = 4.0f;
-    static constexpr float MAX_SPEED = 30.0f;   // any axis, ground or air; the fastest form runs 9
-    static constexpr float MAX_OFFSET = 5.0f;   // of the model under the racer
+    static constexpr float MAX_SPEED = 30.0f;  // any axis, ground or air; the fastest form runs 9
+    static constexpr float MAX_OFFSET = 5.0f;  // of the model under the racer
     static constexpr float MAX_SCALE = 5.0f;
 
     Configs::ANIMAL_TYPE _type = Configs::ANIMAL_TYPE::MONKEY;
-    float _mass = 1.0f;             // body mass; also the speed in the air and on unusable ground
-    float _colliderRadius = 0.2f;   // capsule radius, world units
-    float _colliderHeight = 0.5f;   // capsule total height, world units
+    float _mass = 1.0f;              // body mass; also the speed in the air and on unusable ground
+    float _colliderRadius = 0.2f;    // capsule radius, world units
+    float _colliderHeight = 0.5f;    // capsule total height, world units
     glm::vec3 _modelPosition{0.0f};  // local position of the model under the racer
     glm::vec3 _modelSize{1.0f};      // full-size local scale of the model
     bool _triggerObstacle = false;

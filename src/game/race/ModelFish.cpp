@@ -12,7 +12,8 @@ void ModelFish::ScanEnviroment() {
     if (!controller) return;
     Engine::RaycastHit hit;
     const glm::vec3 origin = transform()->position() + LOOK_AHEAD_OFFSET;
-    if (!Engine::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, std::numeric_limits<float>::infinity())) return;
+    if (!Engine::Physics::Raycast(origin, glm::vec3(0, -1, 0), hit, std::numeric_limits<float>::infinity()))
+        return;
     if (!hit.transform) return;
     TerrainInfo* terrain = hit.transform->GetComponent<TerrainInfo>();
     if (terrain && terrain->SpeedModifyer() == Configs::SPEED_TYPE::WATER)

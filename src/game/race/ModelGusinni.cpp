@@ -6,7 +6,8 @@ using Configs::ANIM_STATE;
 
 void ModelGusinni::CheckCustomAnimation() {
     if (!IsRacingAndUnfinished()) return;
-    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::NONE ? ANIM_STATE::FLY : ANIM_STATE::RUN);
+    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::NONE ? ANIM_STATE::FLY
+                                                                                : ANIM_STATE::RUN);
 }
 
 void ModelGusinni::SetAnimState(ANIM_STATE state) {

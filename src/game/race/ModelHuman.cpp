@@ -8,9 +8,15 @@ using Configs::SPEED_TYPE;
 void ModelHuman::CheckCustomAnimation() {
     if (!IsRacingAndUnfinished()) return;
     switch (_controller->CurrentSpeedModify()) {
-        case SPEED_TYPE::WATER: SetAnimState(ANIM_STATE::SWIM); break;
-        case SPEED_TYPE::CLIMB: SetAnimState(ANIM_STATE::CLIMB); break;
-        default: SetAnimState(ANIM_STATE::RUN); break;
+        case SPEED_TYPE::WATER:
+            SetAnimState(ANIM_STATE::SWIM);
+            break;
+        case SPEED_TYPE::CLIMB:
+            SetAnimState(ANIM_STATE::CLIMB);
+            break;
+        default:
+            SetAnimState(ANIM_STATE::RUN);
+            break;
     }
 }
 

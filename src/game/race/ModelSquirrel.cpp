@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/race/PlayerController.h"
 
 namespace {

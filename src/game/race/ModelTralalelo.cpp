@@ -6,7 +6,8 @@ using Configs::ANIM_STATE;
 
 void ModelTralalelo::CheckCustomAnimation() {
     if (!IsRacingAndUnfinished()) return;
-    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::WATER ? ANIM_STATE::SWIM : ANIM_STATE::RUN);
+    SetAnimState(_controller->CurrentSpeedModify() == Configs::SPEED_TYPE::WATER ? ANIM_STATE::SWIM
+                                                                                 : ANIM_STATE::RUN);
 }
 
 void ModelTralalelo::SetAnimState(ANIM_STATE state) {

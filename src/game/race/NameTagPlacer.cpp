@@ -44,7 +44,8 @@ Rect NameTagPlacer::SafeArea(glm::vec2 screen) const {
     float top = screen.y - margin;
     Rect hud;
     for (const auto& floor : _floors)
-        if (floor && floor->gameObject()->activeInHierarchy() && Engine::RectTransformUtility::ScreenRect(floor.Get(), &hud))
+        if (floor && floor->gameObject()->activeInHierarchy() &&
+            Engine::RectTransformUtility::ScreenRect(floor.Get(), &hud))
             bottom = std::max(bottom, hud.max().y + margin);
     for (const auto& ceiling : _ceilings)
         if (ceiling && ceiling->gameObject()->activeInHierarchy() &&
@@ -64,7 +65,8 @@ bool NameTagPlacer::ScreenBounds(Rect* bounds) const {
         all = Union(all, part);
         any = true;
     }
-    if (!any && !Engine::RectTransformUtility::ScreenRect(dynamic_cast<Engine::RectTransform*>(transform()), &all))
+    if (!any &&
+        !Engine::RectTransformUtility::ScreenRect(dynamic_cast<Engine::RectTransform*>(transform()), &all))
         return false;
     *bounds = all;
     return true;
@@ -80,7 +82,8 @@ glm::vec2 NameTagPlacer::NeededShift(const Rect& bounds, glm::vec2 screen) const
     moved.y += shift.y;
     Rect hud;
     for (const auto& side : _sides) {
-        if (!side || !side->gameObject()->activeInHierarchy() || !Engine::RectTransformUtility::ScreenRect(side.Get(), &hud))
+        if (!side || !side->gameObject()->activeInHierarchy() ||
+            !Engine::RectTransformUtility::ScreenRect(side.Get(), &hud))
             continue;
         const bool overlaps = moved.min().x < hud.max().x && hud.min().x < moved.max().x &&
                               moved.min().y < hud.max().y && hud.min().y < moved.max().y;
@@ -103,7 +106,8 @@ float NameTagPlacer::RacerTop() const {
         const glm::mat4 toWorld = part->transform()->localToWorldMatrix();
         const glm::vec3 lo = part->mesh->boundsMin(), hi = part->mesh->boundsMax();
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+            const glm::vec3 local(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                  corner & 4 ? hi.z : lo.z);
             top = std::max(top, (toWorld * glm::vec4(local, 1.0f)).y);
         }
     }
@@ -115,7 +119,8 @@ void NameTagPlacer::LateUpdate() {
     if (!Engine::Screen::IsShown()) return;
     // Above the form the racer has now, however tall: a tall form's head
     // never sits behind its own tag.
-    const float halfHeight = static_cast<Engine::RectTransform*>(transform())->sizeDelta().y * 0.5f * _homeScale.y;
+    const float halfHeight =
+        static_cast<Engine::RectTransform*>(transform())->sizeDelta().y * 0.5f * _homeScale.y;
     glm::vec3 home = _home;
     home.y = std::max(home.y, RacerTop() + TOP_GAP + halfHeight);
     transform()->SetLocalPosition(home);
@@ -125,8 +130,8 @@ void NameTagPlacer::LateUpdate() {
     if (!camera || !canvas) return;
     const glm::vec2 screen = Engine::Screen::size();
     Rect bounds;
-    const bool visible = camera->WorldToScreenPoint(transform()->position()).z >= MIN_DEPTH && ScreenBounds(&bounds) &&
-                         bounds.width <= MAX_WIDTH * screen.x;
+    const bool visible = camera->WorldToScreenPoint(transform()->position()).z >= MIN_DEPTH &&
+                         ScreenBounds(&bounds) && bounds.width <= MAX_WIDTH * screen.x;
     canvas->SetEnabled(visible);
     if (!visible) return;
     // Grown upwards, away from the racer's head; seen at a slant the moved
@@ -148,9 +153,11 @@ void NameTagPlacer::LateUpdate() {
         if (glm::length(shift) < 0.5f) return;
         // Pixels to world units at the tag's distance from the camera.
         const float depth = camera->WorldToScreenPoint(transform()->position()).z;
-        const float unitsPerPixel = 2.0f * depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / screen.y;
+        const float unitsPerPixel =
+            2.0f * depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / screen.y;
         const glm::quat axes = camera->transform()->rotation();
-        transform()->SetPosition(transform()->position() + (axes * glm::vec3(1.0f, 0.0f, 0.0f)) * (shift.x * unitsPerPixel) +
+        transform()->SetPosition(transform()->position() +
+                                 (axes * glm::vec3(1.0f, 0.0f, 0.0f)) * (shift.x * unitsPerPixel) +
                                  (axes * glm::vec3(0.0f, 1.0f, 0.0f)) * (shift.y * unitsPerPixel));
         if (!ScreenBounds(&bounds)) return;
     }

@@ -21,9 +21,9 @@ public:
     static constexpr float EXPLOSION_FORCE = 300.0f;
     static constexpr float EXPLOSION_RADIUS = 0.4f;  // world units
     static constexpr float EXPLOSION_OFFSET_Z = -0.065f;
-    static constexpr float SHRINK_DELAY = 1.0f;      // seconds before the pieces shrink
-    static constexpr float SHRINK_DURATION = 1.0f;   // seconds
-    static constexpr float REMOVE_DELAY = 2.0f;      // seconds of game time after the break
+    static constexpr float SHRINK_DELAY = 1.0f;     // seconds before the pieces shrink
+    static constexpr float SHRINK_DURATION = 1.0f;  // seconds
+    static constexpr float REMOVE_DELAY = 2.0f;     // seconds of game time after the break
 
     bool WantsFrameUpdates() const override { return false; }
 

@@ -297,7 +297,8 @@ float PlayerController::CheckHeight() const {
 void PlayerController::CheckEnviroment() {
     if (!_isEnable) return;
     IAnimal* model = CurrentModel();
-    if (ObstacleDebris* pending = _pendingObstacle.Get(); pending && model && model->ModelStats()->TriggerObstacle()) {
+    if (ObstacleDebris* pending = _pendingObstacle.Get();
+        pending && model && model->ModelStats()->TriggerObstacle()) {
         BreakObstacle(pending);
         _pendingObstacle = nullptr;
     }
@@ -310,8 +311,8 @@ void PlayerController::CheckEnviroment() {
 void PlayerController::CheckFallVector() {
     IAnimal* model = CurrentModel();
     const glm::vec3 fall = model ? model->GetFallVelocityVector() : glm::vec3(0.0f);
-    Engine::Log::Dev("Check Fall Vector " + FormatBool(_isGrounded) + " " + FormatVector(_targetDirection) + " " +
-                     FormatVector(fall));
+    Engine::Log::Dev("Check Fall Vector " + FormatBool(_isGrounded) + " " + FormatVector(_targetDirection) +
+                     " " + FormatVector(fall));
     if (_isGrounded) return;
     if (!SameVector(_targetDirection, fall)) {
         Engine::Log::Dev("Success fully stop bug");
@@ -323,7 +324,8 @@ void PlayerController::CheckFallVector() {
 
 void PlayerController::BreakObstacle(ObstacleDebris* debris) {
     if (_isPlayer) {
-        if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::OBSTACLE_DESTROY, 1.0f);
+        if (SFXManager* sfx = SFXManager::Instance())
+            sfx->PlaySound(Configs::SOUND_INDEX::OBSTACLE_DESTROY, 1.0f);
         if (CameraController* camera = CameraController::Instance()) camera->ShakeCamera();
     }
     debris->TriggerObstacle();
@@ -353,7 +355,8 @@ void PlayerController::OnCollisionEnter(const Engine::Collision& collision) {
 
 void PlayerController::OnCollisionExit(const Engine::Collision& collision) {
     if (!collision.gameObject) return;
-    if (TerrainInfo* terrain = collision.gameObject->GetComponent<TerrainInfo>()) RemoveContactTerrain(terrain);
+    if (TerrainInfo* terrain = collision.gameObject->GetComponent<TerrainInfo>())
+        RemoveContactTerrain(terrain);
 }
 
 bool PlayerController::CheckWaterSlope() const {
@@ -452,9 +455,10 @@ void PlayerController::TeleportPlayer(glm::vec3 target) {
     if (_racerControl) _racerControl->OnTeleport();
     Engine::Ref<PlayerController> self = this;
     // The lane is kept; the capsule (disabled by the caller) passes the edge.
-    Engine::Tween::DOMove(transform(), {_startPos.x, target.y, target.z}, TELEPORT_DURATION).OnComplete([self]() {
-        if (self) self->OnTeleportDone();
-    });
+    Engine::Tween::DOMove(transform(), {_startPos.x, target.y, target.z}, TELEPORT_DURATION)
+        .OnComplete([self]() {
+            if (self) self->OnTeleportDone();
+        });
 }
 
 void PlayerController::OnTeleportDone() {

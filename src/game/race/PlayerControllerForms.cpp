@@ -90,7 +90,8 @@ void PlayerController::UpdateModelIndex(int index, bool isSnap) {
             if (Engine::GameObject* go = ModelObject(i)) Engine::Tween::Kill(go->transform());
         ShowOnly(index, -1);
         _currentModelIndex = index;
-        if (IAnimal* model = ModelAt(index)) model->ObjTransform()->SetLocalScale(model->ModelStats()->ModelSize());
+        if (IAnimal* model = ModelAt(index))
+            model->ObjTransform()->SetLocalScale(model->ModelStats()->ModelSize());
         SetCurrentModel();
         return;
     }

@@ -7,9 +7,9 @@
 #include "engine/resources/Resources.h"
 #include "game/race/ContentReaders.h"
 #include "game/race/FormModelBuilder.h"
+#include "game/race/FormPictures.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/SkinGroupSO.h"
-#include "game/race/FormPictures.h"
 
 namespace RaceContent {
 
@@ -24,10 +24,10 @@ std::string Stem(const std::string& file) { return std::filesystem::path(file).s
 AudioData ReadAudioData(const Engine::ContentNode& node) {
     ExpectOnly(node, {"transition", "land", "air", "water", "snow", "sand", "wood", "climb"});
     AudioData table;
-    for (auto [key, clip] : {std::pair{"transition", &table.Transition}, std::pair{"land", &table.Land},
-                             std::pair{"air", &table.Air}, std::pair{"water", &table.Water},
-                             std::pair{"snow", &table.Snow}, std::pair{"sand", &table.Sand},
-                             std::pair{"wood", &table.Wood}, std::pair{"climb", &table.Climb}})
+    for (auto [key, clip] :
+         {std::pair{"transition", &table.Transition}, std::pair{"land", &table.Land},
+          std::pair{"air", &table.Air}, std::pair{"water", &table.Water}, std::pair{"snow", &table.Snow},
+          std::pair{"sand", &table.Sand}, std::pair{"wood", &table.Wood}, std::pair{"climb", &table.Climb}})
         if (auto name = node.Find(key)) *clip = ReadClip(*name);
     return table;
 }
@@ -54,9 +54,11 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
     // A vector whose every component lies from `min` to `max`.
     auto vector = [](const Engine::ContentNode& node, float min, float max) {
         node.ExpectArray(3);
-        return glm::vec3(node[0].ExpectFloat(min, max), node[1].ExpectFloat(min, max), node[2].ExpectFloat(min, max));
+        return glm::vec3(node[0].ExpectFloat(min, max), node[1].ExpectFloat(min, max),
+                         node[2].ExpectFloat(min, max));
     };
-    if (auto position = root.Find("modelPosition")) data->_modelPosition = vector(*position, -S::MAX_OFFSET, S::MAX_OFFSET);
+    if (auto position = root.Find("modelPosition"))
+        data->_modelPosition = vector(*position, -S::MAX_OFFSET, S::MAX_OFFSET);
     if (auto size = root.Find("modelSize")) data->_modelSize = vector(*size, 0.0f, S::MAX_SCALE);
     data->_triggerObstacle = root.Optional<bool>("triggerObstacle", false);
     if (auto speed = root.Find("speed")) {
@@ -66,9 +68,10 @@ std::shared_ptr<ModelDataSO> ReadModelData(const Engine::ContentNode& root) {
             float ModelDataSO::*value;
         };
         // 0 means the form cannot use the surface.
-        for (const Field& f : {Field{"land", &ModelDataSO::_speedLand}, Field{"water", &ModelDataSO::_speedWater},
-                               Field{"snow", &ModelDataSO::_speedSnow}, Field{"sand", &ModelDataSO::_speedSand},
-                               Field{"wood", &ModelDataSO::_speedWood}, Field{"climb", &ModelDataSO::_speedClimb}})
+        for (const Field& f :
+             {Field{"land", &ModelDataSO::_speedLand}, Field{"water", &ModelDataSO::_speedWater},
+              Field{"snow", &ModelDataSO::_speedSnow}, Field{"sand", &ModelDataSO::_speedSand},
+              Field{"wood", &ModelDataSO::_speedWood}, Field{"climb", &ModelDataSO::_speedClimb}})
             (*data).*f.value = speed->OptionalFloat(f.key, 0.0f, 0.0f, S::MAX_SPEED);
     }
     data->_speedAir = vector(root["air"], -S::MAX_SPEED, S::MAX_SPEED);
@@ -81,7 +84,8 @@ std::string LevelPath(const std::string& mapId) { return std::string(LEVEL_FOLDE
 LevelTemplate ReadLevel(const std::string& mapId) {
     const std::string path = LevelPath(mapId);
     const std::optional<Engine::ContentNode> root = Engine::Resources::ReadContent(path);
-    if (!root) throw Engine::ContentError(Engine::Resources::FileFor(path).string(), 0, 0, "no such level map");
+    if (!root)
+        throw Engine::ContentError(Engine::Resources::FileFor(path).string(), 0, 0, "no such level map");
     return LevelTemplate::Read(*root, "Level" + mapId);
 }
 
@@ -93,9 +97,11 @@ void Register() {
         FormPictures::Attach(*group);
         return group;
     });
-    Resources::RegisterLoader<Engine::Prefab>(std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {
-        return std::make_shared<Engine::Prefab>(LevelBuilder::MakePrefab(LevelTemplate::Read(root, Stem(root.file()))));
-    });
+    Resources::RegisterLoader<Engine::Prefab>(
+        std::string(LEVEL_FOLDER) + "/", [](const Engine::ContentNode& root) {
+            return std::make_shared<Engine::Prefab>(
+                LevelBuilder::MakePrefab(LevelTemplate::Read(root, Stem(root.file()))));
+        });
     Resources::RegisterLoader<Engine::Prefab>("Models/", [](const Engine::ContentNode& root) {
         ModelDescription description = ModelDescription::Read(root);
         ModelDataPtr stats = Resources::LoadChecked<ModelDataSO>(description.stats);

@@ -67,8 +67,11 @@ void ConfigureConfetti(ParticleSystem& effect) {
     effect.rotationSpeed = {-360.0f, 360.0f};
     effect.gravityModifier = 0.4f;
     effect.drag = 0.8f;
-    effect.colorPalette = {{1.0f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f},
-                           {0.4f, 1.0f, 0.4f, 1.0f}, {1.0f, 0.5f, 0.9f, 1.0f}};
+    effect.colorPalette = {{1.0f, 0.3f, 0.3f, 1.0f},
+                           {0.3f, 0.8f, 1.0f, 1.0f},
+                           {1.0f, 0.85f, 0.2f, 1.0f},
+                           {0.4f, 1.0f, 0.4f, 1.0f},
+                           {1.0f, 0.5f, 0.9f, 1.0f}};
     effect.simulationSpace = ParticleSystem::SimulationSpace::World;
 }
 

@@ -14,7 +14,9 @@ T Clamped(const std::vector<T>& table, int index) {
 
 }  // namespace
 
-Engine::MaterialPtr SkinDataSO::GetMaterial() const { return GetMaterial(Utils::GetAnimalLevel(_animalType)); }
+Engine::MaterialPtr SkinDataSO::GetMaterial() const {
+    return GetMaterial(Utils::GetAnimalLevel(_animalType));
+}
 Engine::MaterialPtr SkinDataSO::GetMaterial(int level) const { return Clamped(_materials, level); }
 SpritePtr SkinDataSO::GetPreview() const { return GetPreview(Utils::GetAnimalLevel(_animalType)); }
 SpritePtr SkinDataSO::GetPreview(int level) const { return Clamped(_previews, level); }

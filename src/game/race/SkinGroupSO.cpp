@@ -23,7 +23,8 @@ std::string Hex(const glm::vec4& c) {
 // A card in the form's colour for a zoo level: lit from the top, darker below.
 SpritePtr Card(const std::string& name, const glm::vec4& color) {
     auto sprite = std::make_shared<Engine::Sprite>(name, glm::vec2(PICTURE_SIZE));
-    sprite->recipe = "gradient(" + Hex(glm::min(color * 1.15f, glm::vec4(1.0f))) + ", " + Hex(color * 0.7f) + ", r=40)";
+    sprite->recipe =
+        "gradient(" + Hex(glm::min(color * 1.15f, glm::vec4(1.0f))) + ", " + Hex(color * 0.7f) + ", r=40)";
     return sprite;
 }
 
@@ -49,25 +50,24 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
     const Engine::ContentNode skins = root["skins"];
     skins.ExpectArray();
     if (skins.size() != static_cast<size_t>(Configs::ANIMAL_TYPE_COUNT))
-        skins.Fail("a skin group holds one skin per animal type (" + std::to_string(Configs::ANIMAL_TYPE_COUNT) +
-                   "), not " + std::to_string(skins.size()));
+        skins.Fail("a skin group holds one skin per animal type (" +
+                   std::to_string(Configs::ANIMAL_TYPE_COUNT) + "), not " + std::to_string(skins.size()));
     for (size_t i = 0; i < skins.size(); ++i) {
         const Engine::ContentNode node = skins[i];
         RaceContent::ExpectOnly(node, {"animal", "name", "model", "materials", "unlockSound"});
         auto skin = std::make_shared<SkinDataSO>();
         skin->_animalType = node.Get<Configs::ANIMAL_TYPE>("animal");
         if (static_cast<size_t>(skin->_animalType) != i)
-            node["animal"].Fail("skins are listed in animal type order: entry " + std::to_string(i) + " must be " +
-                                Configs::ToString(static_cast<Configs::ANIMAL_TYPE>(i)));
+            node["animal"].Fail("skins are listed in animal type order: entry " + std::to_string(i) +
+                                " must be " + Configs::ToString(static_cast<Configs::ANIMAL_TYPE>(i)));
         skin->_modelName = node.Get<std::string>("name");
         skin->_modelPath = node.Get<std::string>("model");
         const Engine::ContentNode materials = node["materials"];
         materials.ExpectArray();
         if (materials.size() == 0) materials.Fail("a skin needs a material for zoo level 0");
         for (size_t level = 0; level < materials.size(); ++level) {
-            auto material = std::make_shared<Engine::Material>(group->_name + "/" +
-                                                               Configs::ToString(skin->_animalType) + "/" +
-                                                               std::to_string(level));
+            auto material = std::make_shared<Engine::Material>(
+                group->_name + "/" + Configs::ToString(skin->_animalType) + "/" + std::to_string(level));
             material->SetColor("_Color", RaceContent::ReadColor(materials[level]));
             material->SetCelLook(FormModelBuilder::OUTLINE);
             skin->_previews.push_back(Card(material->name, material->color));

@@ -20,8 +20,8 @@ public:
     Engine::Ref<Engine::Transform> _pointer;  // the needle that sweeps
     // The multipliers of the segments, left to right.
     std::vector<int> _segments{2, 3, 5, 3, 2};
-    float _sweepAngle = 60.0f;   // degrees either side of the centre
-    float _sweepPeriod = 2.0f;   // seconds for a full left-right-left sweep
+    float _sweepAngle = 60.0f;  // degrees either side of the centre
+    float _sweepPeriod = 2.0f;  // seconds for a full left-right-left sweep
 
     int Bonus() const { return _bonus; }
     void SetBonus(int value);

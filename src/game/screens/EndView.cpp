@@ -33,7 +33,9 @@ using QuillmoorSDK::MediationManager;
 namespace {
 
 // "{0}%" of a fraction, rounded to the nearest percent with ties to even.
-std::string Percent(float value) { return std::to_string(static_cast<long>(std::nearbyint(value * 100.0f))) + "%"; }
+std::string Percent(float value) {
+    return std::to_string(static_cast<long>(std::nearbyint(value * 100.0f))) + "%";
+}
 
 std::string RewardLabel(int reward) { return std::string("+").append(std::to_string(reward)); }
 
@@ -209,17 +211,16 @@ void EndView::BonusStep() {
     if (auto* unlock = _unlockGroup.Get(); unlock && unlock->gameObject()->activeInHierarchy()) {
         Engine::GameObject* unlockObject = unlock->gameObject();
         Tween::DOFade(unlock, 0.0f, 0.45f);
-        Tween::DOScale(unlock->transform(), 2.0f * RestScale(unlock->transform()), 0.5f).OnComplete([unlockObject] {
-            unlockObject->SetActive(false);
-        });
+        Tween::DOScale(unlock->transform(), 2.0f * RestScale(unlock->transform()), 0.5f)
+            .OnComplete([unlockObject] { unlockObject->SetActive(false); });
     }
     if (auto* bonus = _bonusGroup.Get()) {
         bonus->gameObject()->SetActive(true);
         bonus->interactable = false;
         SetUniformScale(bonus->transform(), 0.0f);
-        Tween::DOScale(bonus->transform(), RestScale(bonus->transform()), 0.5f).SetEase(Ease::OutBack).OnComplete([bonus] {
-            bonus->interactable = true;
-        });
+        Tween::DOScale(bonus->transform(), RestScale(bonus->transform()), 0.5f)
+            .SetEase(Ease::OutBack)
+            .OnComplete([bonus] { bonus->interactable = true; });
     }
     _noThanksTimer = StartCoroutine(NoThanksTimer());
     ShowMrec(true);

@@ -43,7 +43,7 @@ public:
         Engine::Ref<Engine::RectTransform> rect;
         glm::vec2 offset{0.0f};  // canvas units added to its anchored position
         float scale = 1.0f;
-        glm::vec2 grow{0.0f};    // canvas units added to its size
+        glm::vec2 grow{0.0f};  // canvas units added to its size
     };
 
     // ---- Set by the template
@@ -66,7 +66,7 @@ public:
     std::vector<Engine::Ref<PlayerRankInfo>> _playerRankInfo;  // first place first
     std::vector<MrecMove> _listMoveY;
     Engine::Ref<Engine::GameObject> _title;
-    Engine::Ref<Engine::GameObject> _wheel;  // hidden with an MREC, as the title
+    Engine::Ref<Engine::GameObject> _wheel;        // hidden with an MREC, as the title
     std::vector<int> _rewardTiers{500, 400, 300};  // coins for ranks 1, 2, 3
 
     // The named buttons, for whoever answers the popup in code.

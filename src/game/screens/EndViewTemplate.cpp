@@ -40,7 +40,8 @@ PopupTemplates::EndViewContent LoadContent() {
         Engine::Log::Error(std::string("EndView: no results content at \"") + CONTENT_PATH +
                            "\"; using the default tiers and no unlock ranges");
     } catch (const Engine::ContentError& error) {
-        Engine::Log::Error(std::string("EndView: ") + error.what() + "; using the default tiers and no unlock ranges");
+        Engine::Log::Error(std::string("EndView: ") + error.what() +
+                           "; using the default tiers and no unlock ranges");
     }
     return fallback;
 }
@@ -73,7 +74,8 @@ void BuildUnlockGroup(EndView* view, Engine::Transform* panel) {
     GameObject* group = Rect(panel, "UnlockGroup", {0.5f, 0.5f}, {0.0f, 170.0f}, {820.0f, 520.0f});
     view->_unlockGroup = group->AddComponent<Engine::CanvasGroup>();
     view->_listMoveY.push_back({RectOf(group), {0.0f, 315.0f}, 0.62f});
-    AddText(Rect(group->transform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 80.0f}), "NEW ANIMAL", 52, TITLE);
+    AddText(Rect(group->transform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 80.0f}), "NEW ANIMAL",
+            52, TITLE);
     // The second icon is the silhouette; the first fills over it as the progress grows.
     GameObject* back = Rect(group->transform(), "Icon1", {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 260.0f});
     view->_unlockImg[1] = AddImage(back, WHITE);
@@ -89,10 +91,10 @@ void BuildUnlockGroup(EndView* view, Engine::Transform* panel) {
     fill->material = view->_fillMaterial;
     view->_unlockImg[0] = fill;
     view->_fillImage = fill;
-    view->_percentText = AddText(Rect(group->transform(), "Percent", {0.5f, 0.0f}, {0.0f, 120.0f}, {400.0f, 90.0f}),
-                                 "0%", 64, TITLE);
-    view->_unlockText = AddText(Rect(group->transform(), "Unlocked", {0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 80.0f}),
-                                "", 56, GREEN);
+    view->_percentText = AddText(
+        Rect(group->transform(), "Percent", {0.5f, 0.0f}, {0.0f, 120.0f}, {400.0f, 90.0f}), "0%", 64, TITLE);
+    view->_unlockText = AddText(
+        Rect(group->transform(), "Unlocked", {0.5f, 0.0f}, {0.0f, 40.0f}, {800.0f, 80.0f}), "", 56, GREEN);
     group->SetActive(false);
 }
 
@@ -109,29 +111,34 @@ void BuildBonusGroup(EndView* view, Engine::Transform* panel, const std::vector<
     const glm::vec4 shades[4] = {Rgb(0x7bd389), Rgb(0x5fb8e8), Rgb(0xb48be8), Rgb(0xff8c69)};
     for (int k = 0; k < count; ++k) {
         // Segment centres on an arc from the left end to the right end of the sweep.
-        const float degrees = rotator->_sweepAngle - (static_cast<float>(k) + 0.5f) * 2.0f * rotator->_sweepAngle /
-                                                         static_cast<float>(count);
+        const float degrees = rotator->_sweepAngle - (static_cast<float>(k) + 0.5f) * 2.0f *
+                                                         rotator->_sweepAngle / static_cast<float>(count);
         const float radians = glm::radians(degrees);
-        GameObject* cell = Rect(wheel->transform(), "Segment" + std::to_string(k), {0.5f, 0.5f},
-                                {-std::sin(radians) * WHEEL_RADIUS, std::cos(radians) * WHEEL_RADIUS}, {104.0f, 104.0f});
+        GameObject* cell =
+            Rect(wheel->transform(), "Segment" + std::to_string(k), {0.5f, 0.5f},
+                 {-std::sin(radians) * WHEEL_RADIUS, std::cos(radians) * WHEEL_RADIUS}, {104.0f, 104.0f});
         AddImage(cell, shades[(segments[k] - 2 + 4) % 4], "circle")->raycastTarget = false;
-        AddText(Stretch(cell->transform(), "Value"), std::string("x").append(std::to_string(segments[k])), 40, WHITE);
+        AddText(Stretch(cell->transform(), "Value"), std::string("x").append(std::to_string(segments[k])), 40,
+                WHITE);
     }
-    GameObject* needle = Rect(wheel->transform(), "Needle", {0.5f, 0.5f}, {0.0f, 0.0f}, {18.0f, WHEEL_RADIUS - 60.0f});
+    GameObject* needle =
+        Rect(wheel->transform(), "Needle", {0.5f, 0.5f}, {0.0f, 0.0f}, {18.0f, WHEEL_RADIUS - 60.0f});
     RectOf(needle)->SetPivot({0.5f, 0.0f});
     AddImage(needle, TITLE, "rounded(9)")->raycastTarget = false;
-    AddImage(Rect(wheel->transform(), "Hub", {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}), TITLE, "circle")->raycastTarget =
-        false;
+    AddImage(Rect(wheel->transform(), "Hub", {0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}), TITLE, "circle")
+        ->raycastTarget = false;
     rotator->_pointer = needle->transform();
 
     // CLAIM sits above the no-thanks button with a clear gap, never on it.
-    Engine::Button* bonus = LabelButton(group->transform(), "BtnBonus", {0.5f, 0.0f}, {0.0f, 100.0f}, {560.0f, 150.0f},
-                                        ORANGE, "");
+    Engine::Button* bonus = LabelButton(group->transform(), "BtnBonus", {0.5f, 0.0f}, {0.0f, 100.0f},
+                                        {560.0f, 150.0f}, ORANGE, "");
     // A rewarded ad pays the bonus: the video mark says so before the word.
     Icons::Add(bonus->transform(), "video", {96.0f, 96.0f}, WHITE, {-200.0f, 0.0f});
-    rotator->_textValue = AddText(Rect(bonus->transform(), "Multiplier", {0.5f, 0.5f}, {170.0f, 0.0f}, {160.0f, 120.0f}),
-                                  "x2", 72, WHITE);
-    AddText(Rect(bonus->transform(), "Claim", {0.5f, 0.5f}, {-20.0f, 0.0f}, {240.0f, 120.0f}), "CLAIM", 60, WHITE);
+    rotator->_textValue =
+        AddText(Rect(bonus->transform(), "Multiplier", {0.5f, 0.5f}, {170.0f, 0.0f}, {160.0f, 120.0f}), "x2",
+                72, WHITE);
+    AddText(Rect(bonus->transform(), "Claim", {0.5f, 0.5f}, {-20.0f, 0.0f}, {240.0f, 120.0f}), "CLAIM", 60,
+            WHITE);
     view->_bonusRotator = rotator;
     view->_bonusButton = bonus;
     Ref<EndView> self(view);
@@ -153,18 +160,22 @@ void BuildEndView(GameObject& root) {
     Engine::Transform* p = panel->transform();
     // The panel grows upwards: its centre moves up by half the growth, so the
     // bottom (and "no thanks" on it) stays where it is.
-    view->_listMoveY.push_back({RectOf(panel), {0.0f, MREC_PANEL_GROWTH / 2.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
+    view->_listMoveY.push_back(
+        {RectOf(panel), {0.0f, MREC_PANEL_GROWTH / 2.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
     for (const char* frame : {"Edge", "Background"})
         if (Engine::Transform* part = p->Find(frame))
-            view->_listMoveY.push_back({RectOf(part->gameObject()), {0.0f, 0.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
+            view->_listMoveY.push_back(
+                {RectOf(part->gameObject()), {0.0f, 0.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
 
-    GameObject* glow = Picture(p, "ContentMask", {952.0f, 1512.0f}, WHITE, "gradient(#fff3c4, #fff6e5)")->gameObject();
+    GameObject* glow =
+        Picture(p, "ContentMask", {952.0f, 1512.0f}, WHITE, "gradient(#fff3c4, #fff6e5)")->gameObject();
     view->_contentMask = glow->AddComponent<Engine::CanvasGroup>();
     view->_contentMask->blocksRaycasts = false;
     view->_listMoveY.push_back({RectOf(glow), {0.0f, 0.0f}, 1.0f, {0.0f, MREC_PANEL_GROWTH}});
 
     GameObject* effect = Rect(p, "Confetti", {0.5f, 1.0f}, {0.0f, -120.0f}, {940.0f, 200.0f});
-    AddImage(effect, WHITE, "vstripes(#ff5e5b, #ffd23f, #4cc35a, #5fb8e8, #b48be8, r=24)")->raycastTarget = false;
+    AddImage(effect, WHITE, "vstripes(#ff5e5b, #ffd23f, #4cc35a, #5fb8e8, #b48be8, r=24)")->raycastTarget =
+        false;
     view->_effect = effect;
 
     GameObject* title = Rect(p, "Title", {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 130.0f});
@@ -173,10 +184,10 @@ void BuildEndView(GameObject& root) {
 
     GameObject* reward = Rect(p, "Reward", {0.5f, 0.5f}, {0.0f, 500.0f}, {600.0f, 150.0f});
     view->_listMoveY.push_back({RectOf(reward), {0.0f, 230.0f}});  // to the title's place
-    Icons::Add(Rect(reward->transform(), "Coin", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f})->transform(), "coin",
-               {120.0f, 120.0f});
-    view->_textReward = AddText(Rect(reward->transform(), "Amount", {0.5f, 0.5f}, {60.0f, 0.0f}, {420.0f, 140.0f}),
-                                "+0", 96, TITLE);
+    Icons::Add(Rect(reward->transform(), "Coin", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f})->transform(),
+               "coin", {120.0f, 120.0f});
+    view->_textReward = AddText(
+        Rect(reward->transform(), "Amount", {0.5f, 0.5f}, {60.0f, 0.0f}, {420.0f, 140.0f}), "+0", 96, TITLE);
 
     BuildRankGroup(view, p);
     BuildUnlockGroup(view, p);

@@ -57,7 +57,8 @@ void KeyboardControls::Update() {
         return;
     }
     if (!controls || top) return;
-    if (Input::GetKeyDown(KeyCode::R) && controls->_btnReplay) Press(controls->_btnReplay->GetComponent<Button>());
+    if (Input::GetKeyDown(KeyCode::R) && controls->_btnReplay)
+        Press(controls->_btnReplay->GetComponent<Button>());
     const KeyCode forms[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
     for (size_t slot = 0; slot < 3 && slot < controls->_listBtnAnimal.size(); ++slot)
         if (Input::GetKeyDown(forms[slot]) && controls->_listBtnAnimal[slot])

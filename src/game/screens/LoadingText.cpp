@@ -13,7 +13,8 @@ void LoadingText::OnDisable() { StopAllCoroutines(); }
 
 Engine::Routine LoadingText::Cycle() {
     for (int dots = 0;; dots = (dots + 1) % 4) {
-        if (auto* text = _text.Get()) text->text = std::string("Loading").append(static_cast<size_t>(dots), '.');
+        if (auto* text = _text.Get())
+            text->text = std::string("Loading").append(static_cast<size_t>(dots), '.');
         co_await Engine::WaitForSeconds(INTERVAL);
     }
 }

@@ -22,7 +22,8 @@ using namespace PopupStyle;
 
 namespace {
 
-Engine::Text* Body(Engine::Transform* panel, const std::string& text, float y, glm::vec2 size, int fontSize = 48) {
+Engine::Text* Body(Engine::Transform* panel, const std::string& text, float y, glm::vec2 size,
+                   int fontSize = 48) {
     return AddText(Rect(panel, "Message", {0.5f, 0.5f}, {0.0f, y}, size), text, fontSize, BODY);
 }
 
@@ -34,10 +35,11 @@ void BuildRateView(GameObject& root) {
     Ref<RateView> self(view);
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * 160.0f;
-        GameObject* slot = Rect(panel->transform(), std::string("BtnStar").append(std::to_string(i)), {0.5f, 0.5f}, {x, -60.0f},
-                                {140.0f, 140.0f});
+        GameObject* slot = Rect(panel->transform(), std::string("BtnStar").append(std::to_string(i)),
+                                {0.5f, 0.5f}, {x, -60.0f}, {140.0f, 140.0f});
         Engine::Button* button = AddButton(slot, GREY);
-        static_cast<Engine::Image*>(button->targetGraphic.Get())->sprite = Icons::Sprite("star_slot", {140.0f, 140.0f});
+        static_cast<Engine::Image*>(button->targetGraphic.Get())->sprite =
+            Icons::Sprite("star_slot", {140.0f, 140.0f});
         GameObject* star = Icons::Add(slot->transform(), "star", {140.0f, 140.0f})->gameObject();
         star->SetActive(false);
         view->_stars[i] = star;
@@ -63,7 +65,8 @@ void BuildRewardView(GameObject& root) {
     AddText(Rect(panel->transform(), "Amount", {0.5f, 0.5f}, {0.0f, -60.0f}, {600.0f, 110.0f}),
             std::string("+").append(std::to_string(RewardView::REWARD_VALUE)), 80, TITLE);
     Ref<RewardView> self(view);
-    IconLabelButton(panel->transform(), "BtnClaim", {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 140.0f}, ORANGE, "video", "CLAIM")
+    IconLabelButton(panel->transform(), "BtnClaim", {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 140.0f}, ORANGE,
+                    "video", "CLAIM")
         ->onClick.Add([self] {
             if (RewardView* v = self.Get()) v->OnClickClaim();
         });
@@ -78,7 +81,8 @@ void BuildConnectionView(GameObject& root) {
     Title(panel->transform(), "NO CONNECTION");
     Body(panel->transform(), "Please check your internet connection and try again.", 40.0f, {760.0f, 200.0f});
     Ref<ConnectionView> self(view);
-    LabelButton(panel->transform(), "BtnRetry", {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 130.0f}, GREEN, "RETRY")
+    LabelButton(panel->transform(), "BtnRetry", {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 130.0f}, GREEN,
+                "RETRY")
         ->onClick.Add([self] {
             if (ConnectionView* v = self.Get()) v->OnClickRetry();
         });
@@ -99,7 +103,8 @@ void BuildSettingView(GameObject& root) {
                         {Configs::SETTING_BUTTON::VIBRATE, "BtnVibrate", "VIBRATION"}};
     float y = 170.0f;
     for (const Row& row : rows) {
-        AddText(Rect(panel->transform(), std::string(row.label) + "Label", {0.5f, 0.5f}, {-150.0f, y}, {400.0f, 110.0f}),
+        AddText(Rect(panel->transform(), std::string(row.label) + "Label", {0.5f, 0.5f}, {-150.0f, y},
+                     {400.0f, 110.0f}),
                 row.label, 52, TITLE, Engine::TextAnchor::MiddleLeft);
         GameObject* go = Rect(panel->transform(), row.name, {0.5f, 0.5f}, {230.0f, y}, {220.0f, 110.0f});
         Engine::Button* button = AddButton(go, GREY, "", 48, "rounded(55)");
@@ -147,7 +152,8 @@ namespace PopupTemplates {
 void BuildMinorViews() {
     Resources::RegisterPrefab(UIManager::RATE_VIEW_PATH, Prefab{"RateView", BuildRateView, true});
     Resources::RegisterPrefab(UIManager::REWARD_VIEW_PATH, Prefab{"RewardView", BuildRewardView, true});
-    Resources::RegisterPrefab(UIManager::CONNECTION_VIEW_PATH, Prefab{"ConnectionView", BuildConnectionView, true});
+    Resources::RegisterPrefab(UIManager::CONNECTION_VIEW_PATH,
+                              Prefab{"ConnectionView", BuildConnectionView, true});
     Resources::RegisterPrefab(UIManager::SETTING_VIEW_PATH, Prefab{"SettingView", BuildSettingView, true});
     Resources::RegisterPrefab(UIManager::TOAST_PATH, Prefab{"Toast", BuildToast, true});
 }

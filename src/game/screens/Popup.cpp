@@ -100,7 +100,8 @@ void Popup::OnClickHide(bool isFade) {
 void Popup::OnHide(std::function<void()> callBack) {
     IsAllowClick = false;
     Engine::Sequence sequence = Tween::Sequence();
-    if (auto* panel = _panel.Get()) sequence.Insert(0.0f, Tween::DOScale(panel->transform(), 0.0f, 0.3f).SetEase(Ease::InBack));
+    if (auto* panel = _panel.Get())
+        sequence.Insert(0.0f, Tween::DOScale(panel->transform(), 0.0f, 0.3f).SetEase(Ease::InBack));
     if (auto* mask = _mask.Get()) sequence.Insert(0.0f, Tween::DOFade(mask, 0.0f, 0.3f));
     sequence.SetTarget(this).SetLink(gameObject()).OnComplete([this, callBack = std::move(callBack)] {
         // Deactivating ends this sequence, so keep the callback before that.

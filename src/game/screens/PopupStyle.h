@@ -43,13 +43,14 @@ inline constexpr glm::vec4 RACER_MARKERS[3] = {
     {1.0f, 0.85f, 0.1f, 1.0f}, {0.95f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};
 
 // A labelled button named `name` under `parent`, centred at `position` from `anchor`.
-Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                            glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 56);
+Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& label,
+                            int fontSize = 56);
 // A labelled button with an icon before the label (the video mark of a
 // rewarded ad, a coin), the two centred together.
-Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                                glm::vec2 size, glm::vec4 color, const std::string& icon, const std::string& label,
-                                int fontSize = 56);
+Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& icon,
+                                const std::string& label, int fontSize = 56);
 // Puts `icon` before the label of a button made by LabelButton.
 void AddIconBeforeLabel(Engine::Button* button, const std::string& icon);
 // The round close button in the panel's top-right corner ("BtnClose").

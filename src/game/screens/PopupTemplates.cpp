@@ -32,8 +32,9 @@ void AddPressAnimation(Engine::Button* button) {
 
 }  // namespace
 
-Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                            glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize) {
+Engine::Button* LabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& label,
+                            int fontSize) {
     GameObject* go = Rect(parent, name, anchor, position, size);
     Engine::Button* button = AddButton(go, color, label, fontSize);
     SetRounded(go->GetComponent<Engine::Image>(), 32.0f);
@@ -56,9 +57,9 @@ void AddIconBeforeLabel(Engine::Button* button, const std::string& icon) {
     Icons::Add(button->transform(), icon, glm::vec2(side), WHITE, {-size.x * 0.5f + side * 0.85f, 0.0f});
 }
 
-Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                                glm::vec2 size, glm::vec4 color, const std::string& icon, const std::string& label,
-                                int fontSize) {
+Engine::Button* IconLabelButton(Engine::Transform* parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, glm::vec4 color, const std::string& icon,
+                                const std::string& label, int fontSize) {
     Engine::Button* button = LabelButton(parent, name, anchor, position, size, color, label, fontSize);
     AddIconBeforeLabel(button, icon);
     return button;
@@ -74,7 +75,8 @@ Engine::Button* CloseButton(Engine::Transform* panel) {
 
 void SetRounded(Engine::Image* image, float radius) {
     const float side = 2.0f * radius + 4.0f;
-    const std::string recipe = std::string("rounded(").append(std::to_string(static_cast<int>(radius))).append(")");
+    const std::string recipe =
+        std::string("rounded(").append(std::to_string(static_cast<int>(radius))).append(")");
     auto sprite = std::make_shared<Engine::Sprite>(recipe, glm::vec2(side));
     sprite->recipe = recipe;
     sprite->border = glm::vec4(radius);
@@ -125,7 +127,8 @@ GameObject* MakeFrame(GameObject& root, Popup* popup, glm::vec2 panelSize, const
     GameObject* panel = Rect(root.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
     popup->_panel = panel->AddComponent<Engine::CanvasGroup>();
     if (!background.empty()) {
-        PopupStyle::Picture(panel->transform(), "Edge", panelSize + glm::vec2(16.0f), PopupStyle::PANEL_EDGE, "rounded(56)");
+        PopupStyle::Picture(panel->transform(), "Edge", panelSize + glm::vec2(16.0f), PopupStyle::PANEL_EDGE,
+                            "rounded(56)");
         PopupStyle::Picture(panel->transform(), "Background", panelSize, PopupStyle::PANEL, background);
     }
     return panel;
@@ -135,7 +138,8 @@ EndViewContent ReadEndViewContent(const Engine::ContentNode& root) {
     EndViewContent content;
     for (const Engine::ContentNode& tier : root["rewardTiers"].Elements())
         content.RewardTiers.push_back(static_cast<int>(tier.ExpectInteger(0, 1000000)));
-    if (content.RewardTiers.size() != 3) root["rewardTiers"].Fail("expected one reward for each of the 3 ranks");
+    if (content.RewardTiers.size() != 3)
+        root["rewardTiers"].Fail("expected one reward for each of the 3 ranks");
     for (const Engine::ContentNode& segment : root["wheelSegments"].Elements())
         content.WheelSegments.push_back(static_cast<int>(segment.ExpectInteger(1, 100)));
     if (content.WheelSegments.empty()) root["wheelSegments"].Fail("the wheel needs at least one segment");
@@ -143,11 +147,13 @@ EndViewContent ReadEndViewContent(const Engine::ContentNode& root) {
     for (const Engine::ContentNode& range : root["unlockRanges"].Elements()) {
         UnlockInfo info;
         const std::string name = range.Get<std::string>("animal");
-        if (!Configs::TryParse(name, info.AnimalType)) range["animal"].Fail("unknown animal \"" + name + "\"");
+        if (!Configs::TryParse(name, info.AnimalType))
+            range["animal"].Fail("unknown animal \"" + name + "\"");
         info.StartLevel = static_cast<int>(range["startLevel"].ExpectInteger(1, 100000));
         info.EndLevel = static_cast<int>(range["endLevel"].ExpectInteger(1, 100000));
         if (info.EndLevel < info.StartLevel) range["endLevel"].Fail("a range ends before it starts");
-        if (info.StartLevel <= lastEnd) range["startLevel"].Fail("ranges must follow each other without overlap");
+        if (info.StartLevel <= lastEnd)
+            range["startLevel"].Fail("ranges must follow each other without overlap");
         lastEnd = info.EndLevel;
         content.UnlockRanges.push_back(info);
     }

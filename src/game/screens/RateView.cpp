@@ -35,7 +35,8 @@ void RateView::OnClickStars(int star) {
 void RateView::DirectStore() {
     QuillmoorSDK::MediationManager::IsSkipResumeAds = true;
     const std::string link = std::string(STORE_LINK) + StorePackageId();
-    if (!Engine::Platform::Get().OpenURL(link)) Engine::Log::Warning("RateView: could not open the store page " + link);
+    if (!Engine::Platform::Get().OpenURL(link))
+        Engine::Log::Warning("RateView: could not open the store page " + link);
     OnClickHide(false);
 }
 

@@ -15,9 +15,15 @@ void SettingButton::OnEnable() { CheckState(); }
 
 void SettingButton::CheckState() {
     switch (state) {
-        case SETTING_BUTTON::MUSIC: UpdateState(UserData::IsMusic()); break;
-        case SETTING_BUTTON::SOUND: UpdateState(UserData::IsSound()); break;
-        case SETTING_BUTTON::VIBRATE: UpdateState(UserData::IsVibrate()); break;
+        case SETTING_BUTTON::MUSIC:
+            UpdateState(UserData::IsMusic());
+            break;
+        case SETTING_BUTTON::SOUND:
+            UpdateState(UserData::IsSound());
+            break;
+        case SETTING_BUTTON::VIBRATE:
+            UpdateState(UserData::IsVibrate());
+            break;
     }
 }
 
@@ -42,7 +48,8 @@ void SettingButton::OnClickBtn() {
             UserData::SetIsSound(isOn);
             UpdateState(isOn);
             if (sfx) sfx->StopSFXAudio();
-            if (GameEventHub* hub = GameEventHub::Instance()) hub->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
+            if (GameEventHub* hub = GameEventHub::Instance())
+                hub->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
             if (sfx) {
                 sfx->PlaySound(SOUND_INDEX::BUTTON, 1.0f);
                 sfx->ReplayAudio();

@@ -24,7 +24,8 @@ SpritePtr PreviewOf(const SkinGroupSO* group, ANIMAL_TYPE animal) {
 
 ANIMAL_TYPE StartView::RandomAnimal(ANIMAL_TYPE exeption) {
     const int e = static_cast<int>(exeption);
-    const int drawn = e >= 5 ? Engine::Random::Range(0, e) : Engine::Random::Range(e + 1, Configs::ANIMAL_TYPE_COUNT);
+    const int drawn =
+        e >= 5 ? Engine::Random::Range(0, e) : Engine::Random::Range(e + 1, Configs::ANIMAL_TYPE_COUNT);
     return static_cast<ANIMAL_TYPE>(drawn);
 }
 
@@ -86,6 +87,7 @@ void StartView::OnClickHide(bool isFade) {
 }
 
 void StartView::Update() {
-    const bool touchBegan = Engine::Input::touchCount() > 0 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Began;
+    const bool touchBegan =
+        Engine::Input::touchCount() > 0 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Began;
     if (touchBegan || Engine::Input::GetMouseButtonDown(0)) ForceFinish();
 }

@@ -16,7 +16,8 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     transform()->SetLocalScale(glm::vec3(1.0f));
     _duration = time;
 
-    if (auto* group = _canvasGroup.Get()) Tween::DOFade(group, 0.0f, 0.5f).SetDelay(time - 1.0f).SetUpdate(true);
+    if (auto* group = _canvasGroup.Get())
+        Tween::DOFade(group, 0.0f, 0.5f).SetDelay(time - 1.0f).SetUpdate(true);
 
     _sequence = Tween::Sequence();
     _sequence.Append(Tween::DOScale(transform(), 1.3f, 0.25f).SetEase(Ease::OutSine));

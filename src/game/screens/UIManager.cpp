@@ -83,7 +83,8 @@ T* UIManager::Prepare(Engine::Ref<T>& slot, const char* path) {
         Engine::GameObject* go = Engine::Instantiate(*prefab, _popup.Get());
         T* popup = go->GetComponent<T>();
         if (!popup) {
-            Engine::Log::Error(std::string("UIManager: the template \"") + path + "\" holds no popup of the expected type");
+            Engine::Log::Error(std::string("UIManager: the template \"") + path +
+                               "\" holds no popup of the expected type");
             Engine::Destroy(go);
             return nullptr;
         }

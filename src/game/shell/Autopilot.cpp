@@ -42,7 +42,7 @@ using Configs::SPEED_TYPE;
 
 namespace {
 constexpr float kLaneHalfWidth = 0.75f;
-constexpr double kTapGap = 0.05;  // seconds between two taps of the same finger
+constexpr double kTapGap = 0.05;             // seconds between two taps of the same finger
 constexpr float kTapLatency = 1.0f / 60.0f;  // a tap reaches its button on the next frame
 constexpr float kWallTopMargin = 0.08f;  // world units inside the wall top's switch reach that a tap aims for
 
@@ -60,7 +60,8 @@ float Autopilot::ReactionDelay() {
 // A tap at the middle of the button, in screen pixels, after a short pause:
 // the first call for a button schedules it, a later one sends it.
 bool Autopilot::Tap(Button* button) {
-    if (!button || !button->IsInteractable() || !CanvasGroup::AllowsInteraction(button->gameObject())) return false;
+    if (!button || !button->IsInteractable() || !CanvasGroup::AllowsInteraction(button->gameObject()))
+        return false;
     if (_answering.Get() != button) {
         _answering = button;
         _nextTapAt = Now() + _random.Range(0.3f, 0.7f);
@@ -89,7 +90,8 @@ bool Autopilot::AnswerScreens() {
     if (auto* card = QuillmoorSDK::AdCard::Current()) {
         // Ads are closed once their close button may be used; a rewarded one is
         // watched to its end.
-        if (card->kind() != QuillmoorSDK::AdCard::Kind::Rewarded || card->IsComplete()) Tap(card->closeButton());
+        if (card->kind() != QuillmoorSDK::AdCard::Kind::Rewarded || card->IsComplete())
+            Tap(card->closeButton());
         return true;
     }
     UIManager* ui = UIManager::Instance();
@@ -149,8 +151,10 @@ void Autopilot::ScanLevel(LevelData& level) {
     _scannedLevel = &level;
     _obstacles.clear();
     _segments.clear();
-    for (Obstacle* obstacle : level.gameObject()->GetComponentsInChildren<Obstacle>(true)) _obstacles.emplace_back(obstacle);
-    for (TerrainInfo* segment : level.gameObject()->GetComponentsInChildren<TerrainInfo>(true)) _segments.emplace_back(segment);
+    for (Obstacle* obstacle : level.gameObject()->GetComponentsInChildren<Obstacle>(true))
+        _obstacles.emplace_back(obstacle);
+    for (TerrainInfo* segment : level.gameObject()->GetComponentsInChildren<TerrainInfo>(true))
+        _segments.emplace_back(segment);
 }
 
 // The best form for what lies `lookahead` ahead in the player's lane: an
@@ -253,7 +257,8 @@ void Autopilot::PlanRace(PlayerController& player) {
     try {
         _schedule.emplace(RaceContent::ReadLevel(Utils::GetMapId(race->LoadedLevel())), forms);
     } catch (const ContentError& error) {
-        Log::Warning(std::string("Autopilot: no schedule for this level (") + error.what() + "); looking ahead instead");
+        Log::Warning(std::string("Autopilot: no schedule for this level (") + error.what() +
+                     "); looking ahead instead");
     }
     _nextDelay = ReactionDelay();
 }
@@ -290,7 +295,9 @@ void Autopilot::FollowSchedule(PlayerController& player) {
     glm::vec3 ahead = at + player.Body()->velocity() * lead;
     ahead.z = _furthestAhead = std::max(_furthestAhead, ahead.z);
     const int wanted = _schedule->Steer(at, ahead, false);
-    const int planned = !_presses.empty() ? _presses.back().slot : tapInFlight ? _lastPressSlot : player.CurrentModelIndex();
+    const int planned = !_presses.empty() ? _presses.back().slot
+                        : tapInFlight     ? _lastPressSlot
+                                          : player.CurrentModelIndex();
     if (wanted != planned) {
         _presses.push_back({wanted, Now() + _nextDelay});
         _nextDelay = ReactionDelay();
@@ -314,7 +321,8 @@ void Autopilot::TimeWallTop(PlayerController& player, const FormSchedule::Wall& 
     // The lowest height from which the switch still reaches the top's mark.
     const float across = std::abs(wall.mark.z - at.z);
     const float reach = Configs::TELEPORT_THRESHOLD;
-    const float lowest = across < reach ? wall.mark.y - std::sqrt(reach * reach - across * across) : wall.mark.y;
+    const float lowest =
+        across < reach ? wall.mark.y - std::sqrt(reach * reach - across * across) : wall.mark.y;
     if (at.y < std::min(lowest + kWallTopMargin, wall.mark.y - kWallTopMargin)) return;
     if (PressForm(wall.after)) _schedule->HoldOver(wall);
 }

@@ -36,7 +36,8 @@ bool Visible(const GameObject* go) { return go && go->activeInHierarchy(); }
 
 int LevelsOwned() {
     int total = 0;
-    for (int i = 0; i < Configs::ANIMAL_TYPE_COUNT; ++i) total += Utils::GetAnimalLevel(static_cast<ANIMAL_TYPE>(i));
+    for (int i = 0; i < Configs::ANIMAL_TYPE_COUNT; ++i)
+        total += Utils::GetAnimalLevel(static_cast<ANIMAL_TYPE>(i));
     return total;
 }
 }  // namespace
@@ -50,7 +51,8 @@ void AutopilotZoo::TakeCounts(RaceRecord& record) {
 
 void AutopilotZoo::ObserveRace() {
     RaceManager* race = RaceManager::Instance();
-    PlayerController* player = race && !race->_playerController.empty() ? race->_playerController[0].Get() : nullptr;
+    PlayerController* player =
+        race && !race->_playerController.empty() ? race->_playerController[0].Get() : nullptr;
     if (!player || !race->IsRacing() || !player->CurrentModel()) return;
     if (ModelDataPtr stats = player->CurrentModel()->ModelStats())
         _raced[static_cast<size_t>(stats->Type())] += Time::deltaTime();

@@ -21,7 +21,7 @@ struct RaceRecord;
 class AutopilotZoo {
 public:
     static constexpr int VISIT_FROM_COINS = 1000;
-    static constexpr int RESERVE = 400;  // two boosts
+    static constexpr int RESERVE = 400;                // two boosts
     static constexpr double MAX_VISIT_SECONDS = 90.0;  // real time; then it goes back
 
     explicit AutopilotZoo(Autopilot& pilot) : _pilot(pilot) {}
@@ -44,7 +44,7 @@ private:
     Autopilot& _pilot;
     std::array<double, Configs::ANIMAL_TYPE_COUNT> _raced{};  // seconds raced per form
     std::vector<Configs::ANIMAL_TYPE> _coming;                // the forms of the race at the start screen
-    int _askedForLevel = 0;   // the level whose start screen sent it to the zoo
+    int _askedForLevel = 0;  // the level whose start screen sent it to the zoo
     bool _inZoo = false;
     bool _leaving = false;
     double _enteredAt = 0.0;

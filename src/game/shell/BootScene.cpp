@@ -57,13 +57,15 @@ SplashScreen* BuildSplash(GameObject* shell) {
     splash->_combineGroup = group;
     GameObject* bg = UiFactory::Stretch(group->transform(), "Bg");
     splash->_bgImage = UiFactory::AddImage(bg, {1.0f, 1.0f, 1.0f, 0.0f});
-    GameObject* animal = UiFactory::Rect(group->transform(), "AnimalPreview", {0.5f, 0.5f}, {0, 120}, {520, 520});
+    GameObject* animal =
+        UiFactory::Rect(group->transform(), "AnimalPreview", {0.5f, 0.5f}, {0, 120}, {520, 520});
     splash->_animalPreview = UiFactory::AddImage(animal, {1, 1, 1, 1}, "circle");
     animal->SetActive(false);
     GameObject* logo = UiFactory::Rect(group->transform(), "Logo", {0.5f, 0.75f}, {0, 0}, {900, 220});
     splash->_logo = UiFactory::AddImage(logo, {1, 1, 1, 0});
     UiFactory::AddText(UiFactory::Stretch(logo->transform(), "Title"), "Form Dash", 150);
-    GameObject* loading = UiFactory::Rect(group->transform(), "TextLoading", {0.5f, 0.2f}, {0, 0}, {800, 100});
+    GameObject* loading =
+        UiFactory::Rect(group->transform(), "TextLoading", {0.5f, 0.2f}, {0, 0}, {800, 100});
     UiFactory::AddText(loading, "Loading", 64);
     loading->AddComponent<LoadingText>();
     // Only the cover itself takes touches, and only while covering.

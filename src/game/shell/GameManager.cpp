@@ -99,7 +99,9 @@ Routine GameManager::LoadAsynch(SCENE_INDEX sceneIndex, bool hasSplash) {
         _isStartCheckConnection = true;
         StartCoroutine(CheckConnection());
     }
-    if (hasSplash && _splashScreen) _splashScreen->ShowSplashScreen(false, [] {}, 0.5f);
+    if (hasSplash && _splashScreen)
+        _splashScreen->ShowSplashScreen(
+            false, [] {}, 0.5f);
 }
 
 Routine GameManager::WaitOpenAd() {

@@ -84,7 +84,8 @@ void BuildRaceScene(Scene&) {
     BuildRaceControls(controls, player, bands);
     PetScreens::Register();
     UIManager* host = BuildScreenHost();
-    if (host && host->_coinPanel) bands.ceilings.emplace_back(static_cast<RectTransform*>(host->_coinPanel->transform()));
+    if (host && host->_coinPanel)
+        bands.ceilings.emplace_back(static_cast<RectTransform*>(host->_coinPanel->transform()));
     // The director and the controls open the screens through the host.
     race->_raceScreens = host;
     controls->_raceScreens = host;

@@ -75,8 +75,8 @@ BtnSelectAnimal* BuildFormButton(Transform* parent, int slot, PlayerInput* contr
     OnClick(form->_button.Get(), [input, self, slot] {
         if (!input || !self) return;
         // The press animation plays only for a press the controls accept.
-        const bool accepted = input->IsEnableTouch() && input->_controller &&
-                              input->_controller->CurrentModelIndex() != slot;
+        const bool accepted =
+            input->IsEnableTouch() && input->_controller && input->_controller->CurrentModelIndex() != slot;
         input->OnClickChange(slot);
         if (accepted) self->OnClick();
     });
@@ -123,17 +123,20 @@ ProgressBar* BuildProgressBar(Transform* parent, HudBands& bands) {
     UI::AddImage(bar, HUD_PANEL, "rounded(18)");
     auto* progress = bar->AddComponent<ProgressBar>();
     for (int end = 0; end < 2; ++end) {
-        GameObject* label = UI::Rect(bar->transform(), end == 0 ? "LevelNow" : "LevelNext",
-                                     {end == 0 ? 0.0f : 1.0f, 0.5f}, {end == 0 ? -60.0f : 60.0f, 0.0f}, {90, 90});
+        GameObject* label =
+            UI::Rect(bar->transform(), end == 0 ? "LevelNow" : "LevelNext", {end == 0 ? 0.0f : 1.0f, 0.5f},
+                     {end == 0 ? -60.0f : 60.0f, 0.0f}, {90, 90});
         UI::AddImage(label, end == 0 ? HUD_BLUE : HUD_PANEL, "circle");
         bands.ceilings.emplace_back(RectOf(label));
-        progress->_textLevel[static_cast<size_t>(end)] = UI::AddText(UI::Stretch(label->transform(), "Text"), "1", 40);
+        progress->_textLevel[static_cast<size_t>(end)] =
+            UI::AddText(UI::Stretch(label->transform(), "Text"), "1", 40);
     }
     for (int racer = 2; racer >= 0; --racer) {  // the player's marker on top
-        GameObject* marker =
-            UI::Rect(bar->transform(), "Marker" + std::to_string(racer), {0.5f, 0.5f}, {-160.0f, 0.0f}, {44, 44});
+        GameObject* marker = UI::Rect(bar->transform(), "Marker" + std::to_string(racer), {0.5f, 0.5f},
+                                      {-160.0f, 0.0f}, {44, 44});
         UI::AddImage(marker, RACER_MARKERS[racer], "circle")->raycastTarget = false;
-        progress->_players.insert(progress->_players.begin(), dynamic_cast<RectTransform*>(marker->transform()));
+        progress->_players.insert(progress->_players.begin(),
+                                  dynamic_cast<RectTransform*>(marker->transform()));
     }
     return progress;
 }
@@ -158,14 +161,15 @@ void BuildInRaceControls(Transform* root, PlayerInput* controls, HudBands& bands
         bands.floors.emplace_back(RectOf(controls->_listBtnAnimal.back().Get()));
     }
     Ref<PlayerInput> input(controls);
-    Button* replay = MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "retry", HUD_PANEL);
+    Button* replay =
+        MenuButton(inGame->transform(), "BtnReplay", {0.0f, 1.0f}, {100.0f, -300.0f}, "retry", HUD_PANEL);
     OnClick(replay, [input] {
         if (input) input->OnClickRestart();
     });
     controls->_btnReplay = replay->gameObject();
     bands.sides.emplace_back(RectOf(replay));
-    Button* boost =
-        MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f}, "boost", HUD_ORANGE);
+    Button* boost = MenuButton(inGame->transform(), "BtnBoostInRace", {1.0f, 0.0f}, {-110.0f, 640.0f},
+                               "boost", HUD_ORANGE);
     // Its first child is the ad icon: the video mark of a rewarded ad, on a badge.
     GameObject* adIcon = UI::Rect(boost->transform(), "AdIcon", {1.0f, 1.0f}, {-14.0f, -14.0f}, {72, 56});
     UI::AddImage(adIcon, HUD_GREEN, "rounded(14)")->raycastTarget = false;
@@ -182,7 +186,8 @@ void BuildInRaceControls(Transform* root, PlayerInput* controls, HudBands& bands
     GameObject* tutBoost = UI::Rect(boost->transform(), "TutBoost", {0.5f, 1.0f}, {0.0f, 60.0f}, {220, 60});
     UI::AddText(tutBoost, "FREE!", 40, HUD_GOLD);
     controls->_tutBoost = tutBoost;
-    GameObject* sliderGo = UI::Rect(inGame->transform(), "BoostSlider", {1.0f, 0.0f}, {-110.0f, 540.0f}, {160, 24});
+    GameObject* sliderGo =
+        UI::Rect(inGame->transform(), "BoostSlider", {1.0f, 0.0f}, {-110.0f, 540.0f}, {160, 24});
     UI::AddImage(sliderGo, HUD_PANEL, "rounded(12)");
     auto* slider = sliderGo->AddComponent<Slider>();
     GameObject* fill = UI::Stretch(sliderGo->transform(), "Fill");
@@ -207,8 +212,8 @@ GameObject* BuildStartGroup(Transform* root, PlayerInput* controls, HudBands& ba
     Ref<PlayerInput> input(controls);
     // The one word that is clearer than any icon.
     Button* start = UI::AddButton(
-        UI::Rect(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, kBottomRowY}, {560.0f, 170.0f}), HUD_GREEN,
-        "START", 64, "rounded(36)");
+        UI::Rect(startGroup->transform(), "BtnStart", {0.5f, 0.0f}, {0.0f, kBottomRowY}, {560.0f, 170.0f}),
+        HUD_GREEN, "START", 64, "rounded(36)");
     OnClick(start, [input] {
         if (!input) return;
         input->OnClickStart();
@@ -216,13 +221,15 @@ GameObject* BuildStartGroup(Transform* root, PlayerInput* controls, HudBands& ba
     });
     controls->_btnStart = start->gameObject();
     bands.floors.emplace_back(RectOf(start));
-    GameObject* boostGroup = UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f},
-                                      {0.0f, kBoostRowY + 80.0f}, {900, 160});  // the cards centre on its bottom edge
-    for (int slot = 0; slot < 3; ++slot) controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
+    GameObject* boostGroup =
+        UI::Rect(startGroup->transform(), "BoostGroup", {0.5f, 0.0f}, {0.0f, kBoostRowY + 80.0f},
+                 {900, 160});  // the cards centre on its bottom edge
+    for (int slot = 0; slot < 3; ++slot)
+        controls->_listBoost.emplace_back(BuildBoostButton(boostGroup->transform(), slot));
     controls->_boostGroup = boostGroup;
     bands.floors.emplace_back(RectOf(boostGroup));
-    Button* mode =
-        MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f}, "mode", HUD_BLUE);
+    Button* mode = MenuButton(startGroup->transform(), "BtnChooseMode", {1.0f, 1.0f}, {-100.0f, -300.0f},
+                              "mode", HUD_BLUE);
     OnClick(mode, [input] {
         if (input) input->OnClickChooseMode();
     });
@@ -241,7 +248,8 @@ GameObject* BuildStartGroup(Transform* root, PlayerInput* controls, HudBands& ba
 void BuildMenu(Transform* root, GameObject* startGroup, PlayerInput* controls, HudBands& bands) {
     Ref<PlayerInput> input(controls);
     // The zoo is between races: its button leaves with the start controls.
-    Button* zoo = MenuButton(startGroup->transform(), "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", HUD_GREEN);
+    Button* zoo =
+        MenuButton(startGroup->transform(), "BtnZoo", {0.0f, 1.0f}, {100.0f, -480.0f}, "zoo", HUD_GREEN);
     GameObject* marker = UI::Rect(zoo->transform(), "Attention", {1.0f, 1.0f}, {-14.0f, -14.0f}, {40, 40});
     UI::AddImage(marker, HUD_ATTENTION, "circle")->raycastTarget = false;
     marker->transform()->SetAsFirstSibling();
@@ -275,7 +283,8 @@ void BuildTutorials(Transform* root, PlayerInput* controls) {
     skip->gameObject()->SetName("TutorialZoo");
     GameObject* tip = UI::Rect(tutorial->transform(), "Tip", {0.5f, 0.6f}, {0, 0}, {900, 200});
     UI::AddText(tip, "Feed your animals in the ZOO to make them faster!", 54);
-    GameObject* zooHand = UI::Rect(tutorial->transform(), "HandZooTut", {0.0f, 1.0f}, {160.0f, -540.0f}, {110, 110});
+    GameObject* zooHand =
+        UI::Rect(tutorial->transform(), "HandZooTut", {0.0f, 1.0f}, {160.0f, -540.0f}, {110, 110});
     UI::AddImage(zooHand, WHITE, "circle")->raycastTarget = false;
     controls->_handZooTut = zooHand->transform();
     Ref<PlayerInput> input(controls);

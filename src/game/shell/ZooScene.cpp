@@ -76,8 +76,8 @@ MaterialPtr Colour(const std::string& name, glm::vec4 color) {
 }
 
 // A coloured box: a drawn cube with, when `solid`, a collider of its size.
-GameObject* Block(Transform* parent, const std::string& name, glm::vec3 center, glm::vec3 size, glm::vec4 color,
-                  bool solid) {
+GameObject* Block(Transform* parent, const std::string& name, glm::vec3 center, glm::vec3 size,
+                  glm::vec4 color, bool solid) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(center);
     go->transform()->SetLocalScale(size);
@@ -125,19 +125,21 @@ void RegisterTemplates() {
                                                       if (auto model = LoadProp("Zoo/Props/Banana"))
                                                           model->Build(root.transform());
                                                   }});
-    Resources::RegisterPrefab(kToastPath, Prefab{"ToastBanana", [](GameObject& root) {
-                                                     root.AddComponent<ToastBanana>();
-                                                     GameObject* sign = GameObject::Create("Sign", root.transform(), true);
-                                                     sign->transform()->SetLocalPosition({0.0f, 0.75f, 0.0f});
-                                                     sign->transform()->SetLocalScale(glm::vec3(kCanvasUnit));
-                                                     sign->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
-                                                     static_cast<RectTransform*>(sign->transform())->SetSizeDelta({160, 70});
-                                                     root.AddComponent<CanvasGroup>();
-                                                     GameObject* icon = UI::Rect(sign->transform(), "Banana", {0.5f, 0.5f}, {-40, 0}, {50, 50});
-                                                     Icons::Add(icon->transform(), "banana", {50.0f, 50.0f});
-                                                     GameObject* label = UI::Rect(sign->transform(), "Text", {0.5f, 0.5f}, {25, 0}, {90, 70});
-                                                     UI::AddText(label, "+1", 52, kBanana);
-                                                 }});
+    Resources::RegisterPrefab(
+        kToastPath,
+        Prefab{"ToastBanana", [](GameObject& root) {
+                   root.AddComponent<ToastBanana>();
+                   GameObject* sign = GameObject::Create("Sign", root.transform(), true);
+                   sign->transform()->SetLocalPosition({0.0f, 0.75f, 0.0f});
+                   sign->transform()->SetLocalScale(glm::vec3(kCanvasUnit));
+                   sign->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+                   static_cast<RectTransform*>(sign->transform())->SetSizeDelta({160, 70});
+                   root.AddComponent<CanvasGroup>();
+                   GameObject* icon = UI::Rect(sign->transform(), "Banana", {0.5f, 0.5f}, {-40, 0}, {50, 50});
+                   Icons::Add(icon->transform(), "banana", {50.0f, 50.0f});
+                   GameObject* label = UI::Rect(sign->transform(), "Text", {0.5f, 0.5f}, {25, 0}, {90, 70});
+                   UI::AddText(label, "+1", 52, kBanana);
+               }});
     Resources::RegisterPrefab(kEffectPath, Prefab{"UpgradeEffect", [](GameObject& root) {
                                                       auto* effect = root.AddComponent<ParticleSystem>();
                                                       RaceEffects::ConfigureConfetti(*effect);
@@ -146,7 +148,8 @@ void RegisterTemplates() {
                                                       effect->startSize = {0.03f, 0.06f};
                                                       effect->bursts = {{0.0f, 50}};
                                                       effect->playOnAwake = true;
-                                                      effect->stopAction = ParticleSystem::StopAction::Destroy;
+                                                      effect->stopAction =
+                                                          ParticleSystem::StopAction::Destroy;
                                                   }});
 }
 
@@ -181,10 +184,11 @@ CameraController* BuildCamera() {
 void BuildGround(const ZooLayout& layout) {
     GameObject* ground = GameObject::Create("Ground");
     const ZooArea& g = layout.ground;
-    Block(ground->transform(), "Grass", {g.center.x, -0.1f, g.center.y}, {g.size.x, 0.2f, g.size.y}, g.color, true);
+    Block(ground->transform(), "Grass", {g.center.x, -0.1f, g.center.y}, {g.size.x, 0.2f, g.size.y}, g.color,
+          true);
     // A wide field beyond the fence, so the zoo does not float in the sky.
-    Block(ground->transform(), "Field", {g.center.x, -0.13f, g.center.y}, {g.size.x * 5.0f, 0.2f, g.size.y * 4.0f},
-          g.color * glm::vec4(0.85f, 0.9f, 0.8f, 1.0f), false);
+    Block(ground->transform(), "Field", {g.center.x, -0.13f, g.center.y},
+          {g.size.x * 5.0f, 0.2f, g.size.y * 4.0f}, g.color * glm::vec4(0.85f, 0.9f, 0.8f, 1.0f), false);
     int n = 0;
     for (const ZooArea& path : layout.paths)
         Block(ground->transform(), "Path" + std::to_string(n++), {path.center.x, 0.003f, path.center.y},
@@ -193,11 +197,16 @@ void BuildGround(const ZooLayout& layout) {
     const float h = layout.fenceHeight;
     const glm::vec2 lo = g.center - g.size * 0.5f, hi = g.center + g.size * 0.5f;
     const float t = 0.08f;
-    Block(ground->transform(), "FenceBack", {g.center.x, h * 0.5f, hi.y - t * 0.5f}, {g.size.x, h, t}, layout.fenceColor, true);
-    Block(ground->transform(), "FenceFront", {g.center.x, h * 0.5f, lo.y + t * 0.5f}, {g.size.x, h, t}, layout.fenceColor, true);
-    Block(ground->transform(), "FenceLeft", {lo.x + t * 0.5f, h * 0.5f, g.center.y}, {t, h, g.size.y}, layout.fenceColor, true);
-    Block(ground->transform(), "FenceRight", {hi.x - t * 0.5f, h * 0.5f, g.center.y}, {t, h, g.size.y}, layout.fenceColor, true);
-    for (const ZooPlacement& prop : layout.props) PlaceProp(ground->transform(), prop, {prop.at.x, 0.0f, prop.at.y});
+    Block(ground->transform(), "FenceBack", {g.center.x, h * 0.5f, hi.y - t * 0.5f}, {g.size.x, h, t},
+          layout.fenceColor, true);
+    Block(ground->transform(), "FenceFront", {g.center.x, h * 0.5f, lo.y + t * 0.5f}, {g.size.x, h, t},
+          layout.fenceColor, true);
+    Block(ground->transform(), "FenceLeft", {lo.x + t * 0.5f, h * 0.5f, g.center.y}, {t, h, g.size.y},
+          layout.fenceColor, true);
+    Block(ground->transform(), "FenceRight", {hi.x - t * 0.5f, h * 0.5f, g.center.y}, {t, h, g.size.y},
+          layout.fenceColor, true);
+    for (const ZooPlacement& prop : layout.props)
+        PlaceProp(ground->transform(), prop, {prop.at.x, 0.0f, prop.at.y});
 }
 
 std::shared_ptr<AnimatorController> AnimalController() {
@@ -235,7 +244,8 @@ void AddAnimal(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& dat
     animal->SetName("Animal");
     if (auto* form = animal->GetComponent<ModelBase>()) {
         const ModelDataPtr stats = form->ModelStats();
-        animal->transform()->SetLocalPosition(stats->ModelPosition() + glm::vec3(0.0f, data.animalHeight, -0.1f));
+        animal->transform()->SetLocalPosition(stats->ModelPosition() +
+                                              glm::vec3(0.0f, data.animalHeight, -0.1f));
         animal->transform()->SetLocalScale(stats->ModelSize() * data.animalScale);
         item._mesh = form->_mesh;
         form->SetEnabled(false);  // a race form with no racer: nothing for it to steer
@@ -248,12 +258,14 @@ void AddAnimal(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& dat
 }
 
 void AddSigns(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& data, glm::vec3 center) {
-    Canvas* marker = WorldSign(enclosure.transform(), "IconNotify", center + glm::vec3(0.0f, 1.05f, 0.0f), {80, 80});
+    Canvas* marker =
+        WorldSign(enclosure.transform(), "IconNotify", center + glm::vec3(0.0f, 1.05f, 0.0f), {80, 80});
     UI::AddImage(UI::Stretch(marker->transform(), "Dot"), kRed, "circle")->raycastTarget = false;
     UI::AddText(UI::Stretch(marker->transform(), "Text"), "!", 60);
     item._iconNotify = marker->gameObject();
 
-    Canvas* lock = WorldSign(enclosure.transform(), "LockSign", center + glm::vec3(0.0f, 0.3f, 0.0f), {240, 90});
+    Canvas* lock =
+        WorldSign(enclosure.transform(), "LockSign", center + glm::vec3(0.0f, 0.3f, 0.0f), {240, 90});
     UI::AddImage(UI::Stretch(lock->transform(), "Board"), kPanel, "rounded(24)")->raycastTarget = false;
     UI::AddText(UI::Stretch(lock->transform(), "Text", 8.0f), "Level " + std::to_string(data.openLevel), 44);
     item._lockSign = lock->gameObject();
@@ -274,11 +286,14 @@ ZooItemInfo* BuildEnclosure(const ZooLayout& layout, const ZooEnclosure& data, c
     Block(root, "FenceRight", {width * 0.5f, h * 0.5f, 0.0f}, {t, h, depth}, layout.penFenceColor, true);
     const float side = (width - layout.gate) * 0.5f;
     for (int s = -1; s <= 1; s += 2) {
-        Block(root, "FenceFront", {s * (width - side) * 0.5f, h * 0.5f, depth * 0.5f}, {side, h, t}, layout.penFenceColor, true);
-        Block(root, "GatePost", {s * layout.gate * 0.5f, h * 0.65f, depth * 0.5f}, {0.08f, h * 1.3f, 0.08f}, layout.postColor, true);
+        Block(root, "FenceFront", {s * (width - side) * 0.5f, h * 0.5f, depth * 0.5f}, {side, h, t},
+              layout.penFenceColor, true);
+        Block(root, "GatePost", {s * layout.gate * 0.5f, h * 0.65f, depth * 0.5f}, {0.08f, h * 1.3f, 0.08f},
+              layout.postColor, true);
     }
     for (int corner = 0; corner < 4; ++corner)
-        Block(root, "Post", {(corner & 1 ? 0.5f : -0.5f) * width, h * 0.6f, (corner & 2 ? 0.5f : -0.5f) * depth},
+        Block(root, "Post",
+              {(corner & 1 ? 0.5f : -0.5f) * width, h * 0.6f, (corner & 2 ? 0.5f : -0.5f) * depth},
               {0.07f, h * 1.2f, 0.07f}, layout.postColor, false);
     for (const ZooPlacement& decor : data.decor)
         PlaceProp(root, decor, center + glm::vec3(decor.at.x, 0.0f, decor.at.y));
@@ -347,19 +362,23 @@ GameObject* BuildGiftBox(const ZooLayout& layout) {
     volume->SetSize({0.4f, 0.5f, 0.4f});
     if (auto model = LoadProp("Zoo/Props/GiftBox")) {
         GameObject* visual = model->Build(box->transform());
-        Tween::DOLocalMoveY(visual->transform(), 0.06f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        Tween::DOLocalMoveY(visual->transform(), 0.06f, 0.6f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
     }
     return box;
 }
 
 // ------------------------------------------------------------------------ UI
 
-Button* RoundButton(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                    glm::vec4 color, const std::string& label, int fontSize = 44) {
-    return UI::AddButton(UI::Rect(parent, name, anchor, position, size), color, label, fontSize, "rounded(40)");
+Button* RoundButton(Transform* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size, glm::vec4 color, const std::string& label, int fontSize = 44) {
+    return UI::AddButton(UI::Rect(parent, name, anchor, position, size), color, label, fontSize,
+                         "rounded(40)");
 }
 
-ZooInfoPanel* BuildPanel(Transform* root, const std::string& name, glm::vec2 anchor, glm::vec2 position, bool mrec) {
+ZooInfoPanel* BuildPanel(Transform* root, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                         bool mrec) {
     GameObject* go = UI::Rect(root, name, anchor, position, {920.0f, 470.0f});
     UI::AddImage(go, kCream, "rounded(48)")->raycastTarget = false;
     auto* panel = go->AddComponent<ZooInfoPanel>();
@@ -371,7 +390,8 @@ ZooInfoPanel* BuildPanel(Transform* root, const std::string& name, glm::vec2 anc
     panel->_imgPreview->raycastTarget = false;
     panel->_imgPreview->preserveAspect = true;
     auto text = [&](const std::string& label, glm::vec2 at, glm::vec2 size, int font, glm::vec4 color) {
-        Text* t = UI::AddText(UI::Rect(go->transform(), label, {0.0f, 0.5f}, at, size), "", font, color, TextAnchor::MiddleLeft);
+        Text* t = UI::AddText(UI::Rect(go->transform(), label, {0.0f, 0.5f}, at, size), "", font, color,
+                              TextAnchor::MiddleLeft);
         return t;
     };
     panel->_txtName = text("TextName", {620.0f, 160.0f}, {560, 80}, 64, kBrown);
@@ -413,7 +433,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     GameObject* hint = UI::Rect(zone->transform(), "Hint", {0.5f, 0.0f}, {0.0f, 640.0f}, {600, 200});
     GameObject* ring = UI::Rect(hint->transform(), "Ring", {0.5f, 0.5f}, {0.0f, 30.0f}, {140, 140});
     UI::AddImage(ring, {1.0f, 1.0f, 1.0f, 0.5f}, "ring(12)")->raycastTarget = false;
-    UI::AddText(UI::Rect(hint->transform(), "Text", {0.5f, 0.0f}, {0.0f, 10.0f}, {600, 60}), "Drag to walk", 44);
+    UI::AddText(UI::Rect(hint->transform(), "Text", {0.5f, 0.0f}, {0.0f, 10.0f}, {600, 60}), "Drag to walk",
+                44);
     Tween::DOScale(ring->transform(), 1.15f, 0.6f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     stick->hint = hint;
     Ref<ZooPlayer> walker(keeper);
@@ -428,7 +449,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._joyStick = zone;
 
     // Back to the race: slides in from the left edge.
-    Button* back = RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, kOrange, "RACE", 44);
+    Button* back =
+        RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, kOrange, "RACE", 44);
     PopupStyle::AddIconBeforeLabel(back, "race");
     auto* backRect = static_cast<RectTransform*>(back->transform());
     backRect->SetPivot({0.0f, 0.5f});
@@ -438,7 +460,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     });
     zoo._btnBack = backRect;
 
-    Button* setting = RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, kPanel, "", 34);
+    Button* setting =
+        RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, kPanel, "", 34);
     Icons::Add(setting->transform(), "gear", {96.0f, 96.0f});
     OnClick(setting, [director] {
         if (director) director->OnClickSetting();
@@ -461,13 +484,15 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     });
     zoo._btnFeed = feed->gameObject();
 
-    Button* detail = RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kBlue, "", 40);
+    Button* detail =
+        RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kBlue, "", 40);
     Icons::Add(detail->transform(), "look", {100.0f, 100.0f});
     OnClick(detail, [director] {
         if (director) director->OnClickDetail();
     });
     zoo._btnDetail = detail->gameObject();
-    Button* backDetail = RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kPanel, "", 40);
+    Button* backDetail =
+        RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kPanel, "", 40);
     Icons::Add(backDetail->transform(), "back", {96.0f, 96.0f});
     OnClick(backDetail, [director] {
         if (director) director->OnClickBackDetail();
@@ -511,7 +536,8 @@ void BuildZooScene(Scene&) {
     zoo->_effectUpgrade = Resources::LoadPrefab(kEffectPath);
 
     BuildGround(*layout);
-    for (const ZooEnclosure& enclosure : layout->enclosures) BuildEnclosure(*layout, enclosure, zoo->_skinGroup.get());
+    for (const ZooEnclosure& enclosure : layout->enclosures)
+        BuildEnclosure(*layout, enclosure, zoo->_skinGroup.get());
     ZooPlayer* keeper = BuildKeeper(*layout);
     zoo->_player = keeper;
     GameObject* spark = GameObject::Create("Spark", keeper->transform());

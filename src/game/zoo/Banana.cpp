@@ -12,7 +12,9 @@ using Engine::Tween;
 void Banana::MovePosition(glm::vec3 end) {
     Tween::DOJump(transform(), end, JUMP_HEIGHT, 1, JUMP_TIME).SetEase(Ease::OutSine);
     Engine::GameObject* self = gameObject();
-    Tween::DOScale(transform(), 0.0f, SHRINK_TIME).SetDelay(SHRINK_DELAY).OnComplete([self] { Engine::Destroy(self); });
+    Tween::DOScale(transform(), 0.0f, SHRINK_TIME).SetDelay(SHRINK_DELAY).OnComplete([self] {
+        Engine::Destroy(self);
+    });
 }
 
 void Banana::OnDestroy() { Tween::Kill(gameObject()); }

@@ -45,7 +45,8 @@ bool Inside(const ZooArea& area, glm::vec2 point, float margin) {
 }
 
 ZooEnclosure ReadEnclosure(const ContentNode& node) {
-    ExpectOnly(node, {"animal", "name", "at", "openLevel", "thresholds", "floor", "animalHeight", "animalScale", "decor"});
+    ExpectOnly(node, {"animal", "name", "at", "openLevel", "thresholds", "floor", "animalHeight",
+                      "animalScale", "decor"});
     ZooEnclosure e;
     e.animal = node.Get<Configs::ANIMAL_TYPE>("animal");
     e.name = node.Get<std::string>("name");
@@ -60,7 +61,8 @@ ZooEnclosure ReadEnclosure(const ContentNode& node) {
     e.floor = ReadColor(node["floor"]);
     e.animalHeight = node.Optional<float>("animalHeight", 0.0f);
     e.animalScale = node.Optional<float>("animalScale", 1.0f);
-    if (e.animalScale < 0.25f || e.animalScale > 2.0f) node["animalScale"].Fail("an animal's scale in its pen lies between 0.25 and 2");
+    if (e.animalScale < 0.25f || e.animalScale > 2.0f)
+        node["animalScale"].Fail("an animal's scale in its pen lies between 0.25 and 2");
     if (auto decor = node.Find("decor")) e.decor = ReadPlacements(*decor);
     return e;
 }
@@ -88,7 +90,8 @@ Engine::GameObject* PropModel::Build(Engine::Transform* parent) const {
 }
 
 ZooLayout ZooLayout::Read(const ContentNode& root) {
-    ExpectOnly(root, {"skinGroup", "ground", "paths", "pen", "fence", "keeper", "giftBox", "enclosures", "props"});
+    ExpectOnly(root,
+               {"skinGroup", "ground", "paths", "pen", "fence", "keeper", "giftBox", "enclosures", "props"});
     ZooLayout z;
     z.skinGroup = root.Get<int32_t>("skinGroup");
     if (z.skinGroup < 1) root["skinGroup"].Fail("skin groups count from 1");
@@ -126,7 +129,8 @@ ZooLayout ZooLayout::Read(const ContentNode& root) {
         ZooEnclosure enclosure = ReadEnclosure(e);
         if (std::any_of(z.enclosures.begin(), z.enclosures.end(),
                         [&](const ZooEnclosure& other) { return other.animal == enclosure.animal; }))
-            e["animal"].Fail("the animal " + Configs::ToString(enclosure.animal) + " has an enclosure already");
+            e["animal"].Fail("the animal " + Configs::ToString(enclosure.animal) +
+                             " has an enclosure already");
         if (!Inside(z.ground, enclosure.at, 0.5f * std::max(z.penSize.x, z.penSize.y)))
             e["at"].Fail("the pen must stand on the ground");
         z.enclosures.push_back(std::move(enclosure));

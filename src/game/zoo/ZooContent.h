@@ -55,8 +55,8 @@ struct ZooEnclosure {
     int openLevel = 1;
     std::vector<int> thresholds;
     glm::vec4 floor{1.0f};
-    float animalHeight = 0.0f;  // above the pen's floor (a swimmer over its pool)
-    float animalScale = 1.0f;   // of its race size, so a big animal stands inside its fence
+    float animalHeight = 0.0f;        // above the pen's floor (a swimmer over its pool)
+    float animalScale = 1.0f;         // of its race size, so a big animal stands inside its fence
     std::vector<ZooPlacement> decor;  // relative to the pen's centre
 };
 
@@ -68,11 +68,11 @@ struct ZooLayout {
     ZooArea ground;
     std::vector<ZooArea> paths;
     glm::vec2 penSize{1.6f, 1.5f};
-    float gate = 0.7f;         // width of the opening towards the path
+    float gate = 0.7f;  // width of the opening towards the path
     float penFenceHeight = 0.3f;
     glm::vec4 penFenceColor{1.0f};
     glm::vec4 postColor{1.0f};
-    float reach = 0.45f;       // how far in front of the gate the enclosure's volume starts
+    float reach = 0.45f;        // how far in front of the gate the enclosure's volume starts
     float fenceHeight = 0.45f;  // the zoo's outer fence
     glm::vec4 fenceColor{1.0f};
     std::string keeperModel;

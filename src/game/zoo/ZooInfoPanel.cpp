@@ -30,7 +30,8 @@ void ZooInfoPanel::ShowItemInfo(ZooItemInfo* item) {
     transform()->SetLocalScale(glm::vec3(0.0f));
     const bool mrec = ShowMrec();
     if (mrec)
-        if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) rect->SetAnchoredPosition({-160.0f, 70.0f});
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform()))
+            rect->SetAnchoredPosition({-160.0f, 70.0f});
     _currentItem = item;
     Tween::DOScale(transform(), mrec ? MREC_SCALE : _targetScale, 0.2f).SetEase(Ease::OutBack);
     UpdateAnimalPreview();

@@ -19,7 +19,8 @@ void ZooItemInfo::Awake() {
     _keyLevel = "Level_" + animal;
     _keyInvested = "Invested_" + animal;
     _keyVisited = "IsVisited_" + animal;
-    if (_investedThreshold.empty()) Engine::Log::Error("Zoo: the enclosure of " + animal + " has no thresholds; it stays at its maximum");
+    if (_investedThreshold.empty())
+        Engine::Log::Error("Zoo: the enclosure of " + animal + " has no thresholds; it stays at its maximum");
     _isEnable = UserData::CurrentLevel() >= _unlockedLevel;
     if (Engine::GameObject* model = _model.Get()) model->SetActive(_isEnable);
     if (Engine::GameObject* lock = _lockSign.Get()) lock->SetActive(!_isEnable);
@@ -64,11 +65,14 @@ void ZooItemInfo::UpdateInvestment(int value) {
 
 bool ZooItemInfo::IsMax() const { return CurrentLevel() >= MaxLevel(); }
 
-std::string ZooItemInfo::GetLevel() const { return IsMax() ? "Max" : "Level " + std::to_string(CurrentLevel() + 1); }
+std::string ZooItemInfo::GetLevel() const {
+    return IsMax() ? "Max" : "Level " + std::to_string(CurrentLevel() + 1);
+}
 
 float ZooItemInfo::GetProgress() const {
     if (IsMax()) return 1.0f;
-    return static_cast<float>(CoinInvested()) / static_cast<float>(_investedThreshold[static_cast<size_t>(CurrentLevel())]);
+    return static_cast<float>(CoinInvested()) /
+           static_cast<float>(_investedThreshold[static_cast<size_t>(CurrentLevel())]);
 }
 
 int ZooItemInfo::CoinsToNextLevel() const {

@@ -25,10 +25,10 @@ public:
     // Authored values.
     Configs::ANIMAL_TYPE AnimalType = Configs::ANIMAL_TYPE::MONKEY;
     std::string Name;
-    std::vector<int> _investedThreshold;  // entry k: coins from level k to k + 1
-    Engine::Ref<Engine::MeshRenderer> _mesh;   // the animal's body
-    Engine::Ref<Engine::GameObject> _model;    // the animal, hidden while the enclosure is closed
-    Engine::Ref<Engine::Animator> _animator;   // trigger "Upgraded"
+    std::vector<int> _investedThreshold;          // entry k: coins from level k to k + 1
+    Engine::Ref<Engine::MeshRenderer> _mesh;      // the animal's body
+    Engine::Ref<Engine::GameObject> _model;       // the animal, hidden while the enclosure is closed
+    Engine::Ref<Engine::Animator> _animator;      // trigger "Upgraded"
     Engine::Ref<Engine::GameObject> _iconNotify;  // marker of an enclosure not yet visited
     Engine::Ref<Engine::GameObject> _lockSign;    // shown while closed
     int _unlockedLevel = 1;

@@ -66,7 +66,9 @@ Routine ZooManager::ShowGiftBox() {
     SetActive(_giftBox, true);
 }
 
-ZooInfoPanel* ZooManager::InfoPanel() const { return ShowMrecLayout() ? _infoPanelMrec.Get() : _infoPanel.Get(); }
+ZooInfoPanel* ZooManager::InfoPanel() const {
+    return ShowMrecLayout() ? _infoPanelMrec.Get() : _infoPanel.Get();
+}
 
 void ZooManager::OnOpenItemInfo(ZooItemInfo* item) {
     if (!item || item == _currentItem.Get()) return;
@@ -167,7 +169,8 @@ void ZooManager::OnClickBack() {
     if (_isLeaving) return;
     _isLeaving = true;
     Play(SOUND_INDEX::BUTTON);
-    if (auto* mediation = QuillmoorSDK::MediationManager::Instance()) mediation->ShowInterstitials(false, nullptr);
+    if (auto* mediation = QuillmoorSDK::MediationManager::Instance())
+        mediation->ShowInterstitials(false, nullptr);
     Utils::Vibrate();
     if (IGameShell* shell = IGameShell::Instance()) shell->LoadScene(Configs::SCENE_INDEX::MAIN, false);
     SetActive(_btnFeed, false);

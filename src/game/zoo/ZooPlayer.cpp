@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 
@@ -15,7 +15,8 @@ constexpr float kSame = 1e-10f;  // squared distance under which two directions 
 float LengthSquared(glm::vec3 v) { return glm::dot(v, v); }
 }  // namespace
 
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float deltaTime) {
+glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;
@@ -70,8 +71,8 @@ void ZooPlayer::FixedUpdate() {
         ApplyWalk();
         return;
     }
-    _currentDirection =
-        SmoothDamp(_currentDirection, _targetDirection, _smoothVelocity, SMOOTH_TIME, Engine::Time::fixedDeltaTime());
+    _currentDirection = SmoothDamp(_currentDirection, _targetDirection, _smoothVelocity, SMOOTH_TIME,
+                                   Engine::Time::fixedDeltaTime());
     _walkVelocity = _currentDirection * SPEED;
     ApplyWalk();
     if (Engine::Transform* model = _model.Get(); model && LengthSquared(_currentDirection) >= kSame) {

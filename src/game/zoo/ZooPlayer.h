@@ -50,4 +50,5 @@ private:
 
 // One step of a critically damped spring from `current` towards `target`
 // (the usual smooth-damp), with no speed limit; `velocity` is its state.
-glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float deltaTime);
+glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
+                     float deltaTime);

@@ -25,7 +25,8 @@ void CardLayout::MakeCanvas(Engine::GameObject& root, const glm::vec4& backdrop)
     auto* canvas = root.AddComponent<Engine::Canvas>();
     canvas->sortingOrder = SORTING_ORDER;
     // The whole card fits on every screen shape, 4:3 to 19.5:9.
-    root.AddComponent<Engine::CanvasScaler>()->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
+    root.AddComponent<Engine::CanvasScaler>()->screenMatchMode =
+        Engine::CanvasScaler::ScreenMatchMode::Expand;
     Engine::GameObject* back = Engine::GameObject::Create("Backdrop", root.transform(), true);
     auto* rect = static_cast<Engine::RectTransform*>(back->transform());
     rect->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));

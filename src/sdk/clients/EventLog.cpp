@@ -26,7 +26,8 @@ EventLog::EventLog(const std::string& path) {
     if (Open(path)) return;
     Close();
     if (path != ":memory:" && IsDamage(_openCode) && Recover(path)) return;
-    Engine::Log::Error("EventLog: cannot use " + path + ": " + _openError + "; events are kept in memory for this run");
+    Engine::Log::Error("EventLog: cannot use " + path + ": " + _openError +
+                       "; events are kept in memory for this run");
     Close();
     Open(":memory:");
 }
@@ -50,22 +51,24 @@ bool EventLog::Open(const std::string& path) {
     sqlite3_extended_result_codes(_db, 1);
     // Several instances on one folder take turns instead of dropping events.
     sqlite3_busy_timeout(_db, 2000);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=64",
-                            "PRAGMA journal_size_limit=262144", kSchema})
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                            "PRAGMA wal_autocheckpoint=64", "PRAGMA journal_size_limit=262144", kSchema})
         if ((rc = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     // A damaged page is found here, once, rather than on every append.
     sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
+        return fail(rc);
     rc = sqlite3_step(check);
-    const bool ok = rc == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    const bool ok = rc == SQLITE_ROW &&
+                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!ok) {
         if (rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
         return fail(rc);
     }
     rc = sqlite3_prepare_v2(
-        _db, "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)", -1, &_insert,
-        nullptr);
+        _db, "INSERT INTO events (service, name, parameters, frame, realtime) VALUES (?, ?, ?, ?, ?)", -1,
+        &_insert, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     return true;
 }
@@ -81,8 +84,8 @@ bool EventLog::Recover(const std::string& path) {
         return false;
     }
     if (!Open(path)) return false;
-    Engine::Log::Error("EventLog: " + path + " is unreadable (" + reason + "); moved it to " + aside.string() +
-                       " and started a new log");
+    Engine::Log::Error("EventLog: " + path + " is unreadable (" + reason + "); moved it to " +
+                       aside.string() + " and started a new log");
     return true;
 }
 
@@ -116,7 +119,8 @@ void EventLog::Append(const std::string& service, const std::string& name,
             Append(service, name, parametersJson);
             return;
         }
-        Engine::Log::Error("EventLog: cannot use " + _path + ": " + _openError + "; events are kept in memory for this run");
+        Engine::Log::Error("EventLog: cannot use " + _path + ": " + _openError +
+                           "; events are kept in memory for this run");
         Close();
         Open(":memory:");
         return;

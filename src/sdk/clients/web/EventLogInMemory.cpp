@@ -9,7 +9,8 @@ EventLog::EventLog(const std::string& path) : _path(path) {}
 
 EventLog::~EventLog() = default;
 
-void EventLog::Append(const std::string& service, const std::string& name, const std::string& parametersJson) {
+void EventLog::Append(const std::string& service, const std::string& name,
+                      const std::string& parametersJson) {
     Engine::World* world = Engine::World::CurrentOrNull();
     EventRecord row;
     row.id = _nextId++;
