@@ -7,8 +7,10 @@
 
 namespace Engine {
 
-// A weak handle to a scene object or component. It reads as empty once its
-// target has been destroyed, so it is safe to keep across frames.
+// A weak handle to a scene object or component, or to a component seen through
+// one of its interfaces (so lower code may keep a link to an upper component it
+// knows only by interface). It reads as empty once its target has been
+// destroyed, so it is safe to keep across frames.
 template <class T>
 class Ref {
 public:
@@ -37,7 +39,14 @@ private:
     void Reset(T* target) {
         _target = target;
         _token.reset();
-        if (target) _token = static_cast<const Object*>(target)->LifetimeToken();
+        if (!target) return;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            _token = static_cast<const Object*>(target)->LifetimeToken();
+        } else if (const auto* object = dynamic_cast<const Object*>(target)) {
+            _token = object->LifetimeToken();
+        } else {
+            _target = nullptr;  // not a component: nothing says when it goes
+        }
     }
 
     std::weak_ptr<const bool> _token;

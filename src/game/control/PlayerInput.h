@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
-#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Singleton.h"
 
@@ -28,7 +27,7 @@ class PlayerInput : public Singleton<PlayerInput> {
 public:
     // ---- Set in the scene
     Engine::Ref<PlayerController> _controller;
-    Engine::InterfaceRef<IRaceScreens> _raceScreens;           // the screen host
+    Engine::Ref<IRaceScreens> _raceScreens;                    // the screen host
     std::vector<Engine::Ref<BtnSelectAnimal>> _listBtnAnimal;  // slot order
     std::vector<Engine::Ref<BtnBoost>> _listBoost;             // slot order
     Engine::Ref<Engine::GameObject> _startGroup;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
-#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
@@ -55,7 +54,7 @@ public:
     std::shared_ptr<const PetDataSO> _petData;
     Engine::Ref<Engine::CinemachineVirtualCamera> _followCam;
     Engine::Ref<Engine::CinemachineVirtualCamera> _startCam;
-    Engine::InterfaceRef<IRaceScreens> _raceScreens;  // the screen host, wired by the scene
+    Engine::Ref<IRaceScreens> _raceScreens;  // the screen host, wired by the scene
 
     // ---- Read by the racers and the controls
     // Per form slot, the speed factor bought before the race (1 or 1.1).

@@ -2,7 +2,7 @@
 
 // The game's managers derive from the engine's scene singleton; the service
 // layer's persistent managers use the same base.
-#include "engine/core/InterfaceRef.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 
@@ -13,7 +13,7 @@ using Engine::Singleton;
 // a folder above it, which it knows only by the interface it owns.
 template <class I>
 I* InstanceOf() {
-    static Engine::InterfaceRef<I> found;
+    static Engine::Ref<I> found;
     if (!found) found = Engine::FindObjectOfType<I>();
     return found.Get();
 }

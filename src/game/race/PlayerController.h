@@ -9,7 +9,6 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
-#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/race/IAnimal.h"
@@ -185,7 +184,7 @@ private:
     Engine::Ref<Engine::CapsuleCollider> _capsule;
     Engine::Ref<Engine::AudioSource> _audioSource;
     // The bot's input or the player's assistant, on this object.
-    Engine::InterfaceRef<IRacerControl> _racerControl;
+    Engine::Ref<IRacerControl> _racerControl;
 
     float _speed = 0.0f;
     float _targetSpeed = 0.0f;
