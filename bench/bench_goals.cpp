@@ -24,7 +24,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TestPlatform.h"
 #include "engine/prefs/MemoryPreferenceStore.h"

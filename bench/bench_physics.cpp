@@ -15,7 +15,7 @@
 #include "BenchTimer.h"
 #include "TestWorld.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace {
 

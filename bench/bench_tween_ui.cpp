@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"

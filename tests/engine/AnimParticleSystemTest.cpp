@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/internal/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "support/TestWorld.h"

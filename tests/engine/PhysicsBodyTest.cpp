@@ -7,7 +7,7 @@
 
 #include "PhysicsFixtures.h"
 #include "TestWorld.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 using namespace Engine;
 using namespace PhysicsFixtures;

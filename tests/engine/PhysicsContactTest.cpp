@@ -6,7 +6,7 @@
 #include "PhysicsFixtures.h"
 #include "TestWorld.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 using namespace Engine;
 using namespace PhysicsFixtures;

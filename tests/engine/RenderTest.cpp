@@ -9,8 +9,8 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/internal/RenderQueue.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;

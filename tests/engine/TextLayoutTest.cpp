@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Font.h"
-#include "engine/render/TextLayout.h"
+#include "engine/render/internal/Font.h"
+#include "engine/render/internal/TextLayout.h"
 
 using namespace Engine;
 

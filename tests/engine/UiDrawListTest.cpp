@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/PictureAtlas.h"
 #include "engine/render/PictureGenerator.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/render/internal/PictureAtlas.h"
+#include "engine/render/internal/UiDrawList.h"
 
 using namespace Engine;
 

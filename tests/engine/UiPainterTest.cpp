@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/render/UiPainter.h"
+#include "engine/render/internal/UiDrawList.h"
+#include "engine/render/internal/UiPainter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

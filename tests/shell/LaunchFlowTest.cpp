@@ -4,7 +4,7 @@
 
 #include "ShippedGame.h"
 #include "engine/core/Time.h"
-#include "engine/render/UiPainter.h"
+#include "engine/render/internal/UiPainter.h"
 #include "engine/ui/Text.h"
 #include "game/control/RaceManager.h"
 #include "game/screens/SplashScreen.h"

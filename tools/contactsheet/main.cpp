@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/Font.h"
 
 namespace fs = std::filesystem;
 

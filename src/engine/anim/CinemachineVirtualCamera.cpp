@@ -5,7 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/anim/VirtualCameraRegistry.h"
+#include "engine/anim/internal/VirtualCameraRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

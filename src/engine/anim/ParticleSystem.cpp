@@ -5,7 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/internal/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/internal/SdlMixerAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

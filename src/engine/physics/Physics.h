@@ -31,7 +31,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/TransformChain.h"
+#include "engine/physics/internal/TransformChain.h"
 
 class btRigidBody;
 class btCompoundShape;

@@ -19,7 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/PlatformRules.h"
+#include "engine/platform/internal/PlatformRules.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
-#include "engine/platform/PlatformRules.h"
+#include "engine/platform/internal/PlatformRules.h"
 
 namespace Engine {
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
-#include "engine/render/PictureAtlas.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/TextLayout.h"
+#include "engine/render/internal/Font.h"
+#include "engine/render/internal/PictureAtlas.h"
+#include "engine/render/internal/TextLayout.h"
 
 namespace Engine {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "engine/render/GlScenePass.h"
-#include "engine/render/GlUiPass.h"
-#include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiDrawList.h"
-#include "engine/render/UiPainter.h"
+#include "engine/render/internal/GlScenePass.h"
+#include "engine/render/internal/GlUiPass.h"
+#include "engine/render/internal/RenderQueue.h"
+#include "engine/render/internal/UiDrawList.h"
+#include "engine/render/internal/UiPainter.h"
 
 namespace Engine {
 

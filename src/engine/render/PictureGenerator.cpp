@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/VectorPicture.h"
+#include "engine/render/internal/VectorPicture.h"
 
 namespace Engine {
 

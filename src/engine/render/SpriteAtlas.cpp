@@ -11,9 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PictureAtlas.h"
 #include "engine/render/PictureGenerator.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/PictureAtlas.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/resources/ContentError.h"
-#include "engine/resources/ContentPositions.h"
+#include "engine/resources/internal/ContentPositions.h"
 
 namespace Engine {
 

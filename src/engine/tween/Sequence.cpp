@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenManager.h"
 
 namespace Engine {
 

@@ -1,5 +1,5 @@
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/DrawOrder.h"
+#include "engine/ui/internal/DrawOrder.h"
 
 #include <algorithm>
 

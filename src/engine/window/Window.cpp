@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/GlHeaders.h"
+#include "engine/render/internal/GlHeaders.h"
 #include "engine/ui/Screen.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformRules.h"
+#include "engine/platform/internal/PlatformRules.h"
 #include "engine/prefs/BrowserPreferenceStore.h"
 
 // clang-format off

@@ -1,4 +1,4 @@
-#include "engine/physics/TransformChain.h"
+#include "engine/physics/internal/TransformChain.h"
 
 #include "engine/core/Transform.h"
 

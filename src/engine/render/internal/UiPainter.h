@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/TextLayout.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/render/internal/TextLayout.h"
+#include "engine/render/internal/UiDrawList.h"
 
 namespace Engine {
 

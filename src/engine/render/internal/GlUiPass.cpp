@@ -1,4 +1,4 @@
-#include "engine/render/GlUiPass.h"
+#include "engine/render/internal/GlUiPass.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 
-#include "engine/render/Font.h"
-#include "engine/render/PictureAtlas.h"
+#include "engine/render/internal/Font.h"
+#include "engine/render/internal/PictureAtlas.h"
 
 namespace Engine {
 

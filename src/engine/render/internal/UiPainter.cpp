@@ -1,5 +1,5 @@
-#include "engine/render/UiPainter.h"
-#include "engine/ui/DrawOrder.h"
+#include "engine/render/internal/UiPainter.h"
+#include "engine/ui/internal/DrawOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
 #include "engine/render/ObjectImage.h"
-#include "engine/render/PictureAtlas.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/internal/Font.h"
+#include "engine/render/internal/PictureAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/PlatformRules.h"
+#include "engine/platform/internal/PlatformRules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/render/internal/Font.h"
 
 #include <stb_truetype.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/DrawOrder.h"
+#include "engine/ui/internal/DrawOrder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/PictureAtlas.h"
+#include "engine/render/internal/PictureAtlas.h"
 
 #include <algorithm>
 #include <utility>

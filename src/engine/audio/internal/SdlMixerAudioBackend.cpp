@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/audio/internal/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

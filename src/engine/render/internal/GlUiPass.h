@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/GlShader.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/render/internal/GlShader.h"
+#include "engine/render/internal/UiDrawList.h"
 
 namespace Engine {
 

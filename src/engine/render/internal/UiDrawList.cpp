@@ -1,9 +1,9 @@
-#include "engine/render/UiDrawList.h"
+#include "engine/render/internal/UiDrawList.h"
 
 #include <algorithm>
 
-#include "engine/render/PictureAtlas.h"
-#include "engine/render/TextLayout.h"
+#include "engine/render/internal/PictureAtlas.h"
+#include "engine/render/internal/TextLayout.h"
 
 namespace Engine {
 

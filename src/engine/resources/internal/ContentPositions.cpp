@@ -1,4 +1,4 @@
-#include "engine/resources/ContentPositions.h"
+#include "engine/resources/internal/ContentPositions.h"
 
 #include <algorithm>
 #include <cstdint>

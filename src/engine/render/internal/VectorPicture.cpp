@@ -1,4 +1,4 @@
-#include "engine/render/VectorPicture.h"
+#include "engine/render/internal/VectorPicture.h"
 
 #include <algorithm>
 #include <cctype>

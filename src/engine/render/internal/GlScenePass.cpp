@@ -1,4 +1,4 @@
-#include "engine/render/GlScenePass.h"
+#include "engine/render/internal/GlScenePass.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/render/RenderQueue.h"
+#include "engine/render/internal/RenderQueue.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/render/GlShader.h"
+#include "engine/render/internal/GlShader.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/GlHeaders.h"
+#include "engine/render/internal/GlHeaders.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "engine/render/TextLayout.h"
+#include "engine/render/internal/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Font.h"
+#include "engine/render/internal/Font.h"
 
 namespace Engine {
 
