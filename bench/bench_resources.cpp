@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/internal/ContentPositions.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/TransformChain.h"
 
 namespace Engine {
 
@@ -53,7 +54,7 @@ glm::vec3 ScaledHalfExtents(const glm::vec3& size, const glm::vec3& scale) {
 
 // ------------------------------------------------------------------ Collider
 
-Collider::Collider() = default;
+Collider::Collider() : _chain(std::make_unique<TransformChain>()) {}
 Collider::~Collider() = default;
 
 void Collider::Awake() {

@@ -31,7 +31,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/internal/TransformChain.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -44,6 +43,7 @@ class Rigidbody;
 class Collider;
 class PhysicsWorld;
 struct PhysicsTag;
+class TransformChain;
 
 struct ContactPoint {
     glm::vec3 point{0.0f};
@@ -135,8 +135,8 @@ private:
     glm::quat _offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _inWorld = false;
     bool _compoundDirty = true;
-    bool _modeDirty = true;  // kinematic switched: re-enter the world
-    TransformChain _chain;   // the object's transforms as last synced
+    bool _modeDirty = true;                  // kinematic switched: re-enter the world
+    std::unique_ptr<TransformChain> _chain;  // the object's transforms as last synced
     glm::vec3 _syncedPosition{0.0f};
     glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
@@ -196,7 +196,7 @@ private:
     // Pose of the shape in the owner's frame (in the world for a static one).
     glm::vec3 _relativePosition{0.0f};
     glm::quat _relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    TransformChain _chain;  // the object's transforms as last synced
+    std::unique_ptr<TransformChain> _chain;  // the object's transforms as last synced
 };
 
 class BoxCollider : public Collider {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/TransformChain.h"
 
 namespace Engine {
 
@@ -25,7 +26,7 @@ bool CheckFinite(const Component* c, const char* what, const glm::vec3& v) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() : _chain(std::make_unique<TransformChain>()) {}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Awake() {

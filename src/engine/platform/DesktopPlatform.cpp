@@ -189,9 +189,11 @@ void DesktopPlatform::Vibrate(int /*milliseconds*/) {
     throw std::runtime_error("this device has no vibrator");
 }
 
+bool DesktopPlatform::IsOpenableUrl(std::string_view url) { return PlatformRules::IsOpenableUrl(url); }
+
 bool DesktopPlatform::OpenURL(const std::string& url) {
     ReapOpeners();
-    if (!PlatformRules::IsOpenableUrl(url)) {
+    if (!IsOpenableUrl(url)) {
         Log::Warning("refused to open \"" + url + "\": only http and https links are opened");
         return false;
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
-#include "engine/platform/internal/PlatformRules.h"
 
 namespace Engine {
 
@@ -64,7 +63,7 @@ public:
     // interfaces' flags.
     static NetworkReachability ReachabilityFrom(std::string_view ipv4Routes, std::string_view ipv6Routes,
                                                 const std::vector<Interface>& interfaces);
-    static bool IsOpenableUrl(std::string_view url) { return PlatformRules::IsOpenableUrl(url); }
+    static bool IsOpenableUrl(std::string_view url);
     static constexpr const char* DeviceIdFileName = "device-id";
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/internal/RenderQueue.h"
 
 namespace Engine {
 

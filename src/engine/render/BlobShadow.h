@@ -1,9 +1,12 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
-#include "engine/render/internal/RenderQueue.h"
 
 namespace Engine {
+
+struct ShadowDecal;
 
 // A soft dark disc on the ground under its object, in place of real shadows.
 // The ground is found by a ray cast straight down, or, with `useRaycast` off

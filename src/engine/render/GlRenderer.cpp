@@ -6,29 +6,32 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/internal/Font.h"
+#include "engine/render/internal/GlRendererImpl.h"
 #include "engine/render/internal/PictureAtlas.h"
 #include "engine/render/internal/TextLayout.h"
 
 namespace Engine {
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    if (!renderer->_scene.Init(error) || !renderer->_uiPass.Init(error)) return nullptr;
+    auto renderer = std::make_unique<GlRendererImpl>();
+    if (!renderer->Init(error)) return nullptr;
     return renderer;
 }
 
-GlRenderer::~GlRenderer() {
+bool GlRendererImpl::Init(std::string& error) { return _scene.Init(error) && _uiPass.Init(error); }
+
+GlRendererImpl::~GlRendererImpl() {
     if (_atlasFramebuffer) glDeleteFramebuffers(1, &_atlasFramebuffer);
     if (_atlasDepth) glDeleteRenderbuffers(1, &_atlasDepth);
     if (_atlasColor) glDeleteRenderbuffers(1, &_atlasColor);
 }
 
-void GlRenderer::SetFrame(glm::ivec2 origin, glm::ivec2 windowSize) {
+void GlRendererImpl::SetFrame(glm::ivec2 origin, glm::ivec2 windowSize) {
     _origin = origin;
     _windowSize = windowSize;
 }
 
-void GlRenderer::Render(World& world, glm::ivec2 size) {
+void GlRendererImpl::Render(World& world, glm::ivec2 size) {
     _stats = {};
     _size = size;
     const double start = _clock.Now();
@@ -75,8 +78,8 @@ void GlRenderer::Render(World& world, glm::ivec2 size) {
     _stats.uiMilliseconds = (_clock.Now() - sceneEnd + sceneStart - start) * 1000.0;
 }
 
-bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
-                               const std::vector<GameObject*>& roots) {
+bool GlRendererImpl::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
+                                   const std::vector<GameObject*>& roots) {
     // The picture is drawn in a framebuffer of its own size (grown to the
     // largest asked for) and copied into its cell: a depth buffer as large
     // as the atlas would cost as much memory as the atlas.
@@ -120,7 +123,7 @@ bool GlRenderer::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
     return true;
 }
 
-void GlRenderer::AddOverlay(glm::ivec2 size) {
+void GlRendererImpl::AddOverlay(glm::ivec2 size) {
     Font* font = Font::Default();
     if (_overlay.empty() || !font) return;
     TextLayoutOptions options;
@@ -144,7 +147,7 @@ void GlRenderer::AddOverlay(glm::ivec2 size) {
         {1.0f, 1.0f, 0.6f, 1.0f});
 }
 
-bool GlRenderer::ReadPixels(PixelImage& out) {
+bool GlRendererImpl::ReadPixels(PixelImage& out) {
     // The whole window, letterbox included.
     const glm::ivec2 area = glm::max(_size, _windowSize);
     if (area.x <= 0 || area.y <= 0) return false;

@@ -5,6 +5,12 @@
 
 namespace Engine {
 
+// Where something sits in a content file; both count from 1.
+struct SourcePosition {
+    int line = 1;
+    int column = 1;
+};
+
 // A broken content file: what is wrong and where, as "file:line:col: what"
 // (or "file: what" when no position applies, such as an unreadable file).
 // Lines and columns count from 1; columns count characters, not bytes.

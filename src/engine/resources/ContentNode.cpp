@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/platform/Files.h"
+#include "engine/resources/internal/ContentPositions.h"
 
 namespace Engine {
 

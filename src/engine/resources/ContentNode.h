@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/resources/ContentError.h"
-#include "engine/resources/internal/ContentPositions.h"
 
 namespace Engine {
 

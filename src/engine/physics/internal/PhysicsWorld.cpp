@@ -1,4 +1,5 @@
 #include "engine/physics/internal/PhysicsWorld.h"
+#include "engine/physics/internal/TransformChain.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -314,7 +315,7 @@ void PhysicsWorld::SyncBody(Rigidbody* b) {
         b->_syncedRotation = t->rotation();
         b->_body->setWorldTransform(ToBt(b->_syncedPosition, b->_syncedRotation) * Offset(b));
         b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
-        b->_chain.Take(t);
+        b->_chain->Take(t);
         ++_ownerGeneration;
     }
     b->_tag->dynamic = !b->_isKinematic;
@@ -333,7 +334,7 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
         return;
     }
     const Transform* t = c->transform();
-    const bool moved = c->_chain.Changed(t);
+    const bool moved = c->_chain->Changed(t);
     bool placeChanged = moved || c->_shapeDirty || !c->_inWorld;
     if (moved || c->_ownerGeneration != _ownerGeneration || !c->_inWorld) {
         Rigidbody* owner = FindOwner(c);
@@ -362,11 +363,11 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
         const glm::quat inverse = glm::inverse(bt->rotation());
         c->_relativePosition = inverse * (centre - bt->position());
         c->_relativeRotation = inverse * rotation;
-        c->_chain.Take(t, DepthTo(t, bt));
+        c->_chain->Take(t, DepthTo(t, bt));
     } else {
         c->_relativePosition = centre;
         c->_relativeRotation = rotation;
-        c->_chain.Take(t);
+        c->_chain->Take(t);
     }
 
     if (!c->_inWorld) {
@@ -515,10 +516,10 @@ btTransform PhysicsWorld::ObjectPose(const Rigidbody* b) {
 // the last step (a teleport for a dynamic body, the path for a kinematic one).
 void PhysicsWorld::PlaceBody(Rigidbody* b) {
     const Transform* t = b->transform();
-    if (!b->_chain.Changed(t)) return;
+    if (!b->_chain->Changed(t)) return;
     b->_syncedPosition = t->position();
     b->_syncedRotation = t->rotation();
-    b->_chain.Take(t);
+    b->_chain->Take(t);
     b->_body->setWorldTransform(ToBt(b->_syncedPosition, b->_syncedRotation) * Offset(b));
     if (!b->_isKinematic) b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
     _dynamics->updateSingleAabb(b->_body.get());
@@ -594,7 +595,7 @@ void PhysicsWorld::WriteBack() {
         }
         b->_syncedPosition = t->position();
         b->_syncedRotation = t->rotation();
-        b->_chain.Take(t);
+        b->_chain->Take(t);
     }
 }
 

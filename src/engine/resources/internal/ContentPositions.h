@@ -3,12 +3,9 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine {
+#include "engine/resources/ContentError.h"
 
-struct SourcePosition {
-    int line = 1;
-    int column = 1;
-};
+namespace Engine {
 
 // Where each value of a JSON text starts, in the order the values begin
 // (a container before its members): one light pass over the text, with the
