@@ -37,7 +37,7 @@ void AdCard::Setup(Kind kind, std::string unit, double duration, std::function<v
 
     static const char* kTitles[] = {"Interstitial ad", "Rewarded ad", "App-open ad"};
     Engine::GameObject& root = *gameObject();
-    CardLayout::MakeCanvas(root, glm::vec4(0.06f, 0.07f, 0.12f, 0.97f));
+    CardLayout::MakeCanvas(root, glm::vec4(0.06f, 0.07f, 0.12f, 1.0f));
     Engine::Transform* parent = root.transform();
     CardLayout::AddText(parent, "Network", "Form Dash test network", glm::vec2(0, 760), glm::vec2(1000, 80),
                         44);

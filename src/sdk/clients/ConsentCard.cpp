@@ -25,7 +25,7 @@ ConsentCard* ConsentCard::Current() {
 void ConsentCard::Setup(std::function<void(Answer)> onAnswer) {
     _onAnswer = std::move(onAnswer);
     Engine::GameObject& root = *gameObject();
-    CardLayout::MakeCanvas(root, glm::vec4(0.95f, 0.95f, 0.97f, 0.98f));
+    CardLayout::MakeCanvas(root, glm::vec4(0.95f, 0.95f, 0.97f, 1.0f));
     Engine::Transform* parent = root.transform();
     auto dark = [](Engine::Text* text) { text->color = glm::vec4(0.1f, 0.1f, 0.15f, 1.0f); };
     dark(CardLayout::AddText(parent, "Title", "Your privacy", glm::vec2(0, 600), glm::vec2(1000, 140), 84));
