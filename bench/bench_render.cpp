@@ -190,6 +190,7 @@ void RunFrames(benchmark::State& state, int what) {
         return;
     }
     RaceScene scene;
+    g_gl->window->Show(scene.tw.world);
     scene.canvas->gameObject()->SetActive(what != 1);
     if (what == 2)
         for (auto* r : scene.tw.world.FindObjectsOfType<MeshRenderer>()) r->SetEnabled(false);
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
         if (gl.renderer) {
             SpriteAtlas::SetRenderer(gl.renderer.get());
             RaceScene scene;
+            gl.window->Show(scene.tw.world);
             scene.Step(0);
             gl.renderer->Render(scene.tw.world, gl.window->drawableSize());
             glFinish();

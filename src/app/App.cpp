@@ -16,6 +16,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/window/Window.h"
+#include "game/foundation/UserData.h"
 #include "sdk/clients/ServiceClients.h"
 
 namespace App {
@@ -25,8 +26,9 @@ namespace {
 // A headless session plays at most this many levels (weeks of game time).
 constexpr long long kMaxSessionLevels = 1000000;
 
-// The device and the saved progress the game runs on.
-void SetUpPlatform(const AppOptions& options) {
+// The device, the saved progress and the services the game runs on, bound
+// to the world just made for it (the current one).
+void SetUpServices(const AppOptions& options) {
     Engine::Random::InitState(options.seed);
     // A headless session starts from a fresh player unless told where to keep one.
     if (options.levels > 0 && options.dataDir.empty())
@@ -37,6 +39,12 @@ void SetUpPlatform(const AppOptions& options) {
         Engine::DesktopPlatform::Settings{Engine::DataPaths::Resolve(options.dataDir)}));
     // The local services: settings from the content (and the data folder), event log in the data folder.
     QuillmoorSDK::ServiceClients::InstallLocal(Engine::DataPaths::Resolve(options.dataDir).string());
+    if (options.levels > 0 && options.startLevel > 0) UserData::SetCurrentLevel(options.startLevel);
+}
+
+void SetUpAndBoot(Engine::World& world, const AppOptions& options) {
+    SetUpServices(options);
+    BootGame(world, options);
 }
 
 // "720x1560" into its two sides; false for anything else.
@@ -152,7 +160,6 @@ int Run(int argc, char** argv) {
     if (!windowSize.empty()) ParseWindowSize(windowSize, options.windowWidth, options.windowHeight);
     if (options.levels > 0) options.headless = true;
     Engine::Log::SetVerbose(verbose);
-    SetUpPlatform(options);
 
     if (!options.headless) {
         std::string error;
@@ -160,13 +167,13 @@ int Run(int argc, char** argv) {
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
         if (auto window = Engine::Window::Open(windowOptions, error))
-            return RunWindowed(std::move(window), options, BootGame);
+            return RunWindowed(std::move(window), options, SetUpAndBoot);
         std::fprintf(stderr, "Form Dash: %s; playing headless in the terminal instead.\n", error.c_str());
         // Without a window the autopilot plays a few levels in the terminal view.
         if (options.levels == 0) options.levels = 3;
     }
-    if (options.levels > 0) return RunHeadlessSession(options, BootGame);
-    return RunHeadless(options, BootGame);
+    if (options.levels > 0) return RunHeadlessSession(options, SetUpAndBoot);
+    return RunHeadless(options, SetUpAndBoot);
 }
 
 }  // namespace App

@@ -66,8 +66,6 @@ bool AsksForConnection() {
 }  // namespace
 
 int RunHeadlessSession(const AppOptions& options, const BootFunction& boot) {
-    if (options.startLevel > 0) UserData::SetCurrentLevel(options.startLevel);
-
     auto clock = std::make_shared<Engine::SteppedClock>();
     Engine::World world(clock);
     boot(world, options);

@@ -14,7 +14,8 @@ class World;
 
 namespace App {
 
-// Builds the game into a fresh world (registers scenes, loads the first one).
+// Builds the game into a fresh world, the current one: binds its services
+// (seed, store, device, service clients), registers scenes, loads the first.
 using BootFunction = std::function<void(Engine::World& world, const AppOptions& options)>;
 
 // The window's loop on the real clock, capped at the platform's target frame

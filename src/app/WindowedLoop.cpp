@@ -146,6 +146,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
     auto clock = std::make_shared<Engine::SystemClock>();
     auto steppedClock = options.steppedClock ? std::make_shared<Engine::SteppedClock>() : nullptr;
     Engine::World world(steppedClock ? std::shared_ptr<Engine::IClock>(steppedClock) : clock);
+    window->Show(world);
     auto& audio = world.GetSystem<Engine::AudioSystem>();
     audio.OpenDevice();  // without a sound card: silent, one warning
     boot(world, options);

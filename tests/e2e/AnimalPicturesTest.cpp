@@ -72,6 +72,7 @@ protected:
         ASSERT_TRUE(renderer) << error;
         SpriteAtlas::SetRenderer(renderer.get());
         tw = std::make_unique<TestWorld>();
+        window->Show(tw->world);
         GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {1, 1, 1, 1};
         auto* sun = GameObject::Create("Sun");
         sun->transform()->SetEulerAngles({50, -30, 0});

@@ -34,6 +34,7 @@ protected:
         std::string error;
         window = Window::Open({}, error);
         ASSERT_TRUE(window) << error;
+        window->Show(tw.world);
         renderer = GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
         SpriteAtlas::SetRenderer(renderer.get());

@@ -36,6 +36,7 @@ TEST(GlWindow, AltTabIsFocusOnlyAndMinimisingIsTheBackground) {
     std::string error;
     auto window = Window::Open({}, error);
     ASSERT_TRUE(window) << error;
+    window->Show(tw.world);
     auto* log = GameObject::Create("Listener")->AddComponent<AppStateLog>();
     window->PollEvents(tw.world);  // whatever the window manager sent on opening
     log->events.clear();
@@ -69,9 +70,10 @@ TEST(GlWindow, PointerComesFromTheBottomLeftAndF3TogglesTheOverlay) {
     std::string error;
     auto window = Window::Open({}, error);
     ASSERT_TRUE(window) << error;
+    window->Show(tw.world);
     SDL_Delay(100);
     window->PollEvents(tw.world);  // the display's own pointer motion on opening
-    Input::ResetAll();
+    tw.Frame();                    // latched before the test's own events
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -89,7 +91,6 @@ TEST(GlWindow, PointerComesFromTheBottomLeftAndF3TogglesTheOverlay) {
     EXPECT_NEAR(Input::mousePosition().y, window->drawableSize().y - 20.0f, 0.5f);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F3));
     EXPECT_TRUE(window->IsOverlayVisible());
-    Input::ResetAll();
 }
 
 // A phone's screen: the first finger down is the pointer; a second finger at
@@ -100,9 +101,10 @@ TEST(GlWindow, OneFingerIsThePointerAndASecondOneIsIgnored) {
     std::string error;
     auto window = Window::Open({}, error);
     ASSERT_TRUE(window) << error;
+    window->Show(tw.world);
     SDL_Delay(100);
     window->PollEvents(tw.world);
-    Input::ResetAll();
+    tw.Frame();
     const glm::vec2 size(window->drawableSize());
     auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
@@ -147,5 +149,4 @@ TEST(GlWindow, OneFingerIsThePointerAndASecondOneIsIgnored) {
     EXPECT_NEAR(Input::mousePosition().x, 0.1f * size.x, 0.5f);
     finger(SDL_FINGERUP, 8, 0.1f, 0.1f);
     frame();
-    Input::ResetAll();
 }

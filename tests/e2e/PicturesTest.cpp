@@ -105,13 +105,16 @@ protected:
 
     // The shipped game, drawn every few frames as a (slow) phone would.
     std::unique_ptr<ShippedGame> Launch(ShippedGame::Options options = {}) {
+        // The game boots in a world the window shows, as the windowed game does.
+        options.beforeBoot = [this, before = std::move(options.beforeBoot)] {
+            window->Show(Engine::World::Current());
+            if (before) before();
+        };
         options.afterFrame = [this] {
             if (++frames % kDrawEvery == 0 && game) renderer->Render(game->world(), window->drawableSize());
         };
         auto launched = std::make_unique<ShippedGame>(std::move(options));
         game = launched.get();
-        const glm::ivec4 frame = window->gameFrame();
-        Engine::Screen::SetResolution(frame.z, frame.w);  // the window's, as the windowed game has it
         return launched;
     }
 

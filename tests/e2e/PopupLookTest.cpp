@@ -28,6 +28,7 @@ protected:
         std::string error;
         window = Engine::Window::Open({}, error);
         ASSERT_TRUE(window) << error;
+        window->Show(tw->world);
         renderer = Engine::GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
         Engine::SpriteAtlas::SetRenderer(renderer.get());

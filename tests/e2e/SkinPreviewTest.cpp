@@ -30,6 +30,7 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     ASSERT_TRUE(renderer) << error;
     SpriteAtlas::SetRenderer(renderer.get());
     TestWorld tw;
+    window->Show(tw.world);
     GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});

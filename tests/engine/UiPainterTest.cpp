@@ -24,7 +24,6 @@ namespace {
 class UiPainterTest : public ::testing::Test {
 protected:
     UiPainterTest() { Screen::SetResolution(1080, 1920); }
-    ~UiPainterTest() override { Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight); }
 
     Canvas* MakeCanvas(int order) {
         auto* go = GameObject::Create("Canvas", nullptr, true);

@@ -43,13 +43,8 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         Screen::SetResolution(1080, 1920);
-        Input::ResetAll();
         canvas = MakeCanvas("Canvas", 0);
         events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    }
-    ~UiTest() override {
-        Input::ResetAll();
-        Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
     }
 
     static Canvas* MakeCanvas(const std::string& name, int sortingOrder) {

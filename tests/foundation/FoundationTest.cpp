@@ -176,6 +176,7 @@ TEST_F(FoundationTest, VibrateHonoursTheSettingAndSwallowsDeviceFailures) {
 }
 
 TEST(UtilsTest, ShuffleKeepsElementsAndIsSeeded) {
+    TestWorld tw;
     Random::InitState(7);
     std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8};
     Utils::Shuffle(a);

@@ -33,6 +33,8 @@ protected:
         RaceContent::Register();
     }
     void TearDown() override { Resources::Reset(); }
+
+    TestWorld tw;
 };
 
 std::vector<std::string> Files(const std::string& folder) {

@@ -44,8 +44,8 @@ LevelTemplate MixedTrack() {
 }
 
 uint64_t RunRace(uint64_t seed) {
-    Engine::Random::InitState(seed);
     RaceKit kit(MixedTrack());
+    Engine::Random::InitState(seed);
     kit.SetForms({ANIMAL_TYPE::HORSE, ANIMAL_TYPE::FISH, ANIMAL_TYPE::ELEPHANT});
     kit.Start();
     StateHash hash;

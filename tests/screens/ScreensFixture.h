@@ -83,7 +83,6 @@ protected:
         PlayerInput::Reset();
         SFXManager::Reset();
         GameManager::Reset();
-        Engine::Input::ResetAll();
         SdkTest::TearDown();
     }
 

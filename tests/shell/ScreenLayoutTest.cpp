@@ -139,13 +139,6 @@ bool FollowCameraSettled() {
 
 class ScreenLayoutTest : public ::testing::TestWithParam<Shape> {
 protected:
-    // What a player sees is checked: the frames count as shown.
-    void SetUp() override { Engine::Screen::SetShown(true); }
-    void TearDown() override {
-        Engine::Screen::SetResolution(Engine::Screen::kDefaultWidth, Engine::Screen::kDefaultHeight);
-        Engine::Screen::SetShown(false);
-    }
-
     // Reports the first time each fault is seen, with where and when.
     void Fault(const std::string& what, const std::string& detail, const std::string& moment) {
         if (faults.emplace(what).second) ADD_FAILURE() << what << " " << detail << " (" << moment << ")";
@@ -208,7 +201,10 @@ TEST_P(ScreenLayoutTest, ButtonsAndNameTagsStayOnScreenAndApart) {
     const Shape shape = GetParam();
     ShippedGame::Options options;
     options.startLevel = 2;  // the pre-race boosts show from level 2 on
-    options.beforeBoot = [shape] { Engine::Screen::SetResolution(shape.width, shape.height); };
+    options.beforeBoot = [shape] {
+        Engine::Screen::SetResolution(shape.width, shape.height);
+        Engine::Screen::SetShown(true);  // what a player sees is checked: the frames count as shown
+    };
     ShippedGame game(options);
     Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
     Engine::DontDestroyOnLoad(pilotObject);

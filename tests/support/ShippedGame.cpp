@@ -84,15 +84,16 @@ ShippedGame::~ShippedGame() {
     Platform::Set(std::make_shared<TestPlatform>());
     QuillmoorSDK::SDKSettings::Reset();
     Resources::Reset();
-    Random::InitState(1);
 }
 
 void ShippedGame::Launch() {
-    // As formdash sets up a headless session: seed, store, device, services.
+    _log = std::make_unique<Log::Capture>();
+    _tw = std::make_unique<TestWorld>();
+    // As formdash sets up a headless session, in the fresh world: seed,
+    // store, device, services.
     Random::InitState(_options.seed);
     PlayerPrefs::SetStore(_prefs);
     Platform::Set(_platform);
-    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
     const std::string contentRoot = Resources::ContentRoot().string();
     QuillmoorSDK::SDKSettings settings = QuillmoorSDK::SDKSettings::Load(contentRoot, "");
     if (!_options.remoteValues.empty()) {
@@ -104,12 +105,9 @@ void ShippedGame::Launch() {
     QuillmoorSDK::SDKSettings::Set(settings);
     QuillmoorSDK::ServiceClients::Install(QuillmoorSDK::ServiceClients::MakeLocal(settings, contentRoot, ""));
     QuillmoorSDK::QM_GameHooks::Reset();
-    Input::ResetAll();
     if (_options.beforeBoot) _options.beforeBoot();
     if (_options.startLevel > 0) UserData::SetCurrentLevel(_options.startLevel);
 
-    _log = std::make_unique<Log::Capture>();
-    _tw = std::make_unique<TestWorld>();
     App::AppOptions app;
     app.headless = true;
     app.seed = _options.seed;
@@ -120,7 +118,6 @@ void ShippedGame::Quit() {
     if (_tw) App::QuitGame(_tw->world);
     _tw.reset();
     _log.reset();
-    Input::ResetAll();
     QuillmoorSDK::ServiceClients::Reset();
     QuillmoorSDK::QM_GameHooks::Reset();
 }

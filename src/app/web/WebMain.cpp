@@ -64,8 +64,9 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
-// The saved progress in the page's storage, the device, the local services.
-void SetUpPlatform() {
+// The saved progress in the page's storage, the device, the local services,
+// bound to the game's world (the current one).
+void SetUpServices() {
     uint64_t seed = 1;
     if (auto text = QueryParameter("seed")) seed = std::strtoull(text->c_str(), nullptr, 10);
     Engine::Random::InitState(seed);
@@ -121,7 +122,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* formdash_state() {
 
 int main() {
     Engine::Log::SetVerbose(QueryParameter("verbose").has_value());
-    SetUpPlatform();
 
     std::string error;
     auto window = Engine::Window::Open({}, error);
@@ -142,6 +142,8 @@ int main() {
     g_game->renderer = std::move(renderer);
     g_game->clock = std::make_shared<Engine::SystemClock>();
     g_game->world = std::make_unique<Engine::World>(g_game->clock);
+    SetUpServices();
+    g_game->window->Show(*g_game->world);
     // Browsers start sound muted until the first tap; SDL resumes it then.
     g_game->world->GetSystem<Engine::AudioSystem>().OpenDevice();
     App::AppOptions options;

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/World.h"
+
 namespace Engine {
 
 // splitmix64: tiny, fast and identical on every platform and compiler.
@@ -21,22 +23,27 @@ int RandomStream::Range(int min, int max) {
 }
 
 namespace {
-uint64_t g_seed = 1;
-RandomStream g_stream(1);
+// The current world's sequence; a fresh world starts as seeded with 1.
+struct RandomState {
+    uint64_t seed = 1;
+    RandomStream stream{1};
+};
+RandomState& State() { return World::Current().Local<RandomState>(); }
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-    g_seed = seed;
-    g_stream = RandomStream(seed);
+    RandomState& state = State();
+    state.seed = seed;
+    state.stream = RandomStream(seed);
 }
-uint64_t Random::seed() { return g_seed; }
-int Random::Range(int min, int max) { return g_stream.Range(min, max); }
+uint64_t Random::seed() { return State().seed; }
+int Random::Range(int min, int max) { return State().stream.Range(min, max); }
 float Random::Range(float min, float max) {
     if (max <= min) return min;
-    return min +
-           (max - min) * (static_cast<float>(g_stream.Next() >> 40) / static_cast<float>((1ull << 24) - 1));
+    return min + (max - min) *
+                     (static_cast<float>(State().stream.Next() >> 40) / static_cast<float>((1ull << 24) - 1));
 }
 float Random::value() { return Range(0.0f, 1.0f); }
-uint64_t Random::NextBits() { return g_stream.Next(); }
+uint64_t Random::NextBits() { return State().stream.Next(); }
 
 }  // namespace Engine

@@ -4,8 +4,9 @@
 
 namespace Engine {
 
-// The game's one random source, as the engine's static Random. Seeded from
-// the command line so that a run can be repeated exactly.
+// The game's one random source, as the engine's static Random: the current
+// world's own sequence, seeded with 1 when the world is made and from the
+// command line at boot, so that a run can be repeated exactly.
 class Random {
 public:
     static void InitState(uint64_t seed);

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <exception>
 
@@ -37,7 +38,27 @@ World::~World() {
         if (entry->handle) entry->handle.destroy();
     _routines.clear();
     _systems.clear();
+    // The services go last, newest first: the ones made later may lean on
+    // the earlier ones (the service clients on the settings).
+    while (!_localOwners.empty()) {
+        std::shared_ptr<void> owner = std::move(_localOwners.back());
+        _localOwners.pop_back();
+        for (void*& raw : _locals)
+            if (raw == owner.get()) raw = nullptr;
+        owner.reset();
+    }
     g_current = outer == this ? _previous : outer;
+}
+
+size_t World::NextLocalSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner) {
+    if (_locals.size() <= slot) _locals.resize(slot + 1, nullptr);
+    _locals[slot] = raw;
+    _localOwners.push_back(std::move(owner));
 }
 
 World& World::Current() {

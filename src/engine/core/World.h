@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,24 @@ public:
         return *raw;
     }
 
+    // The world's own instance of a service whose calls are static (Input,
+    // Random, Screen, the service layer's settings, the singletons): made on
+    // first use (from the world when T takes one), destroyed with the world
+    // after its objects, newest first. A fresh world is a fresh game.
+    template <class T>
+    T& Local() {
+        const size_t slot = LocalSlot<T>();
+        if (slot < _locals.size() && _locals[slot]) return *static_cast<T*>(_locals[slot]);
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, World&>)
+            made = std::make_shared<T>(*this);
+        else
+            made = std::make_shared<T>();
+        T* raw = made.get();
+        AdoptLocal(slot, raw, std::move(made));
+        return *raw;
+    }
+
     // Routines
     Coroutine StartRoutine(Component* owner, Routine routine);
     void StopRoutine(const Coroutine& handle);
@@ -174,6 +193,14 @@ private:
     const std::vector<const TypeBucket*>& BucketsOf(std::type_index type, IsAFunction isA) const;
 
     static bool IsFindable(const Component* c, bool includeInactive);
+    // One slot number per type of world-local service, the same in every world.
+    static size_t NextLocalSlot();
+    template <class T>
+    static size_t LocalSlot() {
+        static const size_t slot = NextLocalSlot();
+        return slot;
+    }
+    void AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner);
     void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
     void Activate(Component* c);
     void RunPendingStarts();
@@ -240,6 +267,9 @@ private:
 
     std::vector<std::unique_ptr<IWorldSystem>> _systems;
     std::unordered_map<std::type_index, IWorldSystem*> _systemsByType;
+
+    std::vector<void*> _locals;                       // by slot; null until made
+    std::vector<std::shared_ptr<void>> _localOwners;  // in the order they were made
 };
 
 // Free functions in the spirit of the engine's static Object API.

@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "engine/core/World.h"
+
 namespace Engine {
 
 namespace {
@@ -24,10 +26,8 @@ struct State {
     std::string text;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+// The current world's: a fresh world holds no key, button or pending event.
+State& S() { return World::Current().Local<State>(); }
 }  // namespace
 
 glm::vec2 Input::mousePosition() { return S().mouse; }
@@ -105,7 +105,5 @@ void Input::BeginFrame() {
     s.pendingPointer.clear();
     s.pendingKeys.clear();
 }
-
-void Input::ResetAll() { S() = State(); }
 
 }  // namespace Engine

@@ -38,9 +38,9 @@ struct Touch {
 };
 
 // Pointer, touch and key state of the current frame, as the engine's static
-// Input. Positions are screen pixels with the origin at the bottom left. The
-// window feeds it from SDL; tests inject events. Injected events take effect
-// at the start of the next frame.
+// Input, kept by the current world. Positions are screen pixels with the
+// origin at the bottom left. The window feeds it from SDL; tests inject
+// events. Injected events take effect at the start of the next frame.
 class Input {
 public:
     static glm::vec2 mousePosition();
@@ -63,7 +63,6 @@ public:
     static void InjectText(const std::string& text);
     // Latches the injected events into this frame's state (the world calls it).
     static void BeginFrame();
-    static void ResetAll();
 };
 
 }  // namespace Engine

@@ -15,7 +15,11 @@
 namespace Engine {
 
 namespace {
-Ref<EventSystem> g_current;
+// The current world's pointer-driving event system.
+struct CurrentEventSystem {
+    Ref<EventSystem> system;
+};
+Ref<EventSystem>& Driving() { return World::Current().Local<CurrentEventSystem>().system; }
 
 // The nearest object at or above `go` with an active component implementing I.
 template <class I>
@@ -51,14 +55,17 @@ bool IsHitAllowed(const GameObject* go, glm::vec2 canvasPoint) {
 }
 }  // namespace
 
-EventSystem* EventSystem::current() { return g_current.Get(); }
+EventSystem* EventSystem::current() {
+    World* world = World::CurrentOrNull();
+    return world ? world->Local<CurrentEventSystem>().system.Get() : nullptr;
+}
 
 void EventSystem::OnEnable() {
-    if (!g_current) g_current = this;
+    if (!Driving()) Driving() = this;
 }
 
 void EventSystem::OnDisable() {
-    if (g_current == this) g_current = nullptr;
+    if (Driving() == this) Driving() = nullptr;
     _isPointerDown = false;
     _press = nullptr;
     _clickTarget = nullptr;
@@ -110,7 +117,7 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 void EventSystem::Update() {
-    if (g_current != this) return;  // one event system drives the pointer
+    if (Driving() != this) return;  // one event system drives the pointer
     Canvas::ForceUpdateCanvases();
     const glm::vec2 position = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) PointerDown(position);

@@ -2,23 +2,30 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace Engine {
 
 namespace {
-int g_width = Screen::kDefaultWidth;
-int g_height = Screen::kDefaultHeight;
-bool g_shown = false;
+// The current world's screen: a fresh world sees the phone default, unshown.
+struct ScreenState {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    bool shown = false;
+};
+ScreenState& State() { return World::Current().Local<ScreenState>(); }
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 
 void Screen::SetResolution(int width, int height) {
-    g_width = std::max(width, 1);
-    g_height = std::max(height, 1);
+    ScreenState& state = State();
+    state.width = std::max(width, 1);
+    state.height = std::max(height, 1);
 }
 
-bool Screen::IsShown() { return g_shown; }
-void Screen::SetShown(bool shown) { g_shown = shown; }
+bool Screen::IsShown() { return State().shown; }
+void Screen::SetShown(bool shown) { State().shown = shown; }
 
 }  // namespace Engine

@@ -4,8 +4,9 @@
 
 namespace Engine {
 
-// The size of the screen (or window) in pixels, as the window reports it.
-// Headless runs and tests keep the phone default or set their own.
+// The size of the screen (or window) in pixels, as the window reports it to
+// the current world. Headless runs and tests keep the phone default or set
+// their own.
 class Screen {
 public:
     static constexpr int kDefaultWidth = 1080;

@@ -127,14 +127,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 #ifdef FORMDASH_WEB
     window->FitToPage();
 #endif
-    const glm::ivec4 frame = window->gameFrame();
-    Screen::SetResolution(frame.z, frame.w);
-    Screen::SetShown(true);
     return window;
 }
 
+void Window::Show(World& world) {
+    _shownWorld = world.id();
+    const glm::ivec4 frame = gameFrame();
+    Screen::SetResolution(frame.z, frame.w);
+    Screen::SetShown(true);
+}
+
 Window::~Window() {
-    Screen::SetShown(false);
+    if (World* world = World::CurrentOrNull(); world && world->id() == _shownWorld) Screen::SetShown(false);
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -189,12 +193,14 @@ void Window::FitToPage() {
     const glm::ivec2 now = drawableSize();
     if (now.x == width && now.y == height) return;
     emscripten_set_canvas_element_size("#canvas", width, height);
+    if (_shownWorld == 0) return;  // Show gives the world its size
     const glm::ivec4 frame = gameFrame();
     Screen::SetResolution(frame.z, frame.w);
 }
 #endif
 
 bool Window::PollEvents(World& world) {
+    if (world.id() != _shownWorld) Show(world);
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

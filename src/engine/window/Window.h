@@ -35,6 +35,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // From now on the window shows `world`: its Screen takes the window's
+    // frame and reads as shown. PollEvents does it for a world it has not
+    // shown yet; call it before building a game whose layout reads Screen.
+    void Show(World& world);
     // Handles the pending events; false once the player asked to quit.
     bool PollEvents(World& world);
     // While minimised the game is in the background: sleep, don't draw.
@@ -70,6 +74,7 @@ private:
     bool _minimised = false;
     bool _overlay = false;
     std::optional<int64_t> _pointerFinger;  // the finger that moves the pointer
+    int64_t _shownWorld = 0;                // the id of the world shown, 0 for none
 };
 
 // Keeps the frame rate at or below a target by sleeping out the rest of each
