@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/render/internal/Font.h"
 #include "engine/render/internal/TextLayout.h"
+#include "support/TempDir.h"
 
 using namespace Engine;
 
@@ -113,4 +116,36 @@ TEST(FontAtlas, GrowsTallerAsGlyphsComeKeepingEachWhereItWasAndRepacksOnlyWhenFu
     // Full at its largest, it starts again.
     while (font->generation() == 0) font->GetGlyph(next++);
     EXPECT_EQ(font->atlasHeight(), Font::kAtlasSize);
+}
+
+TEST(FontLoad, RefusesWhatIsNoFontNamingTheFile) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: the file is not there
+        bool exists = true;
+    };
+    const Case cases[] = {
+        {"missing.ttf", "", false},
+        {"empty.ttf", ""},
+        {"short.ttf", "ttcf"},
+        {"text.ttf", "this is a text file, not a font at all"},
+        // A collection header naming a face far past the end of the file.
+        {"collection.ttc", std::string("ttcf\0\1\0\0\0\0\0\1\x7f\0\0\0", 16)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / c.name).string();
+        if (c.exists) {
+            FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+            std::fclose(file);
+        }
+        std::string error;
+        EXPECT_EQ(Font::Load(path, 0, error), nullptr) << c.name;
+        EXPECT_NE(error.find(path), std::string::npos) << c.name << ": " << error;
+    }
+    std::string error;
+    EXPECT_EQ(Font::Load(dir.path.string(), 0, error), nullptr) << "a folder";
+    EXPECT_NE(error.find(dir.path.string()), std::string::npos) << error;
 }

@@ -2,25 +2,59 @@
 
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 
+struct Font::MappedFile {
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    ~MappedFile() {
+        if (data) munmap(data, size);
+    }
+};
+
+namespace {
+// A TrueType file starts with a 12-byte header (or a collection's); anything
+// shorter would send the reader past the end.
+constexpr size_t kSmallestFont = 12;
+}  // namespace
+
 std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "font '" + path + "': cannot open the file";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "font '" + path + "': cannot open the file (" + std::strerror(errno) + ")";
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
-    font->_file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(font->_file.data(), faceIndex);
+    font->_file = std::make_unique<MappedFile>();
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) >= kSmallestFont) {
+        void* mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            font->_file->data = static_cast<unsigned char*>(mapped);
+            font->_file->size = static_cast<size_t>(info.st_size);
+        }
+    }
+    close(fd);
+    if (!font->_file->data) {
+        error = "font '" + path + "': cannot read the file, or it is too short to be a font";
+        return nullptr;
+    }
+    const unsigned char* data = font->_file->data;
+    const int offset = stbtt_GetFontOffsetForIndex(data, faceIndex);
     font->_info = std::make_unique<stbtt_fontinfo>();
-    if (offset < 0 || !stbtt_InitFont(font->_info.get(), font->_file.data(), offset)) {
+    if (offset < 0 || static_cast<size_t>(offset) + kSmallestFont > font->_file->size ||
+        !stbtt_InitFont(font->_info.get(), data, offset)) {
         error = "font '" + path + "': face " + std::to_string(faceIndex) + " is not a readable TrueType face";
         return nullptr;
     }

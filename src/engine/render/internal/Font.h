@@ -70,7 +70,10 @@ private:
     Font() = default;
     bool Pack(int width, int height, glm::ivec2& at);
 
-    std::vector<unsigned char> _file;
+    // The font file is mapped, not read: only the pages glyphs are made from
+    // come into memory (the CJK face is 5 MB; the game shows a few hundred glyphs).
+    struct MappedFile;
+    std::unique_ptr<MappedFile> _file;
     std::unique_ptr<stbtt_fontinfo> _info;
     float _scale = 1.0f;
     float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;
