@@ -24,6 +24,16 @@ glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision
+// algorithms, about 4 MB written through at start-up; a race touches a few
+// dozen pairs at once. Past the pool Bullet allocates each one on its own.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 const PhysicsTag* TagOf(const btCollisionObject* object) {
     return static_cast<const PhysicsTag*>(object->getUserPointer());
 }
@@ -122,7 +132,7 @@ struct PhysicsWorld::RayQuery final : btBroadphaseRayCallback {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : _world(world),
-      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
