@@ -44,6 +44,37 @@ public:
     }
 };
 
+// The frame hooks come from the class: its own, a base's, or kept out of
+// reach (protected); the world calls those and no others.
+class Stepper : public Component {
+public:
+    std::string tag;
+    Component* enableOnUpdate = nullptr;
+    void Update() override {
+        g_events.push_back(tag + ".Update");
+        if (enableOnUpdate) enableOnUpdate->SetEnabled(true);
+    }
+};
+class Starter : public Component {
+public:
+    void Start() override { g_events.push_back("starter.Start"); }
+};
+class Follower : public Component {
+public:
+    int lateCount = 0;
+
+protected:
+    void LateUpdate() override { ++lateCount; }
+};
+class FollowerHeir : public Follower {};
+static_assert(FrameHooksOf<Stepper>() == Component::kUpdate);
+static_assert(FrameHooksOf<Starter>() == Component::kStart);
+static_assert(FrameHooksOf<Follower>() == Component::kLateUpdate);
+static_assert(FrameHooksOf<FollowerHeir>() == Component::kLateUpdate);
+static_assert(FrameHooksOf<Probe>() ==
+              (Component::kStart | Component::kFixedUpdate | Component::kUpdate | Component::kLateUpdate));
+static_assert(FrameHooksOf<Seeker>() == 0);
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override { g_events.clear(); }
@@ -76,6 +107,26 @@ TEST_F(CoreTest, LifecycleOrderAndStartOnlyWhenEnabled) {
     tw.Frame();
     EXPECT_EQ(g_events.back(), "q.Start");
     EXPECT_EQ(q->updateCount, 1);
+}
+
+TEST_F(CoreTest, HooksComeFromTheClassAndStartKeepsItsPlaceAmongTheUpdates) {
+    auto* first = GameObject::Create("First")->AddComponent<Stepper>();
+    first->tag = "first";
+    auto* starter = GameObject::Create("Starter")->AddComponent<Starter>();
+    starter->SetEnabled(false);
+    GameObject::Create("Last")->AddComponent<Stepper>()->tag = "last";
+    auto* heir = GameObject::Create("Heir")->AddComponent<FollowerHeir>();
+    tw.Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first.Update", "last.Update"}));
+    EXPECT_EQ(heir->lateCount, 1);
+
+    // Enabled by an earlier Update: its Start runs at its own place in the
+    // frame, before the Updates of those attached after it.
+    g_events.clear();
+    first->enableOnUpdate = starter;
+    tw.Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first.Update", "starter.Start", "last.Update"}));
+    EXPECT_EQ(heir->lateCount, 2);
 }
 
 TEST_F(CoreTest, ActivationIsHierarchical) {

@@ -18,8 +18,6 @@ class Animator : public Component {
 public:
     enum class UpdateMode { Normal, UnscaledTime };
 
-    bool WantsFrameUpdates() const override { return false; }
-
     void SetController(AnimatorControllerPtr controller);
     const AnimatorControllerPtr& controller() const { return _controller; }
 

@@ -47,8 +47,6 @@ public:
         LockToTarget,             // the target's full orientation
     };
 
-    bool WantsFrameUpdates() const override { return false; }
-
     Ref<Transform> follow;
     Ref<Transform> lookAt;
     int priority = 10;

@@ -52,8 +52,6 @@ public:
         int count = 10;
     };
 
-    bool WantsFrameUpdates() const override { return false; }
-
     // Main settings.
     float duration = 1.0f;  // seconds of one emission cycle
     bool loop = false;

@@ -11,8 +11,6 @@ namespace Engine {
 // object stops everything it plays.
 class AudioSource : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     const AudioClipPtr& clip() const { return _clip; }
     // A different clip stops the one playing, as a new tape would.
     void SetClip(AudioClipPtr clip);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -60,8 +62,11 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
 
-    // Which hooks the world needs to call every frame; lets it skip the rest.
-    virtual bool WantsFrameUpdates() const { return true; }
+    // The frame hooks a class overrides; the world calls only those (and
+    // Start before the first of them). Worked out from the class itself when
+    // the component is added (FrameHooksOf).
+    enum FrameHook : uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8 };
+    uint8_t frameHooks() const { return _frameHooks; }
 
 private:
     friend class GameObject;
@@ -74,7 +79,36 @@ private:
     bool _started = false;
     bool _destroyPending = false;
     bool _tornDown = false;
+    uint8_t _frameHooks = 0;
     uint64_t _serial = 0;  // the world's attach order
 };
+
+// A hook of T is its own (or a base's below Component) unless `&T::hook`
+// names Component's: an override out of reach (protected or private) or an
+// overload set counts as overridden too, which only costs a call.
+template <class T>
+concept KeepsComponentStart = requires {
+    { &T::Start } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsComponentFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsComponentUpdate = requires {
+    { &T::Update } -> std::same_as<void (Component::*)()>;
+};
+template <class T>
+concept KeepsComponentLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<void (Component::*)()>;
+};
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    return (KeepsComponentStart<T> ? 0 : Component::kStart) |
+           (KeepsComponentFixedUpdate<T> ? 0 : Component::kFixedUpdate) |
+           (KeepsComponentUpdate<T> ? 0 : Component::kUpdate) |
+           (KeepsComponentLateUpdate<T> ? 0 : Component::kLateUpdate);
+}
 
 }  // namespace Engine

@@ -65,9 +65,10 @@ void GameObject::SetActive(bool active) {
         World::Current().OnDeactivated(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_frameHooks = frameHooks;
     _components.push_back(std::move(component));
     World::Current().OnComponentAttached(raw);
 }

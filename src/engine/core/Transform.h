@@ -17,8 +17,6 @@ namespace Engine {
 // value of this transform or of a parent changes, or the parent does.
 class Transform : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     const glm::vec3& localPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) {
         if (SameBits(p, _localPosition)) return;

@@ -82,10 +82,11 @@ void World::OnComponentAttached(Component* c) {
     ++_structureVersion;
     c->_serial = _nextSerial++;
     _registry.Add(c);
-    if (c->WantsFrameUpdates()) {
-        _frameUpdated.Add(c);
-        _awaitingStart.Add(c);
-    }
+    const uint8_t hooks = c->_frameHooks;
+    if (hooks & Component::kFixedUpdate) _fixedUpdated.Add(c);
+    if (hooks & Component::kUpdate) _updated.Add(c);
+    if (hooks & Component::kLateUpdate) _lateUpdated.Add(c);
+    if (hooks != 0) _awaitingStart.Add(c);
     auto& bucket = _buckets[typeid(*c)];
     if (!bucket) {
         bucket = std::make_unique<TypeBucket>();
@@ -246,24 +247,13 @@ void World::Tick() {
     }
     if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = 0;
 
-    const std::vector<Component*>& updated = _frameUpdated.entries;
-    const size_t count = updated.size();
-    for (size_t i = 0; i < count && i < updated.size(); ++i) {
-        Component* c = updated[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (!c->_started) {
-            c->_started = true;
-            CallHook(c, &Component::Start, "Start");
-            if (!c->isActiveAndEnabled()) continue;
-        }
-        CallHook(c, &Component::Update, "Update");
-    }
-
+    RunUpdates();
     UpdateRoutines();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterRoutines();
 
-    for (size_t i = 0; i < updated.size(); ++i) {
-        Component* c = updated[i];
+    const std::vector<Component*>& late = _lateUpdated.entries;
+    for (size_t i = 0; i < late.size(); ++i) {
+        Component* c = late[i];
         if (!c || !c->_started || !c->isActiveAndEnabled()) continue;
         CallHook(c, &Component::LateUpdate, "LateUpdate");
     }
@@ -284,10 +274,44 @@ void World::RunPendingStarts() {
     _awaitingStart.Compact([](const Component* c) { return c->_started; });
 }
 
+// Update in attach order, with Start first for those not started yet (also
+// those without an Update of their own, so a Start runs where it always
+// has). Both lists are in attach order: they are walked side by side, each
+// up to its length when the phase began.
+void World::RunUpdates() {
+    const std::vector<Component*>& updated = _updated.entries;
+    const std::vector<Component*>& waiting = _awaitingStart.entries;
+    const std::vector<uint64_t>& updatedSerials = _updated.serials;
+    const std::vector<uint64_t>& waitingSerials = _awaitingStart.serials;
+    const size_t updatedCount = updated.size(), waitingCount = waiting.size();
+    size_t u = 0, w = 0;
+    while (u < updatedCount || w < waitingCount) {
+        Component* c;
+        bool hasUpdate;
+        if (w == waitingCount || (u < updatedCount && updatedSerials[u] <= waitingSerials[w])) {
+            c = updated[u];
+            hasUpdate = true;
+            if (w < waitingCount && waitingSerials[w] == updatedSerials[u]) ++w;  // the same one
+            ++u;
+        } else {
+            c = waiting[w++];
+            hasUpdate = false;
+            if (c && c->_started) continue;
+        }
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c->_started) {
+            c->_started = true;
+            CallHook(c, &Component::Start, "Start");
+            if (!c->isActiveAndEnabled()) continue;
+        }
+        if (hasUpdate) CallHook(c, &Component::Update, "Update");
+    }
+}
+
 void World::FixedStep() {
     _time.inFixedStep = true;
     _time.fixedTime += _time.fixedDeltaTime;
-    const std::vector<Component*>& updated = _frameUpdated.entries;
+    const std::vector<Component*>& updated = _fixedUpdated.entries;
     const size_t count = updated.size();
     for (size_t i = 0; i < count && i < updated.size(); ++i) {
         Component* c = updated[i];
@@ -429,7 +453,9 @@ void World::TearDownComponent(Component* c) {
     ++_structureVersion;
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
     _registry.Remove(c);
-    _frameUpdated.Remove(c);
+    _fixedUpdated.Remove(c);
+    _updated.Remove(c);
+    _lateUpdated.Remove(c);
     _awaitingStart.Remove(c);
     if (auto bucket = _buckets.find(typeid(*c)); bucket != _buckets.end()) {
         auto& members = bucket->second->members;
@@ -477,7 +503,9 @@ std::unique_ptr<GameObject> World::Detach(GameObject* go) {
 
 void World::CompactRegistry() {
     _registry.Compact();
-    _frameUpdated.Compact();
+    _fixedUpdated.Compact();
+    _updated.Compact();
+    _lateUpdated.Compact();
 }
 
 void World::ComponentList::Add(Component* c) {

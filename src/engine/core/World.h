@@ -204,6 +204,7 @@ private:
     void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
     void Activate(Component* c);
     void RunPendingStarts();
+    void RunUpdates();
     void FixedStep();
     void UpdateRoutines();
     void ResumeRoutine(RoutineEntry& entry);
@@ -249,8 +250,10 @@ private:
         void Compact(Drop&& drop);
     };
     ComponentList _registry;       // every component
-    ComponentList _frameUpdated;   // those that want frame updates (WantsFrameUpdates)
-    ComponentList _awaitingStart;  // of those, the ones not started yet
+    ComponentList _fixedUpdated;   // those whose class has its own FixedUpdate
+    ComponentList _updated;        // ... its own Update
+    ComponentList _lateUpdated;    // ... its own LateUpdate
+    ComponentList _awaitingStart;  // those with any frame hook, not started yet
     uint64_t _nextSerial = 1;
     uint64_t _structureVersion = 1;
     std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type

@@ -98,7 +98,6 @@ public:
     // kinematic body pushes what lies in its way.
     void MovePosition(const glm::vec3& position);
 
-    bool WantsFrameUpdates() const override { return false; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -155,7 +154,6 @@ public:
     glm::vec3 boundsMin() const;
     glm::vec3 boundsMax() const;
 
-    bool WantsFrameUpdates() const override { return false; }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -14,8 +14,6 @@ struct ShadowDecal;
 // disc fades out and shrinks as the object rises above the ground.
 class BlobShadow : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     float radius = 0.5f;      // metres, on the ground
     float opacity = 0.45f;    // 0..1 at zero height
     float fadeHeight = 6.0f;  // metres above the ground where it has faded out

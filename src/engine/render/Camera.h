@@ -18,8 +18,6 @@ struct Ray {
 // with the lowest depth (the first created among equals).
 class Camera : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;  // metres
     float farClipPlane = 1000.0f;

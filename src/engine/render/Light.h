@@ -10,8 +10,6 @@ namespace Engine {
 // forward axis; the first enabled light on an active object is used.
 class Light : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
 

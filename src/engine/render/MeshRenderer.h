@@ -13,8 +13,6 @@ namespace Engine {
 // first use, so changing it changes this object alone.
 class MeshRenderer : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     std::shared_ptr<const Mesh> mesh;
     MaterialPtr sharedMaterial;
 

@@ -25,7 +25,6 @@ public:
     // The camera that shows a camera-space or world-space canvas (the renderer's).
     Ref<Component> worldCamera;
 
-    bool WantsFrameUpdates() const override { return false; }
     void Awake() override;
 
     float scaleFactor() const { return _scaleFactor; }

@@ -11,8 +11,6 @@ class GameObject;
 // must allow) up to a group that ignores its parents.
 class CanvasGroup : public Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     float alpha() const { return _alpha; }
     void SetAlpha(float alpha);  // clamped to [0, 1]
     bool interactable = true;

@@ -26,7 +26,6 @@ public:
     float matchWidthOrHeight = 0.0f;  // 0 width .. 1 height, clamped
     float scaleFactor = 1.0f;         // for ConstantPixelSize
 
-    bool WantsFrameUpdates() const override { return true; }
     void OnEnable() override { Apply(); }
     void Update() override { Apply(); }
 

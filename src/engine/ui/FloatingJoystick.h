@@ -38,7 +38,6 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;

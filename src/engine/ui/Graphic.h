@@ -19,8 +19,6 @@ public:
     bool raycastTarget = true;
     MaterialPtr material;  // null: the renderer's default UI material
 
-    bool WantsFrameUpdates() const override { return false; }
-
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
     // Colour alpha times the canvas groups above.

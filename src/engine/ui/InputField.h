@@ -25,7 +25,6 @@ public:
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 
-    bool WantsFrameUpdates() const override { return true; }
     void Start() override { UpdateLabel(); }
     void Update() override;
     void OnDisable() override;

@@ -6,9 +6,6 @@ namespace Engine {
 
 // Clips the UI below it to this object's rectangle: the renderer cuts what
 // it draws and the pointer only hits what is inside (scroll views).
-class RectMask2D : public Component {
-public:
-    bool WantsFrameUpdates() const override { return false; }
-};
+class RectMask2D : public Component {};
 
 }  // namespace Engine

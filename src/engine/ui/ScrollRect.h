@@ -22,8 +22,6 @@ public:
     bool vertical = true;
     UIEvent<glm::vec2> onValueChanged;
 
-    bool WantsFrameUpdates() const override { return false; }
-
     glm::vec2 normalizedPosition() const;
     void SetNormalizedPosition(glm::vec2 position);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }

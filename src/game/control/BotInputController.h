@@ -38,7 +38,6 @@ public:
 
     void Awake() override;
     void OnTriggerEnter(Engine::Collider* other) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void OnSegment(TerrainInfo* terrain);

@@ -34,7 +34,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void CheckState();

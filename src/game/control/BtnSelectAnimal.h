@@ -30,7 +30,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void ResetMotion();
@@ -57,7 +56,6 @@ public:
     void OnPointerUp(const Engine::PointerEventData& data) override;
     void OnDisable() override;
     void OnApplicationFocus(bool focused) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     Engine::Routine HoldCheck();

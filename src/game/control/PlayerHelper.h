@@ -46,7 +46,6 @@ public:
     void OnTriggerEnter(Engine::Collider* other) override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionExit(const Engine::Collision& collision) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void Judge(Engine::GameObject* touched);

@@ -48,5 +48,4 @@ public:
     std::vector<Engine::Ref<PlayerController>> _players;
 
     void GeneratePlayerInfo();
-    bool WantsFrameUpdates() const override { return false; }
 };

@@ -76,7 +76,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void CheckBtnZoo();

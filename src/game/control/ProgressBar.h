@@ -20,5 +20,4 @@ public:
     void SetLevelData(int level);
     // `progress`: fraction of the track length, clamped to 0..1.
     void UpdatePlayerProgress(int player, float progress);
-    bool WantsFrameUpdates() const override { return false; }
 };

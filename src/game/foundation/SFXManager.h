@@ -23,8 +23,6 @@ class SFXManager : public Engine::Singleton<SFXManager> {
 public:
     using ClipPtr = Engine::AudioClipPtr;
 
-    bool WantsFrameUpdates() const override { return false; }
-
     void PlaySound(Configs::SOUND_INDEX soundIndex, float volume = 1.0f);
     void PlayAudioData(const ClipPtr& clip, float volume = 1.0f);
     // Plays the effect after `delay` seconds of game time, when sound is on

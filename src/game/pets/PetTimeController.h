@@ -16,7 +16,6 @@ public:
 
     void OnEnable() override;
     void OnApplicationFocus(bool hasFocus) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     Engine::Routine Countdown();

@@ -25,8 +25,6 @@ public:
     static constexpr const char* FOLLOW_STATE = "FollowCamera";
     static constexpr const char* WIN_STATE = "WinCamera";
 
-    bool WantsFrameUpdates() const override { return false; }
-
     // Starts a shake unless a longer one is running (an equal one restarts).
     void ShakeCamera(float duration = SHAKE_DURATION, float intensity = SHAKE_INTENSITY);
     void StopShake();

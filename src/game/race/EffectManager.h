@@ -11,8 +11,6 @@ class Transform;
 // template removes itself when its particles are gone.
 class EffectManager : public Engine::Singleton<EffectManager> {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     // The copy, or nullptr when no template is set or there is no parent.
     Engine::GameObject* ShowSmokeTransition(Engine::Transform* parent);
 

@@ -14,8 +14,6 @@ class ParticleSystem;
 // stopped as it leaves.
 class FinishLine : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     void OnTriggerEnter(Engine::Collider* other) override;
     void OnTriggerExit(Engine::Collider* other) override;
 

@@ -12,8 +12,6 @@ class TerrainInfo;
 // segment that holds the finish line, whose Z is the track length.
 class LevelData : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     const std::vector<Configs::ANIMAL_TYPE>& ListAnimal() const { return _listAnimal; }
     // World Z of the finish segment; 0 when the level names none.
     float MapLength() const;

@@ -51,7 +51,6 @@ public:
     bool ScreenBounds(Engine::Rect* bounds) const;
 
     void Awake() override;
-    bool WantsFrameUpdates() const override { return true; }
     void LateUpdate() override;
 
 private:

@@ -10,8 +10,6 @@
 // with a sound when the current form cannot.
 class Obstacle : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     const std::vector<Configs::ANIMAL_TYPE>& ListSuitableAnimal() const { return _listSuitableAnimal; }
 
     void OnCollisionEnter(const Engine::Collision& collision) override;

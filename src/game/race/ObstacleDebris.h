@@ -25,8 +25,6 @@ public:
     static constexpr float SHRINK_DURATION = 1.0f;  // seconds
     static constexpr float REMOVE_DELAY = 2.0f;     // seconds of game time after the break
 
-    bool WantsFrameUpdates() const override { return false; }
-
     void TriggerObstacle();
     bool IsBroken() const { return _isBroken; }
 

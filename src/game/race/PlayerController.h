@@ -145,7 +145,6 @@ public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionExit(const Engine::Collision& collision) override;
     void OnDestroy() override;
-    bool WantsFrameUpdates() const override { return true; }
 
 private:
     // Motion

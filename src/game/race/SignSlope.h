@@ -8,8 +8,6 @@
 // A sign beside the track whose look follows the player's skin group.
 class SignSlope : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     void Awake() override;
 
     // One material per skin group, indexed by the group.

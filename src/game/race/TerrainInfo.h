@@ -17,8 +17,6 @@ class AudioSource;
 // manager's pause, resume, play and stop broadcasts.
 class TerrainInfo : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     int Length() const { return _length; }
     Configs::SPEED_TYPE SpeedModifyer() const { return _speedModifyer; }
     // World position of the teleport mark; the segment's own position when it

@@ -16,7 +16,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     void Pulse(float peak);

@@ -85,7 +85,6 @@ public:
     const UnlockInfo* CurrentUnlock() const { return _unlock; }
 
     void OnApplicationFocus(bool hasFocus) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     const UnlockInfo* FindUnlock(int finishedLevel) const;

@@ -17,7 +17,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     Engine::Routine Cycle();

@@ -21,6 +21,4 @@ public:
     // Without a flag the slot is the player's ("You", centred); with one it
     // shows the flag and the name beside it.
     void SetPlayerInfo(const std::string& name, std::shared_ptr<Engine::Sprite> flag);
-
-    bool WantsFrameUpdates() const override { return false; }
 };

@@ -25,8 +25,6 @@ public:
 
     bool IsAllowClick = true;
 
-    bool WantsFrameUpdates() const override { return false; }
-
     // Backdrop and panel invisible, panel scale 0, the popup filling its parent.
     void Reset();
     // Scale-in from 0 (OutBack, 0.4 s real time), brought to the front.

@@ -35,8 +35,6 @@ public:
     const SpritePtr& TargetSprite() const { return _targetSprite; }
     const SpritePtr& RandomSprite() const { return _randomSprite; }
 
-    bool WantsFrameUpdates() const override { return false; }
-
 private:
     void RollItem(Engine::RectTransform* item, bool isFirst, float delay);
     void FinishRoll(Engine::RectTransform* item);

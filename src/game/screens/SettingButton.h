@@ -16,8 +16,6 @@ class Image;
 // flips the switch when pressed.
 class SettingButton : public Engine::Component {
 public:
-    bool WantsFrameUpdates() const override { return false; }
-
     void Awake() override;
     void OnEnable() override;
 

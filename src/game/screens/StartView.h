@@ -29,7 +29,6 @@ public:
     bool IsRolling() const { return _isRolling; }
 
     void Update() override;
-    bool WantsFrameUpdates() const override { return true; }
 
 private:
     Engine::Routine RollWhenSeen(std::vector<Configs::ANIMAL_TYPE> listAnimal);

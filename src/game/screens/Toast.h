@@ -24,7 +24,6 @@ public:
     void ShowToast(const std::string& mess, float height, float time);
 
     void OnDisable() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     Engine::Sequence _sequence;

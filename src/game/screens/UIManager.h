@@ -95,7 +95,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     // Loads and instantiates the template of `path` under the popup parent the

@@ -17,7 +17,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    bool WantsFrameUpdates() const override { return true; }
 
 private:
     void Apply();

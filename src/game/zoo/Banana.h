@@ -15,7 +15,6 @@ public:
 
     void MovePosition(glm::vec3 end);
     void OnDestroy() override;
-    bool WantsFrameUpdates() const override { return false; }
 };
 
 // The small sign that rises over an enclosure at a feed ("+1" banana) and
@@ -32,5 +31,4 @@ public:
 class GiftBox : public Engine::Component {
 public:
     void OnTriggerEnter(Engine::Collider* other) override;
-    bool WantsFrameUpdates() const override { return false; }
 };

@@ -39,8 +39,6 @@ public:
     float _targetScale = 0.85f;
     bool _isMrecLayout = false;  // the variant laid out beside an MREC
 
-    bool WantsFrameUpdates() const override { return false; }
-
 private:
     Engine::Ref<ZooItemInfo> _currentItem;
 };

@@ -54,7 +54,6 @@ public:
     void Awake() override;
     void OnTriggerEnter(Engine::Collider* other) override;
     void OnTriggerExit(Engine::Collider* other) override;
-    bool WantsFrameUpdates() const override { return false; }
 
 private:
     int MaxLevel() const { return static_cast<int>(_investedThreshold.size()); }

@@ -14,7 +14,6 @@ public:
     void OnApplicationPause(bool paused) override {
         if (onPause) onPause(paused);
     }
-    bool WantsFrameUpdates() const override { return false; }
 };
 
 }  // namespace QuillmoorSDK

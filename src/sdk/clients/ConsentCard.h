@@ -33,7 +33,6 @@ public:
 
     // Set right after the card is created; builds its widgets on the card's own (UI) object.
     void Setup(std::function<void(Answer)> onAnswer);
-    bool WantsFrameUpdates() const override { return false; }
 
     void Awake() override;
 
