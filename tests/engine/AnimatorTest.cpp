@@ -145,3 +145,16 @@ TEST(Animator, InactiveObjectDoesNotStep) {
     tw.Frame();
     EXPECT_EQ(animator->currentStateName(), "Run");
 }
+
+TEST_F(AnimatorFixture, PosesAreCulledWithoutShownFramesButTheMachineRuns) {
+    animator->SetBool("Run", true);
+    tw.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_FALSE(animator->ShouldPose());
+    {
+        ShownFrames shown;
+        EXPECT_TRUE(animator->ShouldPose());
+    }
+    animator->cullingMode = Animator::CullingMode::AlwaysAnimate;
+    EXPECT_TRUE(animator->ShouldPose());
+}

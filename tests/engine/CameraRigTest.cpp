@@ -16,6 +16,7 @@ namespace {
 // The race rig: a follow camera behind the player, a win camera in front of
 // it, and the brain driven by the controller's animator.
 struct CameraRigFixture : ::testing::Test {
+    ShownFrames shown;
     TestWorld tw;
     Transform* player = nullptr;
     CinemachineVirtualCamera* followCam = nullptr;
@@ -67,6 +68,24 @@ TEST_F(CameraRigFixture, AnimatorStateChoosesTheLiveCamera) {
     EXPECT_EQ(brain->ActiveVirtualCamera(), winCam);
     EXPECT_FALSE(followCam->IsLive());
     EXPECT_TRUE(brain->IsBlending());
+}
+
+TEST_F(CameraRigFixture, WithoutShownFramesTheChoiceAndTheBlendGoOnButTheCameraStays) {
+    Screen::SetShown(false);
+    tw.Frame();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), followCam);
+    EXPECT_EQ(CameraPosition(), glm::vec3(0.0f));
+    animator->Play("WinCamera");
+    tw.Frame();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), winCam);
+    EXPECT_TRUE(brain->IsBlending());
+    tw.Run(1.0);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(CameraPosition(), glm::vec3(0.0f));
+
+    Screen::SetShown(true);
+    tw.Frame();
+    EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(0, 2, 5)), 0.0f, 1e-4f);
 }
 
 TEST_F(CameraRigFixture, BlendTakesItsTimeAndEases) {

@@ -114,6 +114,7 @@ TEST(EffectManagerTest, SmokeSitsOnTheRacerMovesWithItAndRemovesItself) {
 }
 
 TEST(CameraRig, TheBrainShowsTheCameraOfTheControllersState) {
+    ShownFrames shown;
     TestWorld tw;
     Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
     CameraController* cam = CameraController::CreateRig(cameraObject);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 
 // A headless world on the stepped clock, advanced by exact frames.
 class TestWorld {
@@ -22,4 +23,13 @@ public:
 
     std::shared_ptr<Engine::SteppedClock> clock;
     Engine::World world;
+};
+
+// Frames shown, as in a window, for as long as it lives: work done only for
+// the picture (poses, the camera's placement, particles in flight) runs.
+struct ShownFrames {
+    ShownFrames() { Engine::Screen::SetShown(true); }
+    ~ShownFrames() { Engine::Screen::SetShown(false); }
+    ShownFrames(const ShownFrames&) = delete;
+    ShownFrames& operator=(const ShownFrames&) = delete;
 };

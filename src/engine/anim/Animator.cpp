@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -136,6 +137,8 @@ void Animator::EnterState(const std::string& state, float normalizedTime, float 
     _fadeElapsed = 0.0f;
     if (onStateChanged && from != state) onStateChanged(from, state);
 }
+
+bool Animator::ShouldPose() const { return cullingMode == CullingMode::AlwaysAnimate || Screen::IsShown(); }
 
 float Animator::normalizedTime() const {
     const AnimatorStateInfo* info = _controller ? _controller->FindState(_state) : nullptr;

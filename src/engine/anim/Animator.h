@@ -56,6 +56,14 @@ public:
     float speed = 1.0f;  // playback factor of every state
     UpdateMode updateMode = UpdateMode::Normal;
 
+    // Whether the poses that follow this animator's state are worked out.
+    // CullUpdateTransforms: only while the frames are shown (Screen::IsShown),
+    // as nothing else reads them; AlwaysAnimate: always. The state machine,
+    // its timers and onStateChanged run either way, as the game reads them.
+    enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
+    CullingMode cullingMode = CullingMode::CullUpdateTransforms;
+    bool ShouldPose() const;
+
     // Advances the state machine by `dt` seconds: time in state, then at most
     // one transition. The animation system calls it every frame.
     void Step(float dt);

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -82,15 +83,16 @@ CinemachineBrain::Blend CinemachineBrain::BlendFor(const CinemachineVirtualCamer
 }
 
 void CinemachineBrain::LateUpdate() {
-    ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+    const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    // No frames shown, no picture to place: the choice of the live camera and
+    // the blend's clock go on, the poses wait.
+    if (Screen::IsShown())
+        ManualUpdate(dt);
+    else
+        ChooseAndBlend(dt);
 }
 
-void CinemachineBrain::ManualUpdate(float dt) {
-    // Copy: a camera's update must not see the list change under it.
-    const std::vector<CinemachineVirtualCamera*> cameras =
-        World::Current().GetSystem<VirtualCameraRegistry>().cameras();
-    for (CinemachineVirtualCamera* camera : cameras) camera->UpdateCameraState(dt);
-
+CinemachineVirtualCamera* CinemachineBrain::ChooseAndBlend(float dt) {
     CinemachineVirtualCamera* live = ChooseLive();
     CinemachineVirtualCamera* previous = _active.Get();
     if (live != previous) {
@@ -115,17 +117,26 @@ void CinemachineBrain::ManualUpdate(float dt) {
     } else if (IsBlending()) {
         _blendElapsed += std::max(0.0f, dt);
     }
+    if (!IsBlending()) _blendFrom = nullptr;
+    if (live) _hasOutput = true;
+    return live;
+}
+
+void CinemachineBrain::ManualUpdate(float dt) {
+    // Copy: a camera's update must not see the list change under it.
+    const std::vector<CinemachineVirtualCamera*> cameras =
+        World::Current().GetSystem<VirtualCameraRegistry>().cameras();
+    for (CinemachineVirtualCamera* camera : cameras) camera->UpdateCameraState(dt);
+
+    CinemachineVirtualCamera* live = ChooseAndBlend(dt);
     if (!live) return;
 
     CameraPose pose = live->State();
     if (IsBlending()) {
         const CameraPose from = _blendFrom ? _blendFrom->State() : _blendFromPose;
         pose = Lerp(from, pose, Ease(_blendStyle, BlendProgress()));
-    } else {
-        _blendFrom = nullptr;
     }
     _output = pose;
-    _hasOutput = true;
     transform()->SetPosition(pose.position);
     transform()->SetRotation(pose.rotation);
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;

@@ -52,7 +52,9 @@ public:
     float BlendProgress() const;
     const CameraPose& OutputPose() const { return _output; }
 
-    // The update LateUpdate runs; public so a headless tool can drive it.
+    // The update LateUpdate runs while the frames are shown (Screen::IsShown);
+    // public so a headless tool can drive it. Without frames LateUpdate only
+    // chooses the live camera and runs the blend's clock.
     void ManualUpdate(float dt);
 
 protected:
@@ -60,6 +62,8 @@ protected:
 
 private:
     CinemachineVirtualCamera* ChooseLive() const;
+    // Picks the live camera and starts or advances the blend to it.
+    CinemachineVirtualCamera* ChooseAndBlend(float dt);
     Blend BlendFor(const CinemachineVirtualCamera* from, const CinemachineVirtualCamera* to) const;
     static float Ease(BlendStyle style, float t);
 
@@ -75,7 +79,7 @@ private:
     float _blendDuration = 0.0f;
     float _blendElapsed = 0.0f;
     CameraPose _output;
-    bool _hasOutput = false;
+    bool _hasOutput = false;  // a camera has been live, so a change blends
 };
 
 }  // namespace Engine

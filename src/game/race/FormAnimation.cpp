@@ -27,7 +27,7 @@ float FormAnimation::Pace(const std::string& style) {
 
 void FormAnimation::LateUpdate() {
     const Engine::Animator* animator = _animator.Get();
-    if (!animator) return;
+    if (!animator || !animator->ShouldPose()) return;
     const std::string& state = animator->currentStateName();
     const bool running = state == "Run" || state == "Climb" || state == "Slide";
     const bool flying = state == "Fly" || (_style == "fly" && state != "Idle");

@@ -17,7 +17,8 @@ class Transform;
 // Moves the parts of a primitive form model by its animator's state: legs
 // swing while running, wings flap while flying, tails sway while swimming,
 // the whole body bobs while celebrating and breathes while idle. The style
-// sets the pace. Drawing only: nothing in the race reads these poses.
+// sets the pace. Drawing only: nothing in the race reads these poses, so they
+// follow the animator's culling (Animator::ShouldPose).
 class FormAnimation : public Engine::Component {
 public:
     struct Part {
