@@ -16,8 +16,8 @@ namespace {
 // The race rig: a follow camera behind the player, a win camera in front of
 // it, and the brain driven by the controller's animator.
 struct CameraRigFixture : ::testing::Test {
-    ShownFrames shown;
     TestWorld tw;
+    ShownFrames shown;
     Transform* player = nullptr;
     CinemachineVirtualCamera* followCam = nullptr;
     CinemachineVirtualCamera* winCam = nullptr;
@@ -130,6 +130,7 @@ TEST_F(CameraRigFixture, DampingClosesNinetyNinePercentInItsTimePerAxis) {
     EXPECT_NEAR(followCam->RawState().position.z, 2.0f, 0.1f + 1e-3f);
     // Frame-rate independent: the same time in bigger steps lands in the same place.
     TestWorld other;
+    ShownFrames otherShown;
     auto* p = GameObject::Create("P")->transform();
     auto* cam = GameObject::Create("C")->AddComponent<CinemachineVirtualCamera>();
     cam->follow = p;

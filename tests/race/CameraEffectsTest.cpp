@@ -114,8 +114,8 @@ TEST(EffectManagerTest, SmokeSitsOnTheRacerMovesWithItAndRemovesItself) {
 }
 
 TEST(CameraRig, TheBrainShowsTheCameraOfTheControllersState) {
-    ShownFrames shown;
     TestWorld tw;
+    ShownFrames shown;
     Engine::GameObject* cameraObject = Engine::GameObject::Create("Main Camera");
     CameraController* cam = CameraController::CreateRig(cameraObject);
     Engine::GameObject* racer = Engine::GameObject::Create("Racer");

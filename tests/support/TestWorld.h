@@ -25,8 +25,9 @@ public:
     Engine::World world;
 };
 
-// Frames shown, as in a window, for as long as it lives: work done only for
-// the picture (poses, the camera's placement, particles in flight) runs.
+// The current world's frames shown, as in a window, for as long as it lives
+// (make it after the world): work done only for the picture (poses, the
+// camera's placement, particles in flight) runs.
 struct ShownFrames {
     ShownFrames() { Engine::Screen::SetShown(true); }
     ~ShownFrames() { Engine::Screen::SetShown(false); }
