@@ -34,11 +34,14 @@ list(APPEND WEB_APP_SOURCES src/app/Boot.cpp)
 
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src)
-# Third-party headers: their own warnings are not ours.
-target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE} ${WEB_INCLUDE}/bullet ${WEB_INCLUDE}/SDL2 ${WEB_INCLUDE}/stb)
-target_compile_definitions(engine PUBLIC FORMDASH_GLES FORMDASH_WEB FORMDASH_CONTENT_DIR="/content"
-  FORMDASH_FONT_FILE="/fonts/cjk.ttf")
-target_link_libraries(engine PUBLIC ${WEB_LIB}/libSDL2_mixer.a ${WEB_LIB}/libSDL2.a
+# Third-party headers: their own warnings are not ours. As on the desktop, the
+# public headers need only glm and nlohmann-json (in WEB_INCLUDE itself);
+# SDL2, Bullet and stb are the engine's own.
+target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE}
+  PRIVATE ${WEB_INCLUDE}/bullet ${WEB_INCLUDE}/SDL2 ${WEB_INCLUDE}/stb)
+target_compile_definitions(engine PUBLIC FORMDASH_WEB FORMDASH_CONTENT_DIR="/content"
+  PRIVATE FORMDASH_GLES FORMDASH_FONT_FILE="/fonts/cjk.ttf")
+target_link_libraries(engine PRIVATE ${WEB_LIB}/libSDL2_mixer.a ${WEB_LIB}/libSDL2.a
   ${WEB_LIB}/libBulletDynamics.a ${WEB_LIB}/libBulletCollision.a ${WEB_LIB}/libLinearMath.a)
 
 add_library(sdk STATIC ${SDK_SOURCES})
