@@ -7,10 +7,19 @@ the layers below it. Inside src/game the folders form their own stack:
     shell > pets, zoo > screens > control > race > foundation
 
 A folder may include itself and the folders below it; pets and zoo stand side
-by side and include neither each other. The script prints every forbidden
-edge (folder to folder, with each include line), the folder cycles of
-src/game and how many of its units (a .h with its .cpp) take part in an
-include cycle, and exits 1 when any edge is forbidden.
+by side and include neither each other.
+
+The engine keeps its internals in internal/ folders (src/engine/*/internal/):
+only the engine includes them, and no public engine header (one outside an
+internal/ folder) does either, or every includer would see them. The
+libraries behind the engine and the services (SDL2, SDL2_mixer, GL, Bullet,
+SQLite, stb, OpenSSL, emscripten) appear in no public engine header and no
+sdk header, nowhere in the game, and in the app only as emscripten in its
+web/ folder (the browser's frame loop); engine and sdk sources use them.
+
+The script prints every forbidden edge (folder to folder, with each include
+line), the folder cycles of src/game and how many of its units (a .h with its
+.cpp) take part in an include cycle, and exits 1 when any edge is forbidden.
 
 Usage: include_check.py [SRC_DIR]   (default: the src/ beside tools/)
 """
@@ -31,6 +40,18 @@ GAME_RANKS = {
     "shell": 5,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+# The outside libraries only the engine's (and the sdk's) own sources use,
+# by the headers they are reached through.
+OUTSIDE_LIBRARIES = [
+    ("SDL2", re.compile(r"^(SDL2/|SDL[_.])")),
+    ("GL", re.compile(r"^(GL|GLES\d*|EGL|KHR)/")),
+    ("Bullet", re.compile(r"^(bt[A-Z]\w*\.h$|Bullet\w*/|LinearMath/)")),
+    ("SQLite", re.compile(r"^sqlite3")),
+    ("stb", re.compile(r"^stb_")),
+    ("OpenSSL", re.compile(r"^openssl/")),
+    ("emscripten", re.compile(r"^emscripten(\.h$|/)")),
+]
 
 
 def source_files(src):
@@ -50,11 +71,25 @@ def game_folder(path):
     return parts[1] if parts[0] == "game" and len(parts) > 2 else None
 
 
+def is_engine_internal(path):
+    parts = path.split("/")
+    return parts[0] == "engine" and "internal" in parts[1:-1]
+
+
+def is_header(path):
+    return path.endswith((".h", ".hpp", ".inl"))
+
+
 def forbidden(src_path, dst_path):
     """Why an include from src_path of dst_path breaks the stack, or None."""
     a, b = layer_of(src_path), layer_of(dst_path)
     if a not in LAYERS or b not in LAYERS:
         return None
+    if is_engine_internal(dst_path):
+        if a != "engine":
+            return "engine internals are the engine's own: %s may not include them" % a
+        if is_header(src_path) and not is_engine_internal(src_path):
+            return "a public engine header may not include an internal one"
     if LAYERS.index(b) > LAYERS.index(a):
         return "layer %s may not include %s" % (a, b)
     fa, fb = game_folder(src_path), game_folder(dst_path)
@@ -64,6 +99,30 @@ def forbidden(src_path, dst_path):
         if GAME_RANKS[fb] >= GAME_RANKS[fa]:
             return "game/%s may not include game/%s" % (fa, fb)
     return None
+
+
+def outside_library(header):
+    for name, pattern in OUTSIDE_LIBRARIES:
+        if pattern.match(header):
+            return name
+    return None
+
+
+def forbidden_outside(src_path, header):
+    """Why src_path may not include the outside library's `header`, or None."""
+    library = outside_library(header)
+    layer = layer_of(src_path)
+    if not library or layer not in LAYERS:
+        return None
+    if layer == "engine":
+        if is_header(src_path) and not is_engine_internal(src_path):
+            return "a public engine header may not include %s" % library
+        return None
+    if layer == "sdk":
+        return "an sdk header may not include %s" % library if is_header(src_path) else None
+    if layer == "app" and library == "emscripten" and "/web/" in src_path:
+        return None
+    return "%s may not include %s (it is the engine's own)" % (layer, library)
 
 
 def elementary_cycles(graph):
@@ -150,6 +209,13 @@ def main():
             unit_graph[unit]
             folder_graph[game_folder(path)]
         for number, line in enumerate(lines, 1):
+            system = SYSTEM_INCLUDE.match(line)
+            if system:
+                why = forbidden_outside(path, system.group(1))
+                if why:
+                    key = (path.rsplit("/", 1)[0], "<%s>" % outside_library(system.group(1)))
+                    bad[key].append(("%s:%d includes <%s>" % (path, number, system.group(1)), why))
+                continue
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -181,6 +247,11 @@ def main():
         print("  %s -> %s (%d): %s" % (fa, fb, len(hits), hits[0][1]))
         for where, _ in hits:
             print("      %s" % where)
+
+    engine_headers = [f for f in files if layer_of(f) == "engine" and is_header(f)]
+    internal = [f for f in engine_headers if is_engine_internal(f)]
+    print("engine headers: %d public, %d internal (in %d internal/ folders)"
+          % (len(engine_headers) - len(internal), len(internal), len({f.rsplit("/", 1)[0] for f in internal})))
 
     cycles = elementary_cycles(folder_graph)
     print("folder cycles in src/game: %d" % len(cycles))
