@@ -155,16 +155,18 @@ public:
     // scaler, whether it is a root) may be kept while it stays the same.
     uint64_t structureVersion() const { return _structureVersion; }
 
-    // Internal, for GameObject/Component.
+private:
+    // What objects, components and transforms tell the world of themselves.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
     void OnComponentAttached(Component* c);
     void OnActivated(GameObject* go);
     void OnDeactivated(GameObject* go);
     void OnComponentEnabledChanged(Component* c);
     Scene* TargetScene();
-    bool IsConstructing() const { return _constructionDepth > 0; }
     std::unique_ptr<GameObject> Detach(GameObject* go);
 
-private:
     struct RoutineEntry {
         int64_t id;
         Component* owner;
