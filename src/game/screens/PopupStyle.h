@@ -38,6 +38,18 @@ inline constexpr glm::vec4 HUD_FORM_CARD{0.95f, 0.95f, 1.0f, 1.0f};
 inline constexpr glm::vec4 HUD_ATTENTION{1.0f, 0.2f, 0.2f, 1.0f};  // the dot on a button with news
 inline constexpr glm::vec4 HUD_HINT_HAND{1.0f, 1.0f, 1.0f, 0.85f};
 inline constexpr glm::vec4 HUD_DIM{0.0f, 0.0f, 0.0f, 0.6f};  // behind a tutorial's tip
+// The zoo's controls over its scene are the race's (HUD_*); its signs and its
+// info panel have colours of their own.
+inline constexpr glm::vec4 ZOO_NEWS_DOT{0.9f, 0.28f, 0.3f, 1.0f};  // over an enclosure with news
+inline constexpr glm::vec4 ZOO_FEED{0.3f, 0.76f, 0.35f, 1.0f};     // the feed button
+inline constexpr glm::vec4 ZOO_BANANA{1.0f, 0.85f, 0.23f, 1.0f};   // a feed's "+1" and the feeding bar
+inline constexpr glm::vec4 ZOO_PANEL{1.0f, 0.965f, 0.9f, 1.0f};
+inline constexpr glm::vec4 ZOO_PREVIEW_FRAME{0.96f, 0.87f, 0.7f, 1.0f};
+inline constexpr glm::vec4 ZOO_NAME{0.35f, 0.23f, 0.1f, 1.0f};
+inline constexpr glm::vec4 ZOO_LEVEL{0.55f, 0.38f, 0.2f, 1.0f};
+inline constexpr glm::vec4 ZOO_STATS{0.2f, 0.6f, 0.25f, 1.0f};
+inline constexpr glm::vec4 ZOO_BAR_TRACK{0.8f, 0.72f, 0.6f, 1.0f};
+inline constexpr glm::vec4 ZOO_NEXT_LEVEL{0.45f, 0.35f, 0.25f, 1.0f};  // what the next level brings
 // The racers' markers on the progress bar, by racer: the player first.
 inline constexpr glm::vec4 RACER_MARKERS[3] = {
     {1.0f, 0.85f, 0.1f, 1.0f}, {0.95f, 0.3f, 0.3f, 1.0f}, {0.3f, 0.6f, 1.0f, 1.0f}};

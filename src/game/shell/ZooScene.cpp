@@ -45,19 +45,11 @@
 #include "game/zoo/ZooPlayer.h"
 
 using namespace Engine;
+using namespace PopupStyle;
 namespace UI = Engine::UiFactory;
 
 namespace {
 
-constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kPanel{0.08f, 0.12f, 0.22f, 0.72f};
-constexpr glm::vec4 kCream{1.0f, 0.965f, 0.9f, 1.0f};
-constexpr glm::vec4 kBrown{0.35f, 0.23f, 0.1f, 1.0f};
-constexpr glm::vec4 kGreen{0.3f, 0.76f, 0.35f, 1.0f};
-constexpr glm::vec4 kBlue{0.18f, 0.52f, 0.95f, 1.0f};
-constexpr glm::vec4 kOrange{1.0f, 0.62f, 0.12f, 1.0f};
-constexpr glm::vec4 kRed{0.9f, 0.28f, 0.3f, 1.0f};
-constexpr glm::vec4 kBanana{1.0f, 0.85f, 0.23f, 1.0f};
 constexpr float kCanvasUnit = 1.0f / 320.0f;  // world units per canvas unit of the signs in the zoo
 
 const char* const kBananaPath = "Prefabs/Zoo/Banana";
@@ -138,7 +130,7 @@ void RegisterTemplates() {
                    GameObject* icon = UI::Rect(sign->transform(), "Banana", {0.5f, 0.5f}, {-40, 0}, {50, 50});
                    Icons::Add(icon->transform(), "banana", {50.0f, 50.0f});
                    GameObject* label = UI::Rect(sign->transform(), "Text", {0.5f, 0.5f}, {25, 0}, {90, 70});
-                   UI::AddText(label, "+1", 52, kBanana);
+                   UI::AddText(label, "+1", 52, ZOO_BANANA);
                }});
     Resources::RegisterPrefab(kEffectPath, Prefab{"UpgradeEffect", [](GameObject& root) {
                                                       auto* effect = root.AddComponent<ParticleSystem>();
@@ -260,13 +252,13 @@ void AddAnimal(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& dat
 void AddSigns(GameObject& enclosure, ZooItemInfo& item, const ZooEnclosure& data, glm::vec3 center) {
     Canvas* marker =
         WorldSign(enclosure.transform(), "IconNotify", center + glm::vec3(0.0f, 1.05f, 0.0f), {80, 80});
-    UI::AddImage(UI::Stretch(marker->transform(), "Dot"), kRed, "circle")->raycastTarget = false;
+    UI::AddImage(UI::Stretch(marker->transform(), "Dot"), ZOO_NEWS_DOT, "circle")->raycastTarget = false;
     UI::AddText(UI::Stretch(marker->transform(), "Text"), "!", 60);
     item._iconNotify = marker->gameObject();
 
     Canvas* lock =
         WorldSign(enclosure.transform(), "LockSign", center + glm::vec3(0.0f, 0.3f, 0.0f), {240, 90});
-    UI::AddImage(UI::Stretch(lock->transform(), "Board"), kPanel, "rounded(24)")->raycastTarget = false;
+    UI::AddImage(UI::Stretch(lock->transform(), "Board"), HUD_PANEL, "rounded(24)")->raycastTarget = false;
     UI::AddText(UI::Stretch(lock->transform(), "Text", 8.0f), "Level " + std::to_string(data.openLevel), 44);
     item._lockSign = lock->gameObject();
 }
@@ -380,13 +372,13 @@ Button* RoundButton(Transform* parent, const std::string& name, glm::vec2 anchor
 ZooInfoPanel* BuildPanel(Transform* root, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                          bool mrec) {
     GameObject* go = UI::Rect(root, name, anchor, position, {920.0f, 470.0f});
-    UI::AddImage(go, kCream, "rounded(48)")->raycastTarget = false;
+    UI::AddImage(go, ZOO_PANEL, "rounded(48)")->raycastTarget = false;
     auto* panel = go->AddComponent<ZooInfoPanel>();
     panel->_isMrecLayout = mrec;
     GameObject* frame = UI::Rect(go->transform(), "PreviewFrame", {0.0f, 0.5f}, {170.0f, 20.0f}, {270, 270});
-    UI::AddImage(frame, {0.96f, 0.87f, 0.7f, 1.0f}, "rounded(36)")->raycastTarget = false;
+    UI::AddImage(frame, ZOO_PREVIEW_FRAME, "rounded(36)")->raycastTarget = false;
     GameObject* preview = UI::Rect(frame->transform(), "Preview", {0.5f, 0.5f}, {0, 0}, {240, 240});
-    panel->_imgPreview = UI::AddImage(preview, kWhite);
+    panel->_imgPreview = UI::AddImage(preview, WHITE);
     panel->_imgPreview->raycastTarget = false;
     panel->_imgPreview->preserveAspect = true;
     auto text = [&](const std::string& label, glm::vec2 at, glm::vec2 size, int font, glm::vec4 color) {
@@ -394,17 +386,17 @@ ZooInfoPanel* BuildPanel(Transform* root, const std::string& name, glm::vec2 anc
                               TextAnchor::MiddleLeft);
         return t;
     };
-    panel->_txtName = text("TextName", {620.0f, 160.0f}, {560, 80}, 64, kBrown);
-    panel->_txtLevel = text("TextLevel", {620.0f, 85.0f}, {560, 60}, 44, {0.55f, 0.38f, 0.2f, 1.0f});
-    panel->_txtStats = text("TextStats", {620.0f, 15.0f}, {560, 60}, 46, {0.2f, 0.6f, 0.25f, 1.0f});
+    panel->_txtName = text("TextName", {620.0f, 160.0f}, {560, 80}, 64, ZOO_NAME);
+    panel->_txtLevel = text("TextLevel", {620.0f, 85.0f}, {560, 60}, 44, ZOO_LEVEL);
+    panel->_txtStats = text("TextStats", {620.0f, 15.0f}, {560, 60}, 46, ZOO_STATS);
     GameObject* bar = UI::Rect(go->transform(), "Progress", {0.0f, 0.5f}, {620.0f, -60.0f}, {560, 44});
-    UI::AddImage(bar, {0.8f, 0.72f, 0.6f, 1.0f}, "rounded(22)")->raycastTarget = false;
-    Image* fill = UI::AddImage(UI::Stretch(bar->transform(), "Fill", 5.0f), kBanana, "rounded(17)");
+    UI::AddImage(bar, ZOO_BAR_TRACK, "rounded(22)")->raycastTarget = false;
+    Image* fill = UI::AddImage(UI::Stretch(bar->transform(), "Fill", 5.0f), ZOO_BANANA, "rounded(17)");
     fill->raycastTarget = false;
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     panel->_progress = fill;
-    panel->_txtInfoNext = text("TextInfoNext", {620.0f, -135.0f}, {560, 60}, 38, {0.45f, 0.35f, 0.25f, 1.0f});
+    panel->_txtInfoNext = text("TextInfoNext", {620.0f, -135.0f}, {560, 60}, 38, ZOO_NEXT_LEVEL);
     return panel;
 }
 
@@ -450,8 +442,8 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
 
     // Back to the race: slides in from the left edge.
     Button* back =
-        RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, kOrange, "RACE", 44);
-    PopupStyle::AddIconBeforeLabel(back, "race");
+        RoundButton(root, "BtnBack", {0.0f, 1.0f}, {0.0f, -90.0f}, {230, 130}, HUD_ORANGE, "RACE", 44);
+    AddIconBeforeLabel(back, "race");
     auto* backRect = static_cast<RectTransform*>(back->transform());
     backRect->SetPivot({0.0f, 0.5f});
     backRect->SetAnchoredPosition({-260.0f, -90.0f});
@@ -461,7 +453,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._btnBack = backRect;
 
     Button* setting =
-        RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, kPanel, "", 34);
+        RoundButton(root, "BtnSetting", {1.0f, 1.0f}, {-100.0f, -230.0f}, {150, 150}, HUD_PANEL, "", 34);
     Icons::Add(setting->transform(), "gear", {96.0f, 96.0f});
     OnClick(setting, [director] {
         if (director) director->OnClickSetting();
@@ -471,7 +463,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._infoPanel = BuildPanel(root, "InfoPanel", {0.5f, 1.0f}, {0.0f, -560.0f}, false);
     zoo._infoPanelMrec = BuildPanel(root, "InfoPanelMrec", {0.5f, 0.5f}, {-160.0f, 70.0f}, true);
 
-    Button* feed = RoundButton(root, "BtnFeed", {0.5f, 0.0f}, {0.0f, 330.0f}, {460, 170}, kGreen, "", 56);
+    Button* feed = RoundButton(root, "BtnFeed", {0.5f, 0.0f}, {0.0f, 330.0f}, {460, 170}, ZOO_FEED, "", 56);
     zoo._btnMaterial = std::make_shared<Material>("BtnFeed");
     zoo._btnMaterial->SetInt("_IsEnable", 0);
     static_cast<Image*>(feed->targetGraphic.Get())->material = zoo._btnMaterial;
@@ -485,14 +477,14 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._btnFeed = feed->gameObject();
 
     Button* detail =
-        RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kBlue, "", 40);
+        RoundButton(root, "BtnDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, HUD_BLUE, "", 40);
     Icons::Add(detail->transform(), "look", {100.0f, 100.0f});
     OnClick(detail, [director] {
         if (director) director->OnClickDetail();
     });
     zoo._btnDetail = detail->gameObject();
     Button* backDetail =
-        RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, kPanel, "", 40);
+        RoundButton(root, "BtnBackDetail", {1.0f, 0.0f}, {-150.0f, 330.0f}, {170, 170}, HUD_PANEL, "", 40);
     Icons::Add(backDetail->transform(), "back", {96.0f, 96.0f});
     OnClick(backDetail, [director] {
         if (director) director->OnClickBackDetail();
@@ -500,7 +492,7 @@ void BuildControls(ZooManager& zoo, ZooPlayer* keeper) {
     zoo._btnBackDetail = backDetail->gameObject();
 
     GameObject* tutorial = UI::Rect(root, "Tutorial", {0.5f, 1.0f}, {0.0f, -420.0f}, {900, 190});
-    UI::AddImage(tutorial, kPanel, "rounded(40)")->raycastTarget = false;
+    UI::AddImage(tutorial, HUD_PANEL, "rounded(40)")->raycastTarget = false;
     UI::AddText(UI::Stretch(tutorial->transform(), "Text", 20.0f),
                 "Walk into an enclosure and feed the animal: every level makes it faster in races!", 42);
     tutorial->SetActive(false);
