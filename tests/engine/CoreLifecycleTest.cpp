@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,96 @@ TEST_F(CoreTest, ReparentingKeepsWorldPosition) {
     EXPECT_EQ(a->transform()->childCount(), 1);
     b->transform()->SetParent(nullptr);
     EXPECT_NEAR(b->transform()->position().z, 5.0f, 1e-5f);
+}
+
+// A watched transform goes on its list once when its world values may have
+// changed, whichever transform above it changed and however stale the chain
+// was (nothing here reads a world value), and again only after its report
+// was taken.
+TEST_F(CoreTest, ChangeReportsReachAWatchedTransformFromAnyParent) {
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root)->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+    Transform* below = GameObject::Create("Below", leaf)->transform();
+    Transform* sibling = GameObject::Create("Sibling", mid)->transform();
+    Transform* otherRoot = GameObject::Create("OtherRoot")->transform();
+    std::vector<Transform*> moved;
+    leaf->ReportChangesTo(&moved);
+    EXPECT_EQ(moved, std::vector<Transform*>{leaf});  // at once
+    leaf->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(moved.size(), 1u);  // once until taken
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"own position",
+         [&] {
+             leaf->SetLocalPosition({2, 0, 0});
+         },
+         true},
+        {"own rotation",
+         [&] {
+             leaf->SetLocalEulerAngles({0, 90, 0});
+         },
+         true},
+        {"own scale",
+         [&] {
+             leaf->SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"parent position",
+         [&] {
+             mid->SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"root rotation",
+         [&] {
+             root->SetRotation(EulerToQuat({0, 0, 30}));
+         },
+         true},
+        {"root twice",
+         [&] {
+             root->SetPosition({0, 0, 1}), root->SetPosition({0, 0, 2});
+         },
+         true},
+        {"root then parent",
+         [&] {
+             root->SetPosition({0, 0, 3}), mid->SetLocalPosition({0, 2, 0});
+         },
+         true},
+        {"root scale",
+         [&] {
+             root->SetLocalScale({1, 3, 1});
+         },
+         true},
+        {"the same bits again", [&] { leaf->SetLocalPosition(leaf->localPosition()); }, false},
+        {"a child",
+         [&] {
+             below->SetLocalPosition({5, 5, 5});
+         },
+         false},
+        {"a sibling",
+         [&] {
+             sibling->SetLocalPosition({4, 4, 4});
+         },
+         false},
+        {"parent re-parented", [&] { mid->SetParent(otherRoot); }, true},
+        {"re-parented itself", [&] { leaf->SetParent(sibling, false); }, true},
+    };
+    for (const Case& c : cases) {
+        leaf->TakeChangeReport();
+        moved.clear();
+        c.change();
+        EXPECT_EQ(moved.size(), c.reported ? 1u : 0u) << c.name;
+    }
+
+    leaf->ReportChangesTo(nullptr);
+    moved.clear();
+    root->SetPosition({9, 9, 9});
+    EXPECT_TRUE(moved.empty());
 }
 
 // An object made by an OnDestroy while its scene goes is torn down with the

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixtures.h"
 #include "TestWorld.h"
@@ -13,7 +16,31 @@ using namespace PhysicsFixtures;
 
 namespace {
 constexpr float kUnlimited = std::numeric_limits<float>::infinity();
+
+// Moves its object and destroys it in the same Update: its move waits for a
+// step that the object never sees.
+class MoveAndLeave : public Component {
+public:
+    void Update() override {
+        transform()->SetPosition({7, 7, 7});
+        Destroy(gameObject());
+    }
+};
+
+// The box's world bounds worked out from its transform alone.
+void ExpectBoundsFollowTransform(const BoxCollider* box, const std::string& when) {
+    const glm::mat4 world = box->transform()->localToWorldMatrix();
+    glm::vec3 min(kUnlimited), max(-kUnlimited);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const glm::vec3 p = glm::vec3(world * glm::vec4(box->center() + 0.5f * sign * box->size(), 1.0f));
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    EXPECT_NEAR(glm::length(box->boundsMin() - min), 0.0f, 1e-3f) << when;
+    EXPECT_NEAR(glm::length(box->boundsMax() - max), 0.0f, 1e-3f) << when;
 }
+}  // namespace
 
 TEST(PhysicsRaycast, ClosestSolidHitIgnoringTriggersAndStartInsideColliders) {
     TestWorld tw;
@@ -95,6 +122,75 @@ TEST(PhysicsRaycast, SeesObjectsCreatedAndMovedThisFrame) {
     tw.Frame(0.02);
     ASSERT_TRUE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, hit, 10));
     EXPECT_NEAR(hit.point.y, -1.5f, 1e-3f);
+}
+
+// A static collider is where its object is after the next step, whichever
+// transform above it changed; one that leaves while its move waits for the
+// step, or loses its collider, is let go.
+TEST(PhysicsShapes, StaticCollidersFollowEveryChangeOfTheirPlace) {
+    TestWorld tw;
+    Transform* track = GameObject::Create("Track")->transform();
+    Transform* segment = GameObject::Create("Segment", track)->transform();
+    BoxCollider* box = MakeBox("Box", {0, 0, 1}, {1, 2, 3}, segment);
+    Transform* elsewhere = GameObject::Create("Elsewhere")->transform();
+    elsewhere->SetPosition({0, 5, 0});
+    tw.Frame(0.02);
+    ExpectBoundsFollowTransform(box, "first step");
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"track moved",
+         [&] {
+             track->SetPosition({3, 0, 0});
+         }},
+        {"segment turned",
+         [&] {
+             segment->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"box moved",
+         [&] {
+             box->transform()->SetLocalPosition({0, 1, 0});
+         }},
+        {"box turned",
+         [&] {
+             box->transform()->SetLocalEulerAngles({90, 0, 0});
+         }},
+        {"track scaled", [&] { track->SetLocalScale(glm::vec3(2.0f)); }},
+        {"track and segment",
+         [&] {
+             track->SetPosition({-1, 0, 0}), segment->SetLocalPosition({0, 0, 4});
+         }},
+        {"segment re-parented", [&] { segment->SetParent(elsewhere); }},
+        {"segment re-parented in place", [&] { segment->SetParent(track, false); }},
+        {"box re-parented", [&] { box->transform()->SetParent(elsewhere, false); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        tw.Frame(0.02);
+        ExpectBoundsFollowTransform(box, c.name);
+    }
+    // Changes on frames with no look at the transforms in between.
+    elsewhere->SetPosition({0, 6, 0});
+    tw.Frame(0.02);
+    box->transform()->SetLocalPosition({1, 1, 1});
+    tw.Frame(0.02);
+    ExpectBoundsFollowTransform(box, "two frames");
+
+    MakeBox("Leaving", {0, 0, 0}, {1, 1, 1}, segment)->gameObject()->AddComponent<MoveAndLeave>();
+    BoxCollider* lone = MakeBox("Lone", {0, 0, 0}, {1, 1, 1});
+    tw.Frame(0.02);
+    Destroy(lone);
+    tw.Frame(0.02);
+    GameObject* bare = tw.world.Find("Lone");
+    ASSERT_NE(bare, nullptr);
+    bare->transform()->SetPosition({2, 2, 2});
+    track->SetPosition({0, 0, 0});
+    tw.Frame(0.02);
+    ExpectBoundsFollowTransform(box, "after the others left");
+    EXPECT_EQ(tw.world.Find("Leaving"), nullptr);
 }
 
 TEST(PhysicsShapes, CapsuleShorterThanItsWidthIsASphereAndScaleApplies) {

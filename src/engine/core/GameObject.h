@@ -74,6 +74,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
     GameObject* parentObject() const { return _parent; }
     bool IsDestroyPending() const { return _destroyPending; }
+    // Changes with every change that can change any object's activity in
+    // the hierarchy (an own flag, a move in the hierarchy), process-wide.
+    static uint64_t activityVersion() { return s_activityVersion; }
 
 private:
     friend class Transform;
@@ -92,9 +95,7 @@ private:
     // Sets the own flag; every object's activity in the hierarchy is worked
     // out again when next asked.
     void SetActiveSelf(bool active);
-    // Bumped by every change that can change an object's activity in the
-    // hierarchy (an own flag, a move in the hierarchy), process-wide.
-    static uint64_t s_activityVersion;
+    static uint64_t s_activityVersion;  // see activityVersion()
 
     std::string _name;
     bool _activeSelf = true;

@@ -68,10 +68,18 @@ void Transform::RefreshRotation() const {
 }
 
 void Transform::MarkWorldStale() {
+    if (_changeList && !_changeReported) ReportChange();
     if (_matrixStale && _rotationStale) return;
     _matrixStale = _rotationStale = true;
     if (GameObject* go = gameObject())
         for (auto& child : go->_children) child->transform()->MarkWorldStale();
+}
+
+void Transform::ReportChangesTo(std::vector<Transform*>* list) {
+    if (list == _changeList) return;
+    _changeList = list;
+    _changeReported = false;
+    if (list) ReportChange();
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {

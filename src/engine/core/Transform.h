@@ -70,6 +70,22 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+    // Reports this transform's changes to `list` (nullptr: no more reports):
+    // it adds itself once when its world values may have changed (a local
+    // value of it or of a parent, its place in the hierarchy) and not again
+    // until the report is taken. The physics world watches its objects this
+    // way, so a step looks only at what moved. Reports at once when set; a
+    // report already on the old list stays there for its owner to drop.
+    void ReportChangesTo(std::vector<Transform*>* list);
+    std::vector<Transform*>* changeList() const { return _changeList; }
+    // The next change is reported again. Brings the world rotation (and so
+    // every parent's) up to date: a change anywhere above then always walks
+    // down to this transform.
+    void TakeChangeReport() {
+        _changeReported = false;
+        rotation();
+    }
+
 private:
     friend class World;
 
@@ -94,8 +110,13 @@ private:
     }
     // Marks the world values of this transform and of everything below it
     // stale. A transform's values are only ever fresh when its parent's are,
-    // so the walk stops where it finds both stale.
+    // so the walk stops where it finds both stale (a watched transform whose
+    // report was taken has a fresh rotation, so the walk always reaches it).
     void MarkWorldStale();
+    void ReportChange() {
+        _changeReported = true;
+        _changeList->push_back(this);
+    }
 
     static std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go);
 
@@ -106,6 +127,8 @@ private:
     mutable bool _matrixStale = true;
     mutable bool _rotationStale = true;
     mutable bool _inverseStale = true;
+    bool _changeReported = false;
+    std::vector<Transform*>* _changeList = nullptr;
 };
 
 // Euler angles in degrees in the Z, X, Y order game code expects.

@@ -62,6 +62,8 @@ public:
     // Objects
     void Destroy(GameObject* go);
     void Destroy(Component* component);
+    // True while an object waits for its destruction at the frame's end.
+    bool HasPendingDestroys() const { return !_destroyObjects.empty(); }
     // Builds a batch of objects and only then runs their Awake/OnEnable,
     // so the hooks may look each other up.
     class ConstructionBatch {

@@ -178,6 +178,7 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* _world = nullptr;
+    uint64_t _order = 0;  // registration order in the world
     bool _isTrigger = false;
 
     // Bullet side, managed by PhysicsWorld.

@@ -159,11 +159,24 @@ PhysicsWorld::~PhysicsWorld() {
         b->_inWorld = false;
         b->_world = nullptr;
     }
+    for (auto& [transform, watched] : _watched) transform->ReportChangesTo(nullptr);
 }
 
 // ------------------------------------------------------------------ registration
 
+PhysicsWorld::Watched& PhysicsWorld::Watch(Transform* transform) {
+    transform->ReportChangesTo(&_moved);
+    return _watched[transform];
+}
+
+void PhysicsWorld::Unwatch(Transform* transform) {
+    transform->ReportChangesTo(nullptr);
+    std::erase(_moved, transform);
+    _watched.erase(transform);
+}
+
 void PhysicsWorld::Add(Rigidbody* body) {
+    ++Watch(body->transform()).bodies;
     _bodies.push_back(body);
     body->_tag = std::make_unique<PhysicsTag>();
     body->_tag->owner = body;
@@ -171,6 +184,8 @@ void PhysicsWorld::Add(Rigidbody* body) {
 }
 
 void PhysicsWorld::Add(Collider* collider) {
+    Watch(collider->transform()).colliders.push_back(collider);
+    collider->_order = _nextOrder++;
     _colliders.push_back(collider);
     _dirty = true;
 }
@@ -192,6 +207,8 @@ void PhysicsWorld::ColliderDisabled(Collider* collider) {
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component* component) {
+    // Only the objects of this world's colliders and bodies report to it.
+    if (component->transform()->changeList() != &_moved) return;
     if (auto* t = dynamic_cast<Transform*>(component)) {
         // The object's teardown starts with its transform, while its other
         // components still answer: the other sides hear the exits now.
@@ -209,7 +226,13 @@ void PhysicsWorld::OnComponentDestroyed(Component* component) {
 void PhysicsWorld::Unregister(Collider* collider) {
     FlushNow(collider);
     LeaveOwner(collider);
-    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), collider), _colliders.end());
+    const auto at = std::lower_bound(_colliders.begin(), _colliders.end(), collider->_order,
+                                     [](const Collider* c, uint64_t order) { return c->_order < order; });
+    if (at != _colliders.end() && *at == collider) _colliders.erase(at);
+    Transform* t = collider->transform();
+    Watched& watched = _watched[t];
+    std::erase(watched.colliders, collider);
+    if (watched.colliders.empty() && watched.bodies == 0) Unwatch(t);
     // A body's compound may still point at the shape until its next rebuild.
     if (collider->_shape) _retiredShapes.push_back(std::move(collider->_shape));
     collider->_object.reset();
@@ -219,6 +242,9 @@ void PhysicsWorld::Unregister(Collider* collider) {
 void PhysicsWorld::Unregister(Rigidbody* body) {
     RemoveBody(body);
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
+    Transform* t = body->transform();
+    Watched& watched = _watched[t];
+    if (--watched.bodies == 0 && watched.colliders.empty()) Unwatch(t);
     body->_body.reset();
     body->_compound.reset();
     body->_world = nullptr;
@@ -283,14 +309,24 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
 
 void PhysicsWorld::Sync() {
     for (Rigidbody* b : _bodies) SyncBody(b);
-    for (Collider* c : _colliders) RefreshCollider(c);
+    // Only a move changes nothing but where colliders are: after anything
+    // else (a collider or body came, went or changed, an object's activity
+    // changed, an object waits for its destruction) every collider is
+    // looked at; otherwise only those on objects that moved.
+    const bool everyCollider = _dirty || _ownerGeneration != _syncedOwnerGeneration ||
+                               GameObject::activityVersion() != _syncedActivity ||
+                               _world.HasPendingDestroys();
+    TakeMovedColliders(everyCollider);
+    for (Collider* c : everyCollider ? _colliders : _movedColliders) RefreshCollider(c);
+    _syncedOwnerGeneration = _ownerGeneration;
+    _syncedActivity = GameObject::activityVersion();
     for (Rigidbody* b : _bodies) {
         if (!b->_inWorld) continue;
         if (b->_compoundDirty) RebuildCompound(b);
         PlaceBody(b);
     }
     // Triggers that ride a body follow it to where this step starts.
-    for (Collider* c : _colliders) {
+    for (Collider* c : _followers) {
         if (!c->_inWorld || !c->_object || !c->_hasOwner) continue;
         Rigidbody* owner = c->_owner.Get();
         if (!owner || !owner->_body) continue;
@@ -299,6 +335,22 @@ void PhysicsWorld::Sync() {
     }
     _retiredShapes.clear();
     _dirty = false;
+}
+
+// The colliders of the objects that reported a move, in registration order
+// (the order a look at every collider takes), and the reports taken.
+void PhysicsWorld::TakeMovedColliders(bool everyCollider) {
+    _movedColliders.clear();
+    for (Transform* t : _moved) {
+        if (!everyCollider)
+            if (const auto it = _watched.find(t); it != _watched.end())
+                _movedColliders.insert(_movedColliders.end(), it->second.colliders.begin(),
+                                       it->second.colliders.end());
+        t->TakeChangeReport();
+    }
+    _moved.clear();
+    std::sort(_movedColliders.begin(), _movedColliders.end(),
+              [](const Collider* a, const Collider* b) { return a->_order < b->_order; });
 }
 
 void PhysicsWorld::SyncBody(Rigidbody* b) {
@@ -437,6 +489,11 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     }
     _dynamics->addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c->_inWorld = true;
+    if (owner)
+        _followers.insert(
+            std::upper_bound(_followers.begin(), _followers.end(), c,
+                             [](const Collider* x, const Collider* y) { return x->_order < y->_order; }),
+            c);
 }
 
 void PhysicsWorld::LeaveOwner(Collider* c) {
@@ -446,6 +503,7 @@ void PhysicsWorld::LeaveOwner(Collider* c) {
         // "is one" everywhere else.
         _dynamics->removeCollisionObject(c->_object.get());
         c->_object.reset();
+        std::erase(_followers, c);
     } else if (Rigidbody* owner = c->_owner.Get()) {
         auto& solids = owner->_solids;
         solids.erase(std::remove(solids.begin(), solids.end(), c), solids.end());
@@ -641,11 +699,11 @@ void PhysicsWorld::GatherTouches() {
             }
             _touchBuffer.push_back(
                 {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger},
-                 contact});
+                 contact,
+                 _touchBuffer.size()});
         }
     }
-    std::stable_sort(_touchBuffer.begin(), _touchBuffer.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    std::sort(_touchBuffer.begin(), _touchBuffer.end());
 
     _nextTouching.clear();
     for (const Touch& t : _touchBuffer)

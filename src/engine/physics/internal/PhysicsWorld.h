@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -80,6 +81,8 @@ private:
     struct Touch {
         PairKey key;
         ContactPoint contact;  // as seen from a
+        size_t found;          // its place among the step's contacts: the order within a pair
+        bool operator<(const Touch& o) const { return key < o.key || (!(o.key < key) && found < o.found); }
     };
     struct Event {
         PairKey key;
@@ -88,7 +91,18 @@ private:
         std::vector<ContactPoint> contacts;  // as seen from a
     };
 
+    // What the world keeps of an object with colliders or bodies: its
+    // transform reports moves to `_moved` (Transform::ReportChangesTo), and a
+    // sync looks only at the colliders of the objects there.
+    struct Watched {
+        std::vector<Collider*> colliders;
+        int bodies = 0;
+    };
+
     void Sync();
+    void TakeMovedColliders(bool everyCollider);
+    Watched& Watch(Transform* transform);
+    void Unwatch(Transform* transform);
     void SyncBody(Rigidbody* body);
     void RefreshCollider(Collider* collider);
     void RebuildShape(Collider* collider, const glm::vec3& scale);
@@ -126,9 +140,19 @@ private:
     glm::vec3 _gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<Rigidbody*> _bodies;    // creation order
-    std::vector<Collider*> _colliders;  // creation order
-    uint64_t _ownerGeneration = 1;      // bumped whenever a body comes or goes
-    bool _dirty = true;                 // something besides a transform changed
+    std::vector<Collider*> _colliders;  // registration order (Collider::_order)
+    uint64_t _nextOrder = 0;
+    uint64_t _ownerGeneration = 1;  // bumped whenever a body comes or goes
+    bool _dirty = true;             // something besides a transform changed
+    // What the last look at every collider saw; a change of either makes the
+    // next sync look at every collider again.
+    uint64_t _syncedOwnerGeneration = 0;
+    uint64_t _syncedActivity = 0;
+
+    std::unordered_map<Transform*, Watched> _watched;
+    std::vector<Transform*> _moved;
+    std::vector<Collider*> _movedColliders;
+    std::vector<Collider*> _followers;  // own objects riding a body, registration order
 
     std::vector<PairKey> _touching;  // sorted
     std::vector<Touch> _touchBuffer;
