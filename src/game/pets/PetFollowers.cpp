@@ -10,6 +10,7 @@
 #include "game/race/ContentReaders.h"
 #include "game/race/FormModelBuilder.h"
 #include "game/race/FormPictures.h"
+#include "game/race/SkinDataSO.h"
 
 using Engine::GameObject;
 
@@ -45,7 +46,7 @@ void BuildModel(GameObject& root, const PetLook& pet) {
     if (!model) return;
     auto body = std::make_shared<Engine::Material>(pet.name);
     body->SetColor("_Color", pet.body);
-    body->SetCelLook(FormModelBuilder::OUTLINE);
+    body->SetCelLook(SkinDataSO::OUTLINE);
     FormModelBuilder::BuildParts(root, model->parts, body);
 }
 

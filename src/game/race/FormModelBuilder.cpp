@@ -20,6 +20,7 @@
 #include "game/race/ModelSquirrel.h"
 #include "game/race/ModelTralalelo.h"
 #include "game/race/RaceEffects.h"
+#include "game/race/SkinDataSO.h"
 
 using Configs::ANIM_STATE;
 using Engine::GameObject;
@@ -232,7 +233,7 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
     GameObject* visual = GameObject::Create("Visual", root.transform());
     auto bodyMaterial = std::make_shared<Engine::Material>(root.name() + " body");
     bodyMaterial->SetColor("_Color", description.bodyColor);
-    bodyMaterial->SetCelLook(OUTLINE);
+    bodyMaterial->SetCelLook(SkinDataSO::OUTLINE);
     auto* link = root.AddComponent<BodyMaterialLink>();
     auto* motion = root.AddComponent<FormAnimation>();
     motion->_animator = animator;
@@ -296,7 +297,7 @@ std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject
         } else {
             renderer->sharedMaterial = std::make_shared<Engine::Material>(part.name);
             renderer->sharedMaterial->SetColor("_Color", part.color);
-            renderer->sharedMaterial->SetCelLook(OUTLINE);
+            renderer->sharedMaterial->SetCelLook(SkinDataSO::OUTLINE);
         }
         built.push_back({go->transform(), renderer});
     }

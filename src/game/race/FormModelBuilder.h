@@ -59,9 +59,6 @@ struct ModelDescription {
 // same objects and simply never draws them.
 class FormModelBuilder {
 public:
-    // Ink line width of the characters' cel look, in metres.
-    static constexpr float OUTLINE = 0.011f;
-
     static Engine::Prefab MakePrefab(std::string name, ModelDescription description, ModelDataPtr stats);
     static void Fill(Engine::GameObject& root, const ModelDescription& description,
                      const ModelDataPtr& stats);

@@ -21,6 +21,10 @@ using SpritePtr = std::shared_ptr<Engine::Sprite>;
 // still has a look at every level.
 class SkinDataSO {
 public:
+    // Ink line width of the characters' cel look (the forms in every skin,
+    // the pets, the zoo's animals), in metres.
+    static constexpr float OUTLINE = 0.011f;
+
     const std::string& ModelName() const { return _modelName; }
     const std::string& ModelPath() const { return _modelPath; }
     Configs::ANIMAL_TYPE AnimalType() const { return _animalType; }

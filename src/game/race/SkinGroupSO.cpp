@@ -7,7 +7,6 @@
 
 #include "engine/resources/ContentNode.h"
 #include "game/race/ContentReaders.h"
-#include "game/race/FormModelBuilder.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ std::shared_ptr<SkinGroupSO> SkinGroupSO::Read(const Engine::ContentNode& root) 
             auto material = std::make_shared<Engine::Material>(
                 group->_name + "/" + Configs::ToString(skin->_animalType) + "/" + std::to_string(level));
             material->SetColor("_Color", RaceContent::ReadColor(materials[level]));
-            material->SetCelLook(FormModelBuilder::OUTLINE);
+            material->SetCelLook(SkinDataSO::OUTLINE);
             skin->_previews.push_back(Card(material->name, material->color));
             skin->_materials.push_back(std::move(material));
         }

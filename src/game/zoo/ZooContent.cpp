@@ -7,6 +7,7 @@
 #include "engine/resources/ContentNode.h"
 #include "engine/resources/Resources.h"
 #include "game/race/ContentReaders.h"
+#include "game/race/SkinDataSO.h"
 
 using Engine::ContentNode;
 using RaceContent::ExpectOnly;
@@ -84,7 +85,7 @@ Engine::GameObject* PropModel::Build(Engine::Transform* parent) const {
     Engine::GameObject* visual = Engine::GameObject::Create("Visual", parent);
     auto body = std::make_shared<Engine::Material>("Body");
     body->SetColor("_Color", bodyColor);
-    body->SetCelLook(FormModelBuilder::OUTLINE);
+    body->SetCelLook(SkinDataSO::OUTLINE);
     FormModelBuilder::BuildParts(*visual, parts, body);
     return visual;
 }
