@@ -1,6 +1,7 @@
 #include "engine/render/internal/PictureAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace Engine {
@@ -22,38 +23,65 @@ void PictureAtlas::Reset() {
     _flushRequested = false;
     _uploads.clear();
     _opaque.clear();
-    // A gutter along the texture's edges too, where filtering would
-    // otherwise repeat a picture's edge instead of fading it out.
-    _shelfX = kGutter + kWhite + kGutter;
-    _shelfY = kGutter;
-    _shelfHeight = kWhite;
-    _uploads.push_back({{kGutter, kGutter, kWhite, kWhite}, std::vector<uint8_t>(kWhite * kWhite * 4, 255)});
+    // A gutter along the texture's top and left edges too, where filtering
+    // would otherwise repeat a picture's edge instead of fading it out.
+    _skyline = {{kGutter, kGutter, _size.x - kGutter}};
+    glm::ivec4 white;
+    Allocate({kWhite, kWhite}, white);  // the first cell: (kGutter, kGutter)
+    _uploads.push_back({white, std::vector<uint8_t>(kWhite * kWhite * 4, 255)});
 }
 
 bool PictureAtlas::Allocate(glm::ivec2 size, glm::ivec4& cell) {
     if (size.x <= 0 || size.y <= 0 || size.x + 2 * kGutter > kSize || size.y + 2 * kGutter > kSize)
         return false;
-    if (_flushRequested) return false;  // full: nothing more until the flush
+    if (_flushRequested) return false;        // full: nothing more until the flush
+    const glm::ivec2 taken = size + kGutter;  // the picture and the gutter right of and below it
+    size_t best = 0;
+    int bestY = 0;
     for (;;) {
-        if (_shelfX + size.x + kGutter <= _size.x &&
-            _shelfY + std::max(_shelfHeight, size.y) + kGutter <= _size.y)
-            break;  // on this shelf
-        const int nextShelf = _shelfY + _shelfHeight + kGutter;
-        if (size.x + 2 * kGutter <= _size.x && nextShelf + size.y + kGutter <= _size.y) {
-            _shelfY = nextShelf;
-            _shelfX = kGutter;
-            _shelfHeight = 0;
-            break;
+        bestY = _size.y;
+        for (size_t i = 0; i < _skyline.size() && _skyline[i].x + taken.x <= _size.x; ++i) {
+            // The picture's top: the lowest free row under all of it.
+            int top = 0;
+            for (size_t j = i; j < _skyline.size() && _skyline[j].x < _skyline[i].x + taken.x; ++j)
+                top = std::max(top, _skyline[j].y);
+            if (top + taken.y <= _size.y && top < bestY) {
+                bestY = top;
+                best = i;
+            }
         }
+        if (bestY < _size.y) break;
         if (_size.x >= kSize) {
             _flushRequested = true;
             return false;
         }
-        _size *= 2;  // every cell stays where it is
+        // Twice as wide and high: every cell stays where it is, the new
+        // columns are free from the top.
+        _skyline.push_back({_size.x, kGutter, _size.x});
+        _size *= 2;
     }
-    cell = {_shelfX, _shelfY, size.x, size.y};
-    _shelfX += size.x + kGutter;
-    _shelfHeight = std::max(_shelfHeight, size.y);
+    const int x = _skyline[best].x;
+    cell = {x, bestY, size.x, size.y};
+    // The new span over the picture replaces what it covers.
+    size_t end = best;
+    while (end < _skyline.size() && _skyline[end].x + _skyline[end].width <= x + taken.x) ++end;
+    if (end < _skyline.size() && _skyline[end].x < x + taken.x) {
+        Span& cut = _skyline[end];
+        cut.width -= x + taken.x - cut.x;
+        cut.x = x + taken.x;
+    }
+    _skyline.erase(_skyline.begin() + static_cast<std::ptrdiff_t>(best),
+                   _skyline.begin() + static_cast<std::ptrdiff_t>(end));
+    _skyline.insert(_skyline.begin() + static_cast<std::ptrdiff_t>(best), {x, bestY + taken.y, taken.x});
+    // Neighbours at one height are one span.
+    for (size_t i = 0; i + 1 < _skyline.size();) {
+        if (_skyline[i].y == _skyline[i + 1].y) {
+            _skyline[i].width += _skyline[i + 1].width;
+            _skyline.erase(_skyline.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        } else {
+            ++i;
+        }
+    }
     return true;
 }
 
@@ -62,10 +90,6 @@ bool PictureAtlas::FlushIfRequested() {
     Reset();
     ++_flushes;
     return true;
-}
-
-long PictureAtlas::usedPixels() const {
-    return static_cast<long>(_shelfY) * _size.x + static_cast<long>(_shelfX) * _shelfHeight;
 }
 
 void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba) {

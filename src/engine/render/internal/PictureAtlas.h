@@ -8,13 +8,17 @@
 
 namespace Engine {
 
-// The one texture that holds every generated UI picture: cells packed in
-// shelves, their pixels queued until the GPU side uploads them. Cells hold a
-// pixel of gutter so bilinear filtering never bleeds between pictures. A 4x4
-// white cell in the corner serves plain coloured rectangles.
+// The one texture that holds every generated UI picture: cells packed along
+// a skyline (each picture goes where the free space below the cells already
+// placed starts highest, so small pictures fill in beside tall ones), their
+// pixels queued until the GPU side uploads them. Cells hold a pixel of gutter
+// so bilinear filtering never bleeds between pictures. A 4x4 white cell in
+// the corner serves plain coloured rectangles.
 //
 // The atlas starts small and doubles both ways when a picture does not fit,
-// every cell keeping its place, up to kSize. Cells and texture coordinates
+// every cell keeping its place, up to kSize: 1040, which holds the white
+// cell and four rows of four 256-pixel previews with their gutters (a 2048
+// atlas held 16 MB in the software driver, this one 4.3). Cells and texture coordinates
 // are in the largest atlas's space (fractions of kSize); the GPU side
 // scales them to the texture's size. When a picture no longer fits the
 // largest atlas, it is flushed at the start of the next frame
@@ -23,8 +27,8 @@ namespace Engine {
 // out and the atlas never grows past its one texture.
 class PictureAtlas {
 public:
-    static constexpr int kSize = 2048;
-    static constexpr int kFirstSize = 512;
+    static constexpr int kSize = 1040;
+    static constexpr int kFirstSize = kSize / 2;
 
     struct Upload {
         glm::ivec4 cell;  // x, y (from the top), width, height
@@ -32,6 +36,7 @@ public:
     };
 
     static PictureAtlas& Get();
+    PictureAtlas();  // the game uses Get(); tests make their own
 
     // A free cell of `size` pixels; false when the atlas is full, which
     // requests a flush.
@@ -40,8 +45,6 @@ public:
     // Flushes (Reset) when a picture did not fit; true when it did so.
     bool FlushIfRequested();
     int flushCount() const { return _flushes; }
-    // Pixels handed out since the last reset (cells and gutters).
-    long usedPixels() const;
     // Queues a picture's pixels for the GPU and notes where it is opaque.
     void QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba);
     // True when every pixel that filtering reads for samples between `uvMin`
@@ -60,11 +63,15 @@ public:
     glm::ivec2 size() const { return _size; }
 
 private:
-    PictureAtlas();
     int _generation = 0;
     int _flushes = 0;
     bool _flushRequested = false;
-    int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    // The skyline: spans left to right across the texture, each free from
+    // row y down.
+    struct Span {
+        int x, y, width;
+    };
+    std::vector<Span> _skyline;
     glm::ivec2 _size{kFirstSize};
     std::vector<Upload> _uploads;
     // Where each uploaded picture is opaque: per row, the run of opaque
