@@ -51,6 +51,10 @@ bool GlShader::Build(const std::string& name, const char* vertexBody, const char
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
     glLinkProgram(_program);
+    // Detached, the compiled stages go at once (attached, a deleted shader
+    // lives as long as its program).
+    glDetachShader(_program, vs);
+    glDetachShader(_program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
