@@ -1,8 +1,9 @@
 // What a draw list leaves out under its own opaque quads, and which
-// pictures of the atlas count as opaque.
+// pictures of the atlas count as opaque or one colour.
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,4 +205,56 @@ TEST(PictureAtlasOpaque, ARoundedBoxIsOpaqueInACrossAndARingNowhere) {
     atlas.Reset();
     EXPECT_FALSE(opaque(box, {40, 40}, {160, 60})) << "forgotten with the atlas";
     atlas.TakeUploads();
+}
+
+TEST(PictureAtlasPlain, TheMiddleOfARoundedBoxIsOneColourAndItsCornersAndAGradientAreNot) {
+    PictureAtlas& atlas = PictureAtlas::Get();
+    atlas.Reset();
+    auto queue = [&](const std::string& recipe, glm::ivec4& cell) {
+        std::vector<uint8_t> rgba;
+        std::string error;
+        ASSERT_TRUE(PictureGenerator::Raster(recipe, 100, 100, rgba, error)) << error;
+        ASSERT_TRUE(atlas.Allocate({100, 100}, cell));
+        atlas.QueueUpload(cell, std::move(rgba));
+    };
+    glm::ivec4 box{}, blend{};
+    queue("rounded(30)", box);
+    queue("gradient(#ff0000,#0000ff)", blend);
+    auto plain = [&](const glm::ivec4& cell, glm::vec2 lo, glm::vec2 hi) {
+        return atlas.PlainColor((glm::vec2(cell.x, cell.y) + lo) / float(PictureAtlas::kSize),
+                                (glm::vec2(cell.x, cell.y) + hi) / float(PictureAtlas::kSize));
+    };
+    EXPECT_EQ(atlas.PlainColor(kWhiteMin, kWhiteMax), glm::vec4(1.0f));
+    EXPECT_EQ(plain(box, {40, 40}, {60, 60}), glm::vec4(1.0f)) << "the middle";
+    EXPECT_EQ(plain(box, {0, 0}, {30, 30}), std::nullopt) << "a rounded corner";
+    EXPECT_EQ(plain(box, {40, 0.2f}, {60, 20}), std::nullopt)
+        << "the outermost row, which filtering mixes with the gutter";
+    EXPECT_EQ(plain(blend, {40, 40}, {60, 60}), std::nullopt) << "a gradient's rows differ";
+    atlas.Reset();
+    EXPECT_EQ(plain(box, {40, 40}, {60, 60}), std::nullopt) << "forgotten with the atlas";
+    atlas.TakeUploads();
+}
+
+TEST(UiDrawListFlattenPlain, APictureQuadOfOneColourBecomesAWhiteCellQuadOfTheComposedColour) {
+    const glm::vec4 picture(0.5f, 1.0f, 0.25f, 1.0f);
+    const UiDrawList::PlainTest plainColor = [&](glm::vec2 uvMin,
+                                                 glm::vec2 uvMax) -> std::optional<glm::vec4> {
+        if (uvMin == kWhiteMin && uvMax == kWhiteMax) return glm::vec4(1.0f);
+        if (uvMin == kPictureMin && uvMax == kPictureMax) return picture;
+        return std::nullopt;
+    };
+    UiDrawList list;
+    const glm::vec4 tint(0.8f, 0.4f, 1.0f, 0.5f);
+    list.AddRect({0, 0}, {100, 100}, kPictureMin, kPictureMax, tint);    // one colour
+    list.AddRect({0, 0}, {100, 100}, {0.7f, 0.7f}, {0.8f, 0.8f}, tint);  // a picture of many
+    list.AddRect({0, 0}, {100, 100}, kPictureMin, kPictureMax, tint,
+                 {static_cast<float>(UiFill::Radial), 0.5f, 0.0f, 0.0f});  // a pie reads its shape
+    list.FlattenPlain(plainColor);
+    const auto& v = list.vertices();
+    EXPECT_TRUE(PictureAtlas::IsWhite(v[1].uv, v[3].uv));
+    EXPECT_EQ(v[0].uv, glm::vec2(kWhiteMin.x, kWhiteMax.y)) << "corners keep AddQuad's order";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i].color, tint * picture);
+    EXPECT_EQ(v[5].uv, glm::vec2(0.7f, 0.7f));
+    EXPECT_EQ(v[4].color, tint);
+    EXPECT_EQ(v[9].uv, kPictureMin);
 }

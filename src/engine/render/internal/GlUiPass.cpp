@@ -64,7 +64,11 @@ vec4 Shade() {
     float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
     return vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
 #else
+#if PLAIN
+    vec4 c = vColor;  // the white cell: no texture read, the costliest part of a pixel
+#else
     vec4 c = texture(uPictures, vUv) * vColor;
+#endif
 #if FILL == 2
     // Pie fill: the part within amount x arc of the starting edge, turning
     // about a corner (90 degrees), an edge midpoint (180) or the centre (360).
@@ -116,10 +120,14 @@ void SetFiltering() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// The shader build that draws a quad: its fill, and whether a wipe masks it.
-int VariantOf(const UiVertex& v) {
-    const int fill = std::clamp(static_cast<int>(v.params.x + 0.5f), 0, static_cast<int>(UiFill::Flash));
-    return fill | (v.mask.w > 0.5f ? 8 : 0);
+// The shader build that draws a quad (its four vertices): its fill, whether a
+// wipe masks it, and whether it is a picture of the white cell only.
+int VariantOf(const UiVertex* quad) {
+    const int fill =
+        std::clamp(static_cast<int>(quad[0].params.x + 0.5f), 0, static_cast<int>(UiFill::Flash));
+    const bool plain =
+        fill == static_cast<int>(UiFill::Sprite) && PictureAtlas::IsWhite(quad[1].uv, quad[3].uv);
+    return fill | (quad[0].mask.w > 0.5f ? 8 : 0) | (plain ? 16 : 0);
 }
 
 // The depth mask: the rectangles at the near end of the depth range.
@@ -144,7 +152,8 @@ GlShader* GlUiPass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.get();
     const std::string defines = "#define FILL " + std::to_string(variant & 7) + "\n#define MASKED " +
-                                std::to_string(variant >> 3) + "\n";
+                                std::to_string(variant >> 3 & 1) + "\n#define PLAIN " +
+                                std::to_string(variant >> 4 & 1) + "\n";
     auto shader = std::make_unique<GlShader>();
     if (!shader->Build("UI " + std::to_string(variant), (defines + kVertex).c_str(),
                        (defines + kFragment).c_str(), error))
@@ -344,9 +353,9 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
         // quad is four vertices and six indices).
         const uint32_t end = c.firstIndex + c.indexCount;
         for (uint32_t first = c.firstIndex; first < end;) {
-            const int variant = VariantOf(vertices[first / 6 * 4]);
+            const int variant = VariantOf(&vertices[first / 6 * 4]);
             uint32_t last = first + 6;
-            while (last < end && VariantOf(vertices[last / 6 * 4]) == variant) last += 6;
+            while (last < end && VariantOf(&vertices[last / 6 * 4]) == variant) last += 6;
             std::string error;
             GlShader* shader = Variant(variant, error);
             if (!error.empty()) Log::Error("UI shader: " + error);

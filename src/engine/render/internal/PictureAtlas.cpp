@@ -23,6 +23,7 @@ void PictureAtlas::Reset() {
     _flushRequested = false;
     _uploads.clear();
     _opaque.clear();
+    _plain.clear();
     // A gutter along the texture's top and left edges too, where filtering
     // would otherwise repeat a picture's edge instead of fading it out.
     _skyline = {{kGutter, kGutter, _size.x - kGutter}};
@@ -106,21 +107,70 @@ void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba
             any = true;
         }
         if (any) _opaque.push_back(std::move(picture));
+        AddPlainRuns(cell, rgba);
     }
     _uploads.push_back({cell, std::move(rgba)});
 }
 
-bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
+void PictureAtlas::AddPlainRuns(const glm::ivec4& cell, const std::vector<uint8_t>& rgba) {
+    // Runs narrower than this are not worth drawing apart.
+    constexpr int kMinRun = 3;
+    PlainRuns picture{cell, std::vector<glm::i16vec2>(static_cast<size_t>(cell.w)),
+                      std::vector<glm::u8vec4>(static_cast<size_t>(cell.w))};
+    bool any = false;
+    for (int y = 0; y < cell.w; ++y) {
+        auto pixel = [&](int x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * cell.z + x) * 4];
+            return glm::u8vec4(p[0], p[1], p[2], p[3]);
+        };
+        int x0 = cell.z / 2, x1 = x0;
+        const glm::u8vec4 middle = pixel(x0);
+        while (x0 > 0 && pixel(x0 - 1) == middle) --x0;
+        while (x1 + 1 < cell.z && pixel(x1 + 1) == middle) ++x1;
+        if (x1 + 1 - x0 < kMinRun) continue;
+        picture.rows[y] = glm::i16vec2(x0, x1 + 1);
+        picture.colors[y] = middle;
+        any = true;
+    }
+    if (any) _plain.push_back(std::move(picture));
+}
+
+PictureAtlas::Texels PictureAtlas::TexelsRead(glm::vec2 uvMin, glm::vec2 uvMax) {
     const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize),
                     hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
     // The pixels bilinear filtering reads for samples anywhere in [lo, hi].
-    const glm::ivec2 first(glm::floor(lo - 0.5f)), last = glm::ivec2(glm::floor(hi - 0.5f)) + 1;
-    auto inside = [&](const glm::ivec4& cell) {
-        return first.x >= cell.x && first.y >= cell.y && last.x < cell.x + cell.z && last.y < cell.y + cell.w;
-    };
-    if (inside({kGutter, kGutter, kWhite, kWhite})) return true;
+    return {glm::ivec2(glm::floor(lo - 0.5f)), glm::ivec2(glm::floor(hi - 0.5f)) + 1};
+}
+
+bool PictureAtlas::Texels::Inside(const glm::ivec4& cell) const {
+    return first.x >= cell.x && first.y >= cell.y && last.x < cell.x + cell.z && last.y < cell.y + cell.w;
+}
+
+std::optional<glm::vec4> PictureAtlas::PlainColor(glm::vec2 uvMin, glm::vec2 uvMax) const {
+    const Texels texels = TexelsRead(uvMin, uvMax);
+    if (texels.Inside({kGutter, kGutter, kWhite, kWhite})) return glm::vec4(1.0f);
+    for (const PlainRuns& picture : _plain) {
+        if (!texels.Inside(picture.cell)) continue;
+        const size_t top = static_cast<size_t>(texels.first.y - picture.cell.y);
+        const glm::u8vec4 color = picture.colors[top];
+        for (int y = texels.first.y; y <= texels.last.y; ++y) {
+            const size_t row = static_cast<size_t>(y - picture.cell.y);
+            const glm::i16vec2 run = picture.rows[row];
+            if (texels.first.x - picture.cell.x < run.x || texels.last.x - picture.cell.x >= run.y ||
+                picture.colors[row] != color)
+                return std::nullopt;
+        }
+        return glm::vec4(color) / 255.0f;
+    }
+    return std::nullopt;
+}
+
+bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
+    const Texels texels = TexelsRead(uvMin, uvMax);
+    const glm::ivec2 first = texels.first, last = texels.last;
+    if (texels.Inside({kGutter, kGutter, kWhite, kWhite})) return true;
     for (const OpaqueRuns& picture : _opaque) {
-        if (!inside(picture.cell)) continue;
+        if (!texels.Inside(picture.cell)) continue;
         for (int y = first.y; y <= last.y; ++y) {
             const glm::i16vec2 run = picture.rows[static_cast<size_t>(y - picture.cell.y)];
             if (first.x - picture.cell.x < run.x || last.x - picture.cell.x >= run.y) return false;
@@ -137,6 +187,14 @@ glm::vec4 PictureAtlas::UvRect(const glm::ivec4& cell) { return glm::vec4(cell) 
 glm::vec4 PictureAtlas::WhiteUvRect() {
     // The middle of the white cell, away from its filtered edges.
     return glm::vec4(kGutter + 1.0f, kGutter + 1.0f, 2.0f, 2.0f) / static_cast<float>(kSize);
+}
+
+bool PictureAtlas::IsWhite(glm::vec2 uvA, glm::vec2 uvB) {
+    const glm::vec4 white = WhiteUvRect();
+    auto inWhite = [&](glm::vec2 uv) {
+        return uv.x >= white.x && uv.y >= white.y && uv.x <= white.x + white.z && uv.y <= white.y + white.w;
+    };
+    return inWhite(uvA) && inWhite(uvB);
 }
 
 }  // namespace Engine

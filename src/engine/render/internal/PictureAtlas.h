@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,10 +52,17 @@ public:
     // and `uvMax` (texture fractions, either corner first) is opaque, in one
     // picture queued since the last reset (or the white cell).
     bool IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const;
+    // The colour (0..1) of every pixel that filtering reads for samples
+    // between the corners, when they are all alike (the middle of a rounded
+    // box, the white cell); nothing otherwise.
+    std::optional<glm::vec4> PlainColor(glm::vec2 uvMin, glm::vec2 uvMax) const;
     std::vector<Upload> TakeUploads();
     // The cell in texture fractions: x, y, width, height (y from the top).
     static glm::vec4 UvRect(const glm::ivec4& cell);
     static glm::vec4 WhiteUvRect();
+    // True when a quad between these texture corners reads only the white
+    // cell: it is its colour all over.
+    static bool IsWhite(glm::vec2 uvA, glm::vec2 uvB);
     // Forgets every cell; a new GPU texture (a new renderer) starts this way.
     // Pictures made before carry the old generation and are made again.
     void Reset();
@@ -63,6 +71,14 @@ public:
     glm::ivec2 size() const { return _size; }
 
 private:
+    // The pixels (x, y from the atlas's top left) that bilinear filtering
+    // reads for samples between two texture corners.
+    struct Texels {
+        glm::ivec2 first, last;
+        bool Inside(const glm::ivec4& cell) const;
+    };
+    static Texels TexelsRead(glm::vec2 uvMin, glm::vec2 uvMax);
+    void AddPlainRuns(const glm::ivec4& cell, const std::vector<uint8_t>& rgba);
     int _generation = 0;
     int _flushes = 0;
     bool _flushRequested = false;
@@ -82,6 +98,14 @@ private:
         std::vector<glm::i16vec2> rows;
     };
     std::vector<OpaqueRuns> _opaque;
+    // Where each uploaded picture is one colour: per row, the run of pixels
+    // alike to its middle one, and their colour.
+    struct PlainRuns {
+        glm::ivec4 cell;
+        std::vector<glm::i16vec2> rows;
+        std::vector<glm::u8vec4> colors;
+    };
+    std::vector<PlainRuns> _plain;
 };
 
 }  // namespace Engine

@@ -39,13 +39,7 @@ bool Unmasked(const UiVertex* q) {
 }
 
 // One colour all over: an upright picture quad of the white cell.
-bool Plain(const UiVertex* q) {
-    const glm::vec4 white = PictureAtlas::WhiteUvRect();
-    auto inWhite = [&](glm::vec2 uv) {
-        return uv.x >= white.x && uv.y >= white.y && uv.x <= white.x + white.z && uv.y <= white.y + white.w;
-    };
-    return Upright(q) && Unmasked(q) && inWhite(q[1].uv) && inWhite(q[3].uv);
-}
+bool Plain(const UiVertex* q) { return Upright(q) && Unmasked(q) && PictureAtlas::IsWhite(q[1].uv, q[3].uv); }
 
 Box ClipBox(const std::optional<glm::ivec4>& clip) {
     if (!clip) return {glm::vec2(-1e9f), glm::vec2(1e9f)};
@@ -105,6 +99,24 @@ void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize,
         AddQuad({place(g.min), place({g.min.x + slant * h, g.max.y}), place({g.max.x + slant * h, g.max.y}),
                  place({g.max.x, g.min.y})},
                 g.uvMin, g.uvMax, color, params);
+    }
+}
+
+void UiDrawList::FlattenPlain(const PlainTest& plainColor) {
+    const glm::vec4 white = PictureAtlas::WhiteUvRect();
+    const glm::vec2 whiteMin(white.x, white.y), whiteMax = whiteMin + glm::vec2(white.z, white.w);
+    for (size_t q = 0; q < _vertices.size(); q += 4) {
+        UiVertex* v = &_vertices[q];
+        if (v[0].params.x != static_cast<float>(UiFill::Sprite) || PictureAtlas::IsWhite(v[1].uv, v[3].uv))
+            continue;
+        const std::optional<glm::vec4> color = plainColor(v[1].uv, v[3].uv);
+        if (!color) continue;
+        // Corners as AddQuad lays them: v runs from the top of the picture.
+        const glm::vec2 uvs[4] = {{whiteMin.x, whiteMax.y}, whiteMin, {whiteMax.x, whiteMin.y}, whiteMax};
+        for (int i = 0; i < 4; ++i) {
+            v[i].uv = uvs[i];
+            v[i].color *= *color;
+        }
     }
 }
 

@@ -70,6 +70,14 @@ public:
     // where it covers, with its soft edge.
     void ApplyWipeMask(size_t firstVertex, const UiWipeMask& mask);
 
+    // The one colour of the picture between two atlas corners, if it has one.
+    using PlainTest = std::function<std::optional<glm::vec4>(glm::vec2 uvMin, glm::vec2 uvMax)>;
+    // A picture quad that reads one colour only (the middle of a sliced
+    // rounded box) becomes a quad of the white cell in its colour times that
+    // one: the same pixels, drawn without reading the picture, and plain for
+    // HideCovered.
+    void FlattenPlain(const PlainTest& plainColor);
+
     // True when every pixel of the picture between two atlas corners is opaque.
     using OpaqueTest = std::function<bool(glm::vec2 uvMin, glm::vec2 uvMax)>;
     // Leaves out what the list's own opaque quads hide, with the same
