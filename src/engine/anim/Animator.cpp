@@ -132,6 +132,7 @@ void Animator::EnterState(const std::string& state, float normalizedTime, float 
     const std::string from = _state;
     _previousState = from;
     _state = state;
+    _stateIndex = static_cast<size_t>(info - _controller->states().data());
     _timeInState = std::max(0.0f, normalizedTime) * info->length;
     _fadeDuration = from.empty() ? 0.0f : std::max(0.0f, fade);
     _fadeElapsed = 0.0f;
@@ -157,7 +158,15 @@ void Animator::ResolveConditions() const {
         return;
     _conditionValues.clear();
     _firstCondition.clear();
+    _transitionFrom.clear();
+    _transitionTo.clear();
+    const auto indexOf = [this](const std::string& state) {
+        const AnimatorStateInfo* info = _controller->FindState(state);
+        return info ? static_cast<size_t>(info - _controller->states().data()) : kAnyState;
+    };
     for (const auto& t : transitions) {
+        _transitionFrom.push_back(t.from.empty() ? kAnyState : indexOf(t.from));
+        _transitionTo.push_back(indexOf(t.to));
         _firstCondition.push_back(_conditionValues.size());
         for (const auto& c : t.conditions) {
             auto it = _values.find(c.parameter);
@@ -203,8 +212,9 @@ bool Animator::ConditionsHold(size_t transitionIndex, const AnimatorTransition& 
 void Animator::Step(float dt) {
     // A frozen clock (time scale 0 for a normal animator) freezes the machine too.
     if (!_controller || _state.empty() || dt <= 0.0f) return;
-    const AnimatorStateInfo* info = _controller->FindState(_state);
-    if (!info) return;
+    const auto& states = _controller->states();
+    if (_stateIndex >= states.size()) return;
+    const AnimatorStateInfo* info = &states[_stateIndex];
     _timeInState += dt * speed * info->speed;
     _fadeElapsed += dt;
     const float normalized = _timeInState / info->length;
@@ -217,10 +227,10 @@ void Animator::Step(float dt) {
     for (int pass = 0; pass < 2 && !chosen; ++pass) {
         for (size_t index = 0; index < transitions.size(); ++index) {
             const AnimatorTransition& t = transitions[index];
-            const bool anyState = t.from.empty();
+            const bool anyState = _transitionFrom[index] == kAnyState;
             if ((pass == 0) != anyState) continue;
-            if (!anyState && t.from != _state) continue;
-            if (anyState && t.to == _state && !t.canTransitionToSelf) continue;
+            if (!anyState && _transitionFrom[index] != _stateIndex) continue;
+            if (anyState && _transitionTo[index] == _stateIndex && !t.canTransitionToSelf) continue;
             if (t.exitTime >= 0.0f && normalized < t.exitTime) continue;
             if (!ConditionsHold(index, t)) continue;
             chosen = &t;
