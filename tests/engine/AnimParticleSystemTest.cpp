@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/internal/AnimationSystem.h"
 #include "engine/core/GameObject.h"
@@ -89,6 +93,7 @@ TEST(AnimParticleSystem, BurstsRepeatEachCycleAndWaitForTheStartDelay) {
 
 TEST(AnimParticleSystem, MotionFollowsSpeedGravityAndTheParentInLocalSpace) {
     TestWorld tw;
+    ShownFrames shown;
     auto* parent = GameObject::Create("Racer");
     auto* p = GameObject::Create("Dust", parent->transform())->AddComponent<ParticleSystem>();
     p->playOnAwake = false;
@@ -109,6 +114,47 @@ TEST(AnimParticleSystem, MotionFollowsSpeedGravityAndTheParentInLocalSpace) {
     EXPECT_NEAR(q.color.a, 0.8f, 1e-3f);
     parent->transform()->SetPosition({10, 0, 0});
     EXPECT_NEAR(p->WorldPosition(q).x, 10.0f, 1e-4f) << "local particles move with their object";
+}
+
+TEST(AnimParticleSystem, UnseenParticlesAgeAndDieOnTimeAndCatchUpOnceShown) {
+    // The frame the stop action comes on, shown or not, and the same draws.
+    auto finish = [](bool shown) {
+        TestWorld tw;
+        Screen::SetShown(shown);
+        ParticleSystem* p = Puff("Smoke");
+        p->stopAction = ParticleSystem::StopAction::Callback;
+        int frames = 0, finishedAt = -1;
+        p->onStopped = [&] { finishedAt = frames; };
+        p->Play();
+        tw.Frame();
+        std::vector<float> lifetimes;
+        for (const Particle& q : p->particles()) lifetimes.push_back(q.lifetime);
+        for (frames = 1; frames < 120 && finishedAt < 0; ++frames) tw.Frame();
+        return std::pair{finishedAt, lifetimes};
+    };
+    EXPECT_EQ(finish(false), finish(true));
+    EXPECT_GT(finish(false).first, 0);
+
+    for (const float drag : {0.0f, 0.5f}) {
+        TestWorld tw;
+        auto* p = GameObject::Create("Dust")->AddComponent<ParticleSystem>();
+        p->playOnAwake = false;
+        p->startSpeed = 0.0f;
+        p->startLifetime = 5.0f;
+        p->radius = 0.0f;
+        p->gravityModifier = 1.0f;
+        p->drag = drag;
+        p->Emit(1);
+        tw.Run(0.5, 0.01);
+        EXPECT_EQ(p->particles()[0].position, glm::vec3(0.0f)) << "unseen, it waits";
+        EXPECT_NEAR(p->particles()[0].age, 0.5f, 1e-4f);
+        ShownFrames shown;
+        tw.Run(0.5, 0.01);
+        // Where it would be after a second of falling, to the steps' error.
+        const float expected =
+            drag == 0.0f ? -0.5f * 9.81f : -9.81f / drag * (1.0f - (1.0f - std::exp(-drag)) / drag);
+        EXPECT_NEAR(p->particles()[0].position.y, expected, 0.08f) << "drag " << drag;
+    }
 }
 
 TEST(AnimParticleSystem, SameSeedSameParticles) {

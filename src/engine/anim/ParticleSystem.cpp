@@ -8,6 +8,7 @@
 #include "engine/anim/internal/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 
 namespace Engine {
 
@@ -141,22 +142,46 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
     return transform()->TransformPoint(particle.position);
 }
 
+void ParticleSystem::CatchUp(Particle& p, glm::vec3 gravity) const {
+    const float span = p.unmoved;
+    p.unmoved = 0.0f;
+    p.rotation += p.rotationSpeed * span;
+    if (drag <= 0.0f) {
+        p.position += p.velocity * span + gravity * (0.5f * span * span);
+        p.velocity += gravity * span;
+        return;
+    }
+    // Drag as a steady loss: v' = g - drag v.
+    const float kept = std::exp(-drag * span);
+    const glm::vec3 terminal = gravity / drag;
+    p.position += terminal * span + (p.velocity - terminal) * ((1.0f - kept) / drag);
+    p.velocity = terminal + (p.velocity - terminal) * kept;
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (_paused || dt < 0.0f) return;
 
-    // Age and move what is out.
-    glm::vec3 gravity = kGravity * gravityModifier;
-    if (simulationSpace == SimulationSpace::Local && transform())
-        gravity = glm::inverse(transform()->rotation()) * gravity;
-    const float keep = std::max(0.0f, 1.0f - drag * dt);
-    for (Particle& p : _particles) {
-        p.age += dt;
-        p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        p.rotation += p.rotationSpeed * dt;
-        const float t = std::min(1.0f, p.age / p.lifetime);
-        p.size = p.startSize * (1.0f + (endSizeFactor - 1.0f) * t);
-        p.color = p.startColor * (glm::vec4(1.0f) + (endColorFactor - glm::vec4(1.0f)) * t);
+    // Age and move what is out; unseen, only age.
+    if (cullingMode == CullingMode::AlwaysSimulate || Screen::IsShown()) {
+        glm::vec3 gravity = kGravity * gravityModifier;
+        if (simulationSpace == SimulationSpace::Local && transform())
+            gravity = glm::inverse(transform()->rotation()) * gravity;
+        const float keep = std::max(0.0f, 1.0f - drag * dt);
+        for (Particle& p : _particles) {
+            if (p.unmoved > 0.0f) CatchUp(p, gravity);
+            p.age += dt;
+            p.velocity = (p.velocity + gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            p.rotation += p.rotationSpeed * dt;
+            const float t = std::min(1.0f, p.age / p.lifetime);
+            p.size = p.startSize * (1.0f + (endSizeFactor - 1.0f) * t);
+            p.color = p.startColor * (glm::vec4(1.0f) + (endColorFactor - glm::vec4(1.0f)) * t);
+        }
+    } else {
+        for (Particle& p : _particles) {
+            p.age += dt;
+            p.unmoved += dt;
+        }
     }
     _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
                                     [](const Particle& p) { return p.age >= p.lifetime; }),

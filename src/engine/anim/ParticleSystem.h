@@ -31,6 +31,7 @@ struct Particle {
     float rotationSpeed = 0.0f;  // degrees per second
     float age = 0.0f;            // seconds
     float lifetime = 1.0f;       // seconds
+    float unmoved = 0.0f;        // seconds of its age not moved yet (aged while no frames were shown)
 };
 
 // A particle effect, simulated by the animation system once per frame on the
@@ -71,6 +72,11 @@ public:
     StopAction stopAction = StopAction::None;
     bool useUnscaledTime = false;  // keeps playing while the time scale is 0 (popups)
     uint64_t randomSeed = 0;       // 0: the world hands one out at each Play
+    // CatchUpWhenShown: while no frames are shown (Screen::IsShown) particles
+    // are emitted, age and die as ever (so the stop action comes at the same
+    // moment) but do not move, size or fade; once shown they catch up.
+    enum class CullingMode { AlwaysSimulate, CatchUpWhenShown };
+    CullingMode cullingMode = CullingMode::CatchUpWhenShown;
 
     // Emission.
     float rateOverTime = 10.0f;  // particles per second
@@ -120,6 +126,8 @@ private:
     std::vector<ParticleSystem*> Targets(bool withChildren);
     void Seed();
     void EmitOne();
+    // Moves a particle over the seconds it aged unseen, in one exact step.
+    void CatchUp(Particle& p, glm::vec3 gravity) const;
     float Random01() { return _random.Value01(); }
     float Pick(const FloatRange& range) { return range.min + (range.max - range.min) * Random01(); }
     void Finish();
