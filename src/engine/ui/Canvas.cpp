@@ -56,13 +56,21 @@ void Canvas::UpdateCanvasRect() {
     if (renderMode == RenderMode::WorldSpace) return;
     const Lookups& looked = Looked();
     if (!looked.isRoot) return;
+    const glm::vec2 screen = Screen::size();
     if (CanvasScaler* scaler = looked.scaler; scaler && scaler->enabled())
-        SetScaleFactor(scaler->ComputeScaleFactor(Screen::size()));
+        SetScaleFactor(scaler->ComputeScaleFactor(screen));
     // An object's transform is made with it and stays, so it is cast once.
     if (!_rectTransform) _rectTransform = rectTransform();
     RectTransform* rt = _rectTransform;
     if (!rt) return;
-    const glm::vec2 size = Screen::size() / _scaleFactor;
+    const glm::vec2 size = screen / _scaleFactor;
+    // Refitted every frame, fitted already nearly always: look before writing.
+    const glm::vec2 half(0.5f);
+    if (rt->anchorMin() == half && rt->anchorMax() == half && rt->pivot() == half &&
+        rt->sizeDelta() == size && rt->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+        rt->localScale() == glm::vec3(1.0f) &&
+        rt->localPosition() == glm::vec3(size.x * 0.5f, size.y * 0.5f, 0.0f))
+        return;
     rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     rt->SetPivot(glm::vec2(0.5f));
     rt->SetSizeDelta(size);

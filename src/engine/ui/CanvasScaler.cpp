@@ -10,6 +10,19 @@
 namespace Engine {
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screenSize) const {
+    // Asked every frame with the same screen and settings.
+    const Answer asked{screenSize,         referenceResolution, uiScaleMode,   screenMatchMode,
+                       matchWidthOrHeight, scaleFactor,         _answer.factor};
+    if (_answer.factor != 0.0f && asked.screen == _answer.screen && asked.reference == _answer.reference &&
+        asked.mode == _answer.mode && asked.match == _answer.match &&
+        asked.matchWidthOrHeight == _answer.matchWidthOrHeight && asked.constant == _answer.constant)
+        return _answer.factor;
+    _answer = asked;
+    _answer.factor = Compute(screenSize);
+    return _answer.factor;
+}
+
+float CanvasScaler::Compute(glm::vec2 screenSize) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
     const glm::vec2 screen = glm::max(screenSize, glm::vec2(1.0f));
     const glm::vec2 reference = glm::max(referenceResolution, glm::vec2(1.0f));

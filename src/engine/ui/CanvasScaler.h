@@ -35,6 +35,16 @@ public:
     void Apply();
 
 private:
+    // The last answer of ComputeScaleFactor and what it was worked out from.
+    struct Answer {
+        glm::vec2 screen{0.0f}, reference{0.0f};
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        ScreenMatchMode match = ScreenMatchMode::MatchWidthOrHeight;
+        float matchWidthOrHeight = 0.0f, constant = 0.0f, factor = 0.0f;
+    };
+    mutable Answer _answer;
+    float Compute(glm::vec2 screenSize) const;
+
     Canvas* _canvas = nullptr;  // the object's canvas, looked up again when the world's structure changes
     uint64_t _canvasVersion = 0;
 };

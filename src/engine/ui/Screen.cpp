@@ -18,6 +18,10 @@ ScreenState& State() { return World::Current().Local<ScreenState>(); }
 
 int Screen::width() { return State().width; }
 int Screen::height() { return State().height; }
+glm::vec2 Screen::size() {
+    const ScreenState& state = State();
+    return {static_cast<float>(state.width), static_cast<float>(state.height)};
+}
 
 void Screen::SetResolution(int width, int height) {
     ScreenState& state = State();

@@ -14,7 +14,7 @@ public:
 
     static int width();
     static int height();
-    static glm::vec2 size() { return {static_cast<float>(width()), static_cast<float>(height())}; }
+    static glm::vec2 size();
     // Sizes below one pixel are raised to one so the UI maths never divides by zero.
     static void SetResolution(int width, int height);
 
