@@ -12,6 +12,8 @@ namespace {
 class Marker : public Component {};
 class SubMarker : public Marker {};
 class Other : public Component {};
+class Tagged : public Component {};
+class SubTagged : public Tagged {};
 }  // namespace
 
 TEST(CoreFind, FindsByBaseTypeInAttachOrderAndForgetsTheDestroyed) {
@@ -36,4 +38,13 @@ TEST(CoreFind, FindsByBaseTypeInAttachOrderAndForgetsTheDestroyed) {
     auto* loud = GameObject::Create("E")->AddComponent<SubMarker>();
     EXPECT_EQ(FindObjectOfType<Other>(), seeker);
     EXPECT_EQ(tw.world.FindObjectsOfType<Marker>(true), (std::vector<Marker*>{a, c, loud}));
+
+    // A kind whose last one went before the first search for its base is
+    // found again once another is added.
+    Destroy(GameObject::Create("F")->AddComponent<SubTagged>()->gameObject());
+    tw.Frame();
+    EXPECT_EQ(FindObjectOfType<Tagged>(true), nullptr);
+    EXPECT_EQ(FindObjectOfType<Tagged>(true), nullptr);
+    auto* tagged = GameObject::Create("G")->AddComponent<SubTagged>();
+    EXPECT_EQ(FindObjectOfType<Tagged>(), tagged);
 }

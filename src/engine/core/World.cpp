@@ -92,6 +92,7 @@ void World::OnComponentAttached(Component* c) {
         bucket = std::make_unique<TypeBucket>();
         _bucketOrder.push_back(bucket.get());
     }
+    if (bucket->members.empty()) ++_bucketRefills;
     bucket->members.push_back(c);
     if (_constructionDepth > 0) {
         _pendingAwake.push_back(c);
@@ -185,7 +186,9 @@ const std::vector<const World::TypeBucket*>& World::BucketsOf(std::type_index ty
         else if (isA(bucket->members.front()))
             query.matched.push_back(bucket);
     };
-    if (!query.unknown.empty()) {
+    // An empty bucket tells nothing until it gets a member again.
+    if (!query.unknown.empty() && query.seenRefills != _bucketRefills) {
+        query.seenRefills = _bucketRefills;
         std::vector<const TypeBucket*> unknown;
         unknown.swap(query.unknown);
         for (const TypeBucket* bucket : unknown) sort(bucket);

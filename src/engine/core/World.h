@@ -188,6 +188,7 @@ private:
         std::vector<const TypeBucket*> matched;
         std::vector<const TypeBucket*> unknown;  // empty when last looked at
         size_t seenBuckets = 0;
+        uint64_t seenRefills = 0;  // _bucketRefills when the unknown ones were last looked at
     };
     using IsAFunction = bool (*)(const Component*);
     template <class T>
@@ -262,6 +263,7 @@ private:
     uint64_t _structureVersion = 1;
     std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type
     std::vector<const TypeBucket*> _bucketOrder;  // in the order the types first appeared
+    uint64_t _bucketRefills = 0;                  // how often an empty bucket got a member
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;
     std::vector<Component*> _pendingAwake;
     int _constructionDepth = 0;
