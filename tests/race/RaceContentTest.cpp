@@ -365,6 +365,16 @@ TEST(ModelParts, MirroredPartsAreTheOtherSideAndRidingPartsFollow) {
     EXPECT_LT(glm::distance(built[5].renderer->transform()->lossyScale(), glm::vec3(0.03f)), 1e-5f)
         << "the eye keeps its own shape";
 
+    // Every copy draws a fixed colour with the same material; a copy that
+    // changes its own gets a material of its own, and the others keep theirs.
+    const auto copy = FormModelBuilder::BuildParts(*Engine::GameObject::Create("Copy"), parts,
+                                                   std::make_shared<Engine::Material>("Body"));
+    EXPECT_EQ(copy[5].renderer->sharedMaterial, built[5].renderer->sharedMaterial);
+    EXPECT_EQ(copy[5].renderer->sharedMaterial->color, parts[5].color);
+    copy[5].renderer->material()->color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_NE(copy[5].renderer->sharedMaterial, built[5].renderer->sharedMaterial);
+    EXPECT_EQ(built[5].renderer->sharedMaterial->color, parts[5].color);
+
     auto broken = Engine::ContentDocument::Parse(R"([
         {"name": "Eye", "shape": "sphere", "position": [0, 0, 0], "color": "#1E1A1A", "on": "Head"}])",
                                                  "parts.json");

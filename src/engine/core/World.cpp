@@ -87,7 +87,7 @@ void World::OnComponentAttached(Component* c) {
     if (hooks & Component::kUpdate) _updated.Add(c);
     if (hooks & Component::kLateUpdate) _lateUpdated.Add(c);
     if (hooks != 0) _awaitingStart.Add(c);
-    auto& bucket = _buckets[typeid(*c)];
+    auto& bucket = _buckets[&typeid(*c)];
     if (!bucket) {
         bucket = std::make_unique<TypeBucket>();
         _bucketOrder.push_back(bucket.get());
@@ -460,7 +460,7 @@ void World::TearDownComponent(Component* c) {
     _updated.Remove(c);
     _lateUpdated.Remove(c);
     _awaitingStart.Remove(c);
-    if (auto bucket = _buckets.find(typeid(*c)); bucket != _buckets.end()) {
+    if (auto bucket = _buckets.find(&typeid(*c)); bucket != _buckets.end()) {
         auto& members = bucket->second->members;
         const auto it =
             std::lower_bound(members.begin(), members.end(), c,

@@ -261,7 +261,11 @@ private:
     ComponentList _awaitingStart;  // those with any frame hook, not started yet
     uint64_t _nextSerial = 1;
     uint64_t _structureVersion = 1;
-    std::unordered_map<std::type_index, std::unique_ptr<TypeBucket>> _buckets;  // by concrete type
+    // By the concrete type's type_info, by address: a level makes and tears
+    // down thousands of components, and hashing a type's name each time
+    // costs more than the rest of the bookkeeping. (A type seen through two
+    // type_info objects gets two buckets; searches walk every matching one.)
+    std::unordered_map<const std::type_info*, std::unique_ptr<TypeBucket>> _buckets;
     std::vector<const TypeBucket*> _bucketOrder;  // in the order the types first appeared
     uint64_t _bucketRefills = 0;                  // how often an empty bucket got a member
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;

@@ -65,6 +65,7 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
 TweenHandle& TweenHandle::SetLink(GameObject* go) {
     if (auto core = Core()) {
         core->link = go;
+        core->linkKey = go ? TweenManager::Key(go) : nullptr;
         core->hasLink = go != nullptr;
     }
     return *this;

@@ -162,6 +162,22 @@ std::vector<ModelPart> ReadModelParts(const Engine::ContentNode& parts) {
         }
     }
     if (read.size() > 96) parts.Fail("a model has at most 96 parts, mirror images included");
+    for (ModelPart& part : read) {
+        part.placePosition = part.position;
+        part.placeRotation = Engine::EulerToQuat(part.rotation);
+        if (part.on >= 0) {
+            ModelPart& base = read[static_cast<size_t>(part.on)];
+            const glm::quat inverse = glm::inverse(Engine::EulerToQuat(base.rotation));
+            part.placePosition = inverse * (part.position - base.position);
+            part.placeRotation = inverse * part.placeRotation;
+            base.carries = true;
+        }
+        if (!part.isBody) {
+            part.look = std::make_shared<Engine::Material>(part.name);
+            part.look->SetColor("_Color", part.color);
+            part.look->SetCelLook(SkinDataSO::OUTLINE);
+        }
+    }
     return read;
 }
 
@@ -262,29 +278,18 @@ void FormModelBuilder::Fill(GameObject& root, const ModelDescription& descriptio
 std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject& parent,
                                                                       const std::vector<ModelPart>& parts,
                                                                       const Engine::MaterialPtr& body) {
-    std::vector<bool> carries(parts.size(), false);
-    for (const ModelPart& part : parts)
-        if (part.on >= 0) carries[static_cast<size_t>(part.on)] = true;
     std::vector<BuiltPart> built;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const ModelPart& part = parts[i];
+    built.reserve(parts.size());
+    for (const ModelPart& part : parts) {
         // Placed in the space of the part it rides on (its joint carries no
         // scale, so a child keeps its own shape when the parent turns).
-        Engine::Transform* holder = parent.transform();
-        glm::vec3 position = part.position;
-        glm::quat rotation = Engine::EulerToQuat(part.rotation);
-        if (part.on >= 0) {
-            const ModelPart& base = parts[static_cast<size_t>(part.on)];
-            const glm::quat inverse = glm::inverse(Engine::EulerToQuat(base.rotation));
-            holder = built[static_cast<size_t>(part.on)].joint;
-            position = inverse * (part.position - base.position);
-            rotation = inverse * rotation;
-        }
+        Engine::Transform* holder =
+            part.on >= 0 ? built[static_cast<size_t>(part.on)].joint : parent.transform();
         GameObject* go = GameObject::Create(part.name, holder);
-        go->transform()->SetLocalPosition(position);
-        go->transform()->SetLocalRotation(rotation);
+        go->transform()->SetLocalPosition(part.placePosition);
+        go->transform()->SetLocalRotation(part.placeRotation);
         GameObject* shape = go;
-        if (carries[i]) shape = GameObject::Create(part.name + "Shape", go->transform());
+        if (part.carries) shape = GameObject::Create(part.name + "Shape", go->transform());
         shape->transform()->SetLocalScale(part.scale);
         auto* renderer = shape->AddComponent<Engine::MeshRenderer>();
         if (part.loft)
@@ -292,13 +297,9 @@ std::vector<FormModelBuilder::BuiltPart> FormModelBuilder::BuildParts(GameObject
         else
             renderer->SetPrimitive(part.shape, part.motion == "shape" ? Engine::MorphTarget::Flatten
                                                                       : Engine::MorphTarget::None);
-        if (part.isBody) {
-            renderer->sharedMaterial = body;
-        } else {
-            renderer->sharedMaterial = std::make_shared<Engine::Material>(part.name);
-            renderer->sharedMaterial->SetColor("_Color", part.color);
-            renderer->sharedMaterial->SetCelLook(SkinDataSO::OUTLINE);
-        }
+        // Fixed colours are shared: a renderer changed alone takes its own
+        // copy (MeshRenderer::material).
+        renderer->sharedMaterial = part.isBody ? body : part.look;
         built.push_back({go->transform(), renderer});
     }
     return built;

@@ -30,6 +30,15 @@ struct ModelPart {
     glm::vec4 color{1.0f};     // fixed colour of the other parts
     std::string motion;  // what the part does in the animation style: legA, legB, wing, tail, head, shape
     int on = -1;  // the earlier part it rides on ("on": eyes on the head, a tail tip on the tail); -1: none
+
+    // Worked out once when read, for every copy built: the place in the
+    // space of the part it rides on (else the model's), whether others ride
+    // on it (then its shape is drawn by a child of its own, so the riders
+    // keep their shapes when it scales) and the material of its fixed colour.
+    glm::vec3 placePosition{0.0f};
+    glm::quat placeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool carries = false;
+    Engine::MaterialPtr look;  // null for body parts
 };
 
 // Reads a model's "parts" array: primitives and lofts, a part with

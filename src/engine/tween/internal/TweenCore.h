@@ -43,6 +43,7 @@ public:
     // the object whose deactivation or destruction kills the tween.
     const void* target = nullptr;
     Ref<GameObject> link;
+    const void* linkKey = nullptr;  // the link's key, so a search by key needs no cast per tween
     bool hasLink = false;
 
     std::function<void()> onComplete;

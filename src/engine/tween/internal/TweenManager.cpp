@@ -18,7 +18,7 @@ std::shared_ptr<TweenCore> TweenManager::Create(TweenCore::Kind kind, double dur
 bool TweenManager::Matches(const TweenCore& core, const void* target) {
     if (core.isKilled || core.isNested || !target) return false;
     if (core.target == target) return true;
-    return core.hasLink && core.link && Key(core.link.Get()) == target;
+    return core.hasLink && core.linkKey == target && core.link;
 }
 
 void TweenManager::Kill(TweenCore& core, bool complete) {
