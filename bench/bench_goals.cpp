@@ -104,10 +104,6 @@ public:
             if (onLevelDone) onLevelDone();
         };
     }
-    ~Session() {
-        QuillmoorSDK::ServiceClients::Reset();
-        Engine::Resources::Reset();
-    }
 
     // Plays up to the next level's end; each frame's CPU time goes to
     // `ticks` (CPU rather than wall time: other work on the machine does not
@@ -128,16 +124,8 @@ public:
     std::function<void()> onLevelDone;
 
 private:
-    // A fresh player on a test device, before the world is made.
-    struct FreshPlayer {
-        FreshPlayer() {
-            Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
-            Engine::Platform::Set(std::make_shared<Engine::TestPlatform>());
-            Engine::Resources::Reset();
-        }
-    } _fresh;
     TempDir _dir;
-    TestWorld _tw;
+    TestWorld _tw;  // a fresh player on a test device
     Autopilot* _pilot = nullptr;
     int _done = 0;
 };

@@ -74,7 +74,6 @@ void BM_BuildAndDestroy60SegmentLevel(benchmark::State& state) {
 BENCHMARK(BM_BuildAndDestroy60SegmentLevel)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLevelFile(benchmark::State& state) {
-    Engine::Resources::Reset();
     for (auto _ : state) {
         auto root = Engine::Resources::ReadContent("Prefabs/Levels/Level10");
         benchmark::DoNotOptimize(LevelTemplate::Read(*root, "Level10"));
@@ -84,7 +83,6 @@ BENCHMARK(BM_ReadLevelFile)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildThreeFormModels(benchmark::State& state) {
     TestWorld tw;
-    Engine::Resources::Reset();
     RaceContent::Register();
     const Engine::Prefab* forms[] = {Engine::Resources::LoadPrefab("Models/HORSE"),
                                      Engine::Resources::LoadPrefab("Models/MONKEY"),
@@ -93,7 +91,6 @@ void BM_BuildThreeFormModels(benchmark::State& state) {
         for (const Engine::Prefab* form : forms) Engine::Destroy(Engine::Instantiate(*form));
         tw.Frame();
     }
-    Engine::Resources::Reset();
 }
 BENCHMARK(BM_BuildThreeFormModels)->Unit(benchmark::kMicrosecond);
 

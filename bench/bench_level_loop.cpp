@@ -32,13 +32,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A fresh player on a test device.
-void FreshPlayer() {
-    Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
-    Engine::Platform::Set(std::make_shared<Engine::TestPlatform>());
-    Engine::Resources::Reset();
-}
-
 // Whole levels as a session plays them: the booted game with its services
 // (the event log in a temporary folder), the autopilot at the controls. Each
 // iteration is one level: its load, the roll, the race, the results with
@@ -47,14 +40,13 @@ void FreshPlayer() {
 // map. The first play (boot, consent, launch-ad wait, first-time prompts) is
 // not timed.
 void BM_WholeLevel(benchmark::State& state) {
-    FreshPlayer();
     TempDir dir;
+    TestWorld tw;  // a fresh player on a test device
     QuillmoorSDK::ServiceClients::InstallLocal(dir.path.string());
     Engine::Random::InitState(7);
     const int level = static_cast<int>(state.range(0));
     UserData::SetCurrentLevel(level);
 
-    TestWorld tw;
     RegisterGameScenes(tw.world);
     tw.world.LoadScene(0);
     Engine::GameObject* pilotObject = Engine::GameObject::Create("Autopilot");
@@ -93,8 +85,6 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["race_s"] = done ? raceSeconds / done : 0.0;  // game seconds per race
     state.counters["wins"] = done ? static_cast<double>(wins) / done : 0.0;
     state.SetLabel(Utils::GetMapId(level));
-    QuillmoorSDK::ServiceClients::Reset();
-    Engine::Resources::Reset();
 }
 BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(30)->Arg(60)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
@@ -103,10 +93,9 @@ BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(30)->Arg(60)->MinTime(2.0)->Unit(benchmark
 // racers, the bots named, the roll opened. The level file itself is parsed
 // once and cached, as in the game.
 void BM_RaceManagerLoadLevel(benchmark::State& state) {
-    FreshPlayer();
+    TestWorld tw;  // a fresh player on a test device
     const int level = static_cast<int>(state.range(0));
     UserData::SetCurrentLevel(level);
-    TestWorld tw;
     RegisterRaceScene(tw.world);
     tw.world.LoadScene(1);
     tw.Run(0.2, kFrame);
@@ -124,7 +113,6 @@ void BM_RaceManagerLoadLevel(benchmark::State& state) {
     }
     state.counters["length"] = race->MapLength();  // world units
     state.SetLabel(Utils::GetMapId(level));
-    Engine::Resources::Reset();
 }
 BENCHMARK(BM_RaceManagerLoadLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +120,6 @@ BENCHMARK(BM_RaceManagerLoadLevel)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kM
 // visuals) from the parsed level and tearing it down at the frame's end, as
 // a level load does; the forms are not part of it.
 void BM_BuildLevelTrack(benchmark::State& state) {
-    Engine::Resources::Reset();
     TestWorld tw;
     const std::string mapId = Utils::GetMapId(static_cast<int>(state.range(0)));
     auto root = Engine::Resources::ReadContent(RaceContent::LevelPath(mapId));
@@ -142,13 +129,11 @@ void BM_BuildLevelTrack(benchmark::State& state) {
         tw.Frame(kFrame);
     }
     state.SetLabel(mapId);
-    Engine::Resources::Reset();
 }
 BENCHMARK(BM_BuildLevelTrack)->Arg(1)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // Parsing the same level file, without building anything.
 void BM_ParseLevelFile(benchmark::State& state) {
-    Engine::Resources::Reset();
     const std::string mapId = Utils::GetMapId(static_cast<int>(state.range(0)));
     const std::string path = RaceContent::LevelPath(mapId);
     for (auto _ : state) {

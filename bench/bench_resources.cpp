@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "TestWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/internal/ContentPositions.h"
 
@@ -50,13 +51,12 @@ struct Level {
 void BM_CachedLoad(benchmark::State& state) {
     TempDir dir;
     std::ofstream(dir / "Level05.json") << LevelText(200);
-    Engine::Resources::Reset();
+    TestWorld tw;
     Engine::Resources::SetContentRoot(dir.path);
     Engine::Resources::RegisterLoader<Level>([](const Engine::ContentNode& node) {
         return std::make_shared<Level>(Level{node["segments"].size()});
     });
     for (auto _ : state) benchmark::DoNotOptimize(Engine::Resources::Load<Level>("Level05"));
-    Engine::Resources::Reset();
 }
 BENCHMARK(BM_CachedLoad);
 

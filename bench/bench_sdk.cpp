@@ -33,7 +33,6 @@ BENCHMARK(BM_EventLogAppendMemory);
 // A world with the analytics manager ready and the local clients in memory.
 struct ReadyServices {
     ReadyServices() {
-        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
         const auto& settings = QuillmoorSDK::SDKSettings::Current();
         QuillmoorSDK::ServiceClients::Install(QuillmoorSDK::ServiceClients::MakeLocal(settings, "", ""));
         Engine::GameObject* go = Engine::GameObject::Create("Services");
@@ -41,7 +40,6 @@ struct ReadyServices {
         go->AddComponent<QuillmoorSDK::FirebaseManager>();
         for (int i = 0; i < 60 && !QuillmoorSDK::FirebaseManager::IsReady(); ++i) tw.Frame();
     }
-    ~ReadyServices() { QuillmoorSDK::ServiceClients::Reset(); }
     TestWorld tw;
 };
 

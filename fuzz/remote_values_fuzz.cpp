@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/TestPlatform.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "sdk/FirebaseManager.h"
 #include "sdk/QM_Data.h"
@@ -29,14 +27,12 @@ struct Services {
 
     Services() {
         Fuzz::Quiet();
-        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
-        Engine::Platform::Set(std::make_shared<Engine::TestPlatform>());
+        world = std::make_unique<Engine::World>(clock);  // a fresh player on a test device
         const std::string root = Engine::Resources::ContentRoot().string();
         SDKSettings settings = SDKSettings::Load(root, "");
         settings.remoteValuesFile = (Fuzz::Scratch() / "values.json").string();
         settings.remoteFetchDelaySeconds = 0.0;
         SDKSettings::Set(settings);
-        world = std::make_unique<Engine::World>(clock);
         clients = ServiceClients::MakeLocal(settings, root, "");
         ServiceClients::Install(clients);
         Engine::GameObject* go = Engine::GameObject::Create("Services");

@@ -19,8 +19,8 @@ struct QM_GameHooks {
     std::function<void(bool)> ShowCoinPanel;
     std::function<void(bool)> ShowVersionText;
 
+    // The current world's hooks (a fresh world has none registered).
     static QM_GameHooks& Get();
-    static void Reset() { Get() = QM_GameHooks{}; }
 };
 
 }  // namespace QuillmoorSDK

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/resources/ContentError.h"
 #include "engine/resources/ContentNode.h"
 #include "engine/resources/Resources.h"
@@ -15,7 +16,11 @@ namespace QuillmoorSDK {
 
 namespace {
 
-std::optional<SDKSettings> g_current;
+// The current world's settings, once set or read.
+struct SettingsInForce {
+    std::optional<SDKSettings> settings;
+};
+std::optional<SDKSettings>& InForce() { return Engine::World::Current().Local<SettingsInForce>().settings; }
 
 using json = nlohmann::ordered_json;
 
@@ -144,10 +149,10 @@ SDKSettings SDKSettings::WithOverride(SDKSettings base, const std::string& dataD
 }
 
 const SDKSettings& SDKSettings::Current() {
-    if (!g_current) g_current = Load(Engine::Resources::ContentRoot().string(), "");
-    return *g_current;
+    std::optional<SDKSettings>& settings = InForce();
+    if (!settings) settings = Load(Engine::Resources::ContentRoot().string(), "");
+    return *settings;
 }
-void SDKSettings::Set(const SDKSettings& settings) { g_current = settings; }
-void SDKSettings::Reset() { g_current.reset(); }
+void SDKSettings::Set(const SDKSettings& settings) { InForce() = settings; }
 
 }  // namespace QuillmoorSDK

@@ -68,11 +68,10 @@ struct SDKSettings {
     // Load's second step: `base` with the data folder's override read over it.
     static SDKSettings WithOverride(SDKSettings base, const std::string& dataDir);
 
-    // The settings in force: the last ones Set, else the content's file
-    // (read on first use).
+    // The settings in force in the current world: the last ones Set, else
+    // the content's file (read on first use).
     static const SDKSettings& Current();
     static void Set(const SDKSettings& settings);
-    static void Reset();  // back to reading the content's file
 
     const std::string& Unit(const UnitIds& ids) const { return platform == "ios" ? ids.ios : ids.android; }
 };

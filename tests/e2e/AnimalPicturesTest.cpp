@@ -77,7 +77,6 @@ protected:
         auto* sun = GameObject::Create("Sun");
         sun->transform()->SetEulerAngles({50, -30, 0});
         sun->AddComponent<Light>();
-        Resources::Reset();
         RaceContent::Register();
         PetFollowers::Register();
         canvas = GameObject::Create("Canvas", nullptr, true);
@@ -87,7 +86,6 @@ protected:
     void TearDown() override {
         SpriteAtlas::SetRenderer(nullptr);
         tw.reset();
-        Resources::Reset();
     }
     // Draws the pictures in a grid from the top left, on white; returns the frame.
     PixelImage Sheet(const std::vector<SpritePtr>& pictures, const std::string& name) {

@@ -181,7 +181,6 @@ TEST_F(Look, EverySurfaceHasAPatternOfItsOwnAlsoInGrey) {
 }
 
 TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
-    Resources::Reset();
     BotDataSO::Register();
     Transform* canvas = MakeCanvas();
     // Each flag 300 x 200 canvas units (150 x 100 pixels), three to a row.
@@ -242,7 +241,6 @@ TEST_F(Look, FlagsFollowTheirCountriesLayouts) {
         EXPECT_LT(glm::distance(seen, p.color), 75.0f) << p.code << " at " << p.at.x << "," << p.at.y << ": "
                                                        << seen.r << " " << seen.g << " " << seen.b;
     }
-    Resources::Reset();
 }
 
 TEST_F(Look, IconsAreShapesNotEmptyBoxes) {

@@ -35,7 +35,6 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
-    Resources::Reset();
     RaceContent::Register();
     auto group = Resources::LoadChecked<SkinGroupSO>(SkinGroupSO::PathFor(1));
     ASSERT_TRUE(group);
@@ -69,7 +68,6 @@ TEST(SkinPreview, FormsArePicturedInTheirLevelsMaterials) {
     EXPECT_GT(coloured, 50);  // the middle picture shows a form, not an empty cell
     EXPECT_LT(glm::length(glm::vec3(image.At(270, 120))), 10.0f);
     SpriteAtlas::SetRenderer(nullptr);
-    Resources::Reset();
 }
 
 TEST(SkinPreviewUnderXvfb, RunsTheWindowedSuite) {

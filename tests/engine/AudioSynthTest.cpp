@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestWorld.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
@@ -179,6 +180,7 @@ TEST(AudioSynth, BrokenRecipesSayWhatAndWhere) {
 }
 
 TEST(AudioSynth, MissingOrBrokenClipsAreNullAndLoggedOnce) {
+    TestWorld tw;
     const auto root =
         std::filesystem::temp_directory_path() / ("formdash-sounds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "sounds");

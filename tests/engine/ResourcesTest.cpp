@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "TempDir.h"
+#include "TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -43,11 +44,9 @@ std::shared_ptr<BotData> ReadBotData(const ContentNode& node) {
 
 class ResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Resources::Reset();
-        Resources::SetContentRoot(content.path);
-    }
-    void TearDown() override { Resources::Reset(); }
+    void SetUp() override { Resources::SetContentRoot(content.path); }
+
+    TestWorld tw;
 
     std::filesystem::path Write(const std::string& path, const std::string& text) {
         const auto file = content.path / (path + ".json");

@@ -19,7 +19,6 @@ namespace {
 class FoundationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::SetStore(std::make_shared<MemoryPreferenceStore>());
         platform = std::make_shared<TestPlatform>();
         Platform::Set(platform);
     }

@@ -18,6 +18,7 @@
 #include "LevelCheck.h"
 #include "LevelDesign.h"
 #include "TempDir.h"
+#include "TestWorld.h"
 #include "engine/resources/Resources.h"
 #include "game/race/RaceContent.h"
 
@@ -27,11 +28,10 @@ namespace {
 
 class LevelMaps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Resources::Reset();
-        RaceContent::Register();
-    }
-    void TearDown() override { Engine::Resources::Reset(); }
+    // The checker's races run in worlds of their own inside this one, reading the content as it does.
+    void SetUp() override { RaceContent::Register(); }
+
+    TestWorld tw;
 };
 
 std::string ReadFile(const std::filesystem::path& file) {

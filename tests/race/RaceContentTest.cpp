@@ -28,11 +28,7 @@ namespace {
 
 class RaceContentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Resources::Reset();
-        RaceContent::Register();
-    }
-    void TearDown() override { Resources::Reset(); }
+    void SetUp() override { RaceContent::Register(); }
 
     TestWorld tw;
 };

@@ -22,10 +22,7 @@ struct AmbientFixture : ::testing::Test {
     TestWorld tw;
     SFXManager* sfx = nullptr;
 
-    void SetUp() override {
-        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
-        sfx = Engine::GameObject::Create("SFXManager")->AddComponent<SFXManager>();
-    }
+    void SetUp() override { sfx = Engine::GameObject::Create("SFXManager")->AddComponent<SFXManager>(); }
     void TearDown() override { SFXManager::Reset(); }
 
     // A water segment with its ambient loop, as a level carries it.
@@ -87,7 +84,6 @@ TEST(LevelDataTest, MapLengthIsTheFinishSegmentsZ) {
 
 TEST(SignSlopeTest, TakesTheMaterialOfTheSkinGroup) {
     TestWorld tw;
-    Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     std::vector<Engine::MaterialPtr> materials;
     for (int i = 0; i < 3; ++i)
         materials.push_back(std::make_shared<Engine::Material>("Sign" + std::to_string(i)));

@@ -63,7 +63,7 @@ TEST_F(MinorPopupsTest, ClosingTheRatingRemembersTheLevel) {
 }
 
 TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
-    Engine::Resources::Reset();
+    TestWorld tw;
     auto pets = PetDataSO::Load();
     ASSERT_TRUE(pets);
     ASSERT_EQ(pets->Data().size(), 8u);
@@ -76,7 +76,6 @@ TEST(PetList, ThePetsComeFromTheContentAndBadEntriesNameTheirPlace) {
 
     // Each pet has its follower model, built from its own model's parts in
     // the cel look, which hovers beside the racer.
-    TestWorld tw;
     PetFollowers::Register();
     for (const PetData& pet : pets->Data()) {
         const Engine::Prefab* follower =

@@ -28,11 +28,8 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prefs = std::make_shared<Engine::MemoryPreferenceStore>();
-        Engine::PlayerPrefs::SetStore(prefs);
         platform = std::make_shared<Engine::TestPlatform>();
-        Engine::Platform::Set(platform);
-        Engine::Resources::Reset();
-        QuillmoorSDK::QM_GameHooks::Reset();
+        tw = std::make_unique<TestWorld>();
         settings = QuillmoorSDK::SDKSettings::Load(Engine::Resources::ContentRoot().string(), "");
         settings.remoteValuesFile = (dir / "values.json").string();
         settings.remoteFetchDelaySeconds = 0.1;
@@ -40,18 +37,16 @@ protected:
         settings.interstitialSeconds = 3.0;
         settings.rewardedSeconds = 5.0;
         settings.appOpenSeconds = 2.0;
-        QuillmoorSDK::SDKSettings::Set(settings);
-        tw = std::make_unique<TestWorld>();
+        Bind();
+    }
+    void TearDown() override { tw.reset(); }
+
+    // The world's store, device, settings and clients, as a launch sets them up.
+    void Bind() {
+        Engine::PlayerPrefs::SetStore(prefs);
+        Engine::Platform::Set(platform);
         InstallClients();
     }
-    void TearDown() override {
-        tw.reset();
-        QuillmoorSDK::ServiceClients::Reset();
-        QuillmoorSDK::QM_GameHooks::Reset();
-        QuillmoorSDK::SDKSettings::Reset();
-        Engine::Resources::Reset();
-    }
-
     // Fresh clients from the current settings, as a new launch would have.
     void InstallClients() {
         QuillmoorSDK::SDKSettings::Set(settings);
@@ -63,7 +58,7 @@ protected:
     void Relaunch() {
         tw.reset();
         tw = std::make_unique<TestWorld>();
-        InstallClients();
+        Bind();
     }
 
     void WriteValues(const std::string& text) { std::ofstream(dir / "values.json") << text; }

@@ -22,10 +22,8 @@ namespace {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::SetStore(std::make_shared<MemoryPreferenceStore>());
         platform = std::make_shared<TestPlatform>();
         Platform::Set(platform);
-        QuillmoorSDK::QM_GameHooks::Reset();
         tw.world.RegisterScene(0, "Load", [](Scene&) {
             GameObject* shell = GameObject::Create("GameManager");
             shell->AddComponent<GameManager>();

@@ -35,7 +35,6 @@ struct SFXFixture : ::testing::Test {
     Engine::RecordingAudioBackend& rec() { return *tw.world.GetSystem<Engine::AudioSystem>().recording(); }
 
     void SetUp() override {
-        Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
         Engine::World::ConstructionBatch batch(tw.world);
         game = Engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         Engine::GameObject* go = Engine::GameObject::Create("SFXManager");

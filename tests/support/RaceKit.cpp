@@ -123,7 +123,6 @@ GameObject* MakeContentForm(ANIMAL_TYPE type) {
 }
 
 RaceKit::RaceKit(const LevelTemplate& levelTemplate, int racerCount) : level(levelTemplate) {
-    Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     tw.world.RegisterScene(1, "Race", [](Engine::Scene&) {});
     tw.world.LoadScene(1);
     GameObject* director = GameObject::Create("RaceManager");
@@ -134,8 +133,6 @@ RaceKit::RaceKit(const LevelTemplate& levelTemplate, int racerCount) : level(lev
         race->_playerController.emplace_back(racers.back());
     }
 }
-
-RaceKit::~RaceKit() { Engine::PlayerPrefs::SetStore(nullptr); }
 
 void RaceKit::SetForms(const std::vector<ANIMAL_TYPE>& forms) {
     for (PlayerController* racer : racers) {

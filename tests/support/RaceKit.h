@@ -38,7 +38,6 @@ public:
     static constexpr double FRAME = 1.0 / 60.0;
 
     explicit RaceKit(const LevelTemplate& level, int racerCount = 3);
-    ~RaceKit();
 
     // Gives every racer its own models of these forms, in slot order.
     void SetForms(const std::vector<Configs::ANIMAL_TYPE>& forms);

@@ -78,13 +78,7 @@ ShippedGame::ShippedGame(Options options) : _options(std::move(options)) {
     Launch();
 }
 
-ShippedGame::~ShippedGame() {
-    Quit();
-    PlayerPrefs::SetStore(std::make_shared<MemoryPreferenceStore>());
-    Platform::Set(std::make_shared<TestPlatform>());
-    QuillmoorSDK::SDKSettings::Reset();
-    Resources::Reset();
-}
+ShippedGame::~ShippedGame() { Quit(); }
 
 void ShippedGame::Launch() {
     _log = std::make_unique<Log::Capture>();
@@ -104,7 +98,6 @@ void ShippedGame::Launch() {
     if (_options.configure) _options.configure(settings);
     QuillmoorSDK::SDKSettings::Set(settings);
     QuillmoorSDK::ServiceClients::Install(QuillmoorSDK::ServiceClients::MakeLocal(settings, contentRoot, ""));
-    QuillmoorSDK::QM_GameHooks::Reset();
     if (_options.beforeBoot) _options.beforeBoot();
     if (_options.startLevel > 0) UserData::SetCurrentLevel(_options.startLevel);
 
@@ -118,8 +111,6 @@ void ShippedGame::Quit() {
     if (_tw) App::QuitGame(_tw->world);
     _tw.reset();
     _log.reset();
-    QuillmoorSDK::ServiceClients::Reset();
-    QuillmoorSDK::QM_GameHooks::Reset();
 }
 
 void ShippedGame::Relaunch() {

@@ -11,6 +11,7 @@
 
 #include "LevelCheck.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "game/race/RaceContent.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     Engine::Log::SetQuiet(true);
+    // The tool's world: each check races in a world inside it, which reads
+    // the content with its root and loaders.
+    Engine::World world(std::make_shared<Engine::SteppedClock>());
     if (!content.empty()) Engine::Resources::SetContentRoot(content);
     RaceContent::Register();
 

@@ -14,6 +14,7 @@
 
 #include "LevelDesign.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "game/race/RaceContent.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     Engine::Log::SetQuiet(true);
+    Engine::World world(std::make_shared<Engine::SteppedClock>());  // where the content is registered
     RaceContent::Register();
     try {
         const std::vector<LevelDesign> levels = ReadDesignTable(design);

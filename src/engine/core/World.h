@@ -43,6 +43,10 @@ public:
     static World* CurrentOrNull();
     // Unique for the process, so per-run state can tell worlds apart.
     int64_t id() const { return _id; }
+    // The world that was current when this one was made (a test's preview
+    // world inside the game's, a tool's race inside the tool's), or null. It
+    // is current again once this one is gone.
+    World* outer() const { return _previous; }
 
     // Runs one frame: input, fixed steps, Update, routines, tweens, LateUpdate,
     // deferred destroys. The frame's length is what the clock advanced.

@@ -30,7 +30,8 @@ public:
 class Platform {
 public:
     static void Set(std::shared_ptr<IPlatform> platform);
-    static IPlatform& Get();  // a test platform (online, silent) when none was set
+    // The current world's; a test platform (online, silent) when none was set.
+    static IPlatform& Get();
 };
 
 }  // namespace Engine

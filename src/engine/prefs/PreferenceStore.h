@@ -21,7 +21,8 @@ public:
     virtual void DeleteAll() = 0;
 };
 
-// The store the game reads through, as the engine's static PlayerPrefs.
+// The store the game reads through, as the engine's static PlayerPrefs: the
+// one bound to the current world (a fresh world has an empty in-memory one).
 class PlayerPrefs {
 public:
     static void SetStore(std::shared_ptr<IPreferenceStore> store);

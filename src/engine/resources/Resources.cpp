@@ -13,7 +13,19 @@ namespace {
 
 using Key = std::pair<std::type_index, std::string>;
 
+// The current world's. A world made inside another (a tool's race, a test's
+// preview) reads the content as its outer world does: it starts with that
+// world's content root and loaders, and with builders and a cache of its own.
 struct Registry {
+    Registry() = default;
+    explicit Registry(World& world) {
+        if (World* outer = world.outer()) {
+            const Registry& from = outer->Local<Registry>();
+            rootOverride = from.rootOverride;
+            loaders = from.loaders;
+        }
+    }
+
     std::filesystem::path rootOverride;
     // Per type, by path prefix ("" for every path).
     std::unordered_map<std::type_index,
@@ -25,10 +37,7 @@ struct Registry {
     std::map<Key, ContentError> broken;
 };
 
-Registry& State() {
-    static Registry registry;
-    return registry;
-}
+Registry& State() { return World::Current().Local<Registry>(); }
 
 std::string TypeName(std::type_index type) {
     int status = 0;
@@ -61,7 +70,9 @@ bool IsValidPath(const std::string& path) {
 void Resources::SetContentRoot(std::filesystem::path root) { State().rootOverride = std::move(root); }
 
 std::filesystem::path Resources::ContentRoot() {
-    if (!State().rootOverride.empty()) return State().rootOverride;
+    // Without a world (a tool reading files before it makes one) only the defaults apply.
+    if (World* world = World::CurrentOrNull(); world && !world->Local<Registry>().rootOverride.empty())
+        return world->Local<Registry>().rootOverride;
     if (const char* env = std::getenv("FORMDASH_CONTENT_DIR"); env && *env) return env;
 #ifdef FORMDASH_CONTENT_DIR
     return FORMDASH_CONTENT_DIR;
@@ -175,15 +186,6 @@ std::optional<ContentNode> Resources::ReadContent(const std::string& path) {
 void Resources::ClearCache() {
     State().cache.clear();
     State().broken.clear();
-}
-
-void Resources::Reset() {
-    Registry& state = State();
-    state.rootOverride.clear();
-    state.loaders.clear();
-    state.builders.clear();
-    state.cache.clear();
-    state.broken.clear();
 }
 
 }  // namespace Engine

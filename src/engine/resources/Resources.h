@@ -19,6 +19,10 @@ namespace Engine {
 // registered for T. Loads are cached per type and path, so every caller gets
 // the same shared asset.
 //
+// Registrations, the cache and the content root are the current world's: a
+// fresh world registers its own (its scenes do), and one made inside another
+// starts from that world's content root and loaders.
+//
 // The content root is the one set with SetContentRoot, else the environment
 // variable FORMDASH_CONTENT_DIR, else the content/ folder of the source tree
 // this was built from.
@@ -81,8 +85,6 @@ public:
     static std::optional<ContentNode> ReadContent(const std::string& path);
 
     static void ClearCache();
-    // Forgets registrations, cached assets and the content root override.
-    static void Reset();
 
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const ContentNode&)>;

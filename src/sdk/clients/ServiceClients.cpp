@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "sdk/SDKSettings.h"
 #include "sdk/clients/EventLog.h"
@@ -13,7 +14,8 @@
 namespace QuillmoorSDK {
 
 namespace {
-ServiceClientSet g_clients;
+// The current world's clients.
+ServiceClientSet& Installed() { return Engine::World::Current().Local<ServiceClientSet>(); }
 
 std::string Resolve(const std::string& folder, const std::string& file) {
     if (file == ":memory:" || folder.empty() || std::filesystem::path(file).is_absolute()) return file;
@@ -40,7 +42,7 @@ ServiceClientSet ServiceClients::MakeLocal(const SDKSettings& settings, const st
     return set;
 }
 
-void ServiceClients::Install(ServiceClientSet clients) { g_clients = std::move(clients); }
+void ServiceClients::Install(ServiceClientSet clients) { Installed() = std::move(clients); }
 
 void ServiceClients::InstallLocal(const std::string& dataDir) {
     const std::string contentRoot = Engine::Resources::ContentRoot().string();
@@ -49,12 +51,11 @@ void ServiceClients::InstallLocal(const std::string& dataDir) {
     Install(MakeLocal(settings, contentRoot, dataDir));
 }
 
-void ServiceClients::Reset() { g_clients = {}; }
-
 const ServiceClientSet& ServiceClients::All() {
-    if (!g_clients.analytics)
-        g_clients = MakeLocal(SDKSettings::Current(), Engine::Resources::ContentRoot().string(), "");
-    return g_clients;
+    ServiceClientSet& clients = Installed();
+    if (!clients.analytics)
+        clients = MakeLocal(SDKSettings::Current(), Engine::Resources::ContentRoot().string(), "");
+    return clients;
 }
 
 }  // namespace QuillmoorSDK

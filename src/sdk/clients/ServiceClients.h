@@ -30,8 +30,9 @@ struct ServiceClientSet {
     std::shared_ptr<TestAdNetwork> testAdNetwork;
 };
 
-// Where the service managers find their clients. Nothing installed means the
-// local clients built from the current settings, with an in-memory event log.
+// Where the service managers find their clients: the current world's. Nothing
+// installed means the local clients built from the world's settings, with an
+// in-memory event log.
 class ServiceClients {
 public:
     static void Install(ServiceClientSet clients);
@@ -44,7 +45,6 @@ public:
     // and the data folder's sdk_config.json), makes them current and installs
     // the local clients with the event log in `dataDir` (in memory when empty).
     static void InstallLocal(const std::string& dataDir);
-    static void Reset();
 
     static const ServiceClientSet& All();
     static IAnalyticsClient& Analytics() { return *All().analytics; }
