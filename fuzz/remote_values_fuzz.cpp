@@ -38,7 +38,7 @@ struct Services {
         Engine::GameObject* go = Engine::GameObject::Create("Services");
         go->AddComponent<SDKManager>();
         firebase = go->AddComponent<FirebaseManager>();
-        FirebaseManager::OnRemoteConfigFetched.Add([this](bool) { fetched = true; });
+        FirebaseManager::OnRemoteConfigFetched->Add([this](bool) { fetched = true; });
         Run();  // the start-up fetch of an empty file
     }
     void Run() {

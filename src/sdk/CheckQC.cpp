@@ -19,17 +19,17 @@ void CheckQC::Awake() {
         PlayerPrefs::SetInt("remote_check_qc", 1);
     }
     _fetchHandler =
-        FirebaseManager::OnRemoteConfigFetched.Add([this](bool result) { OnRemoteConfigFetched(result); });
+        FirebaseManager::OnRemoteConfigFetched->Add([this](bool result) { OnRemoteConfigFetched(result); });
     _isAndroidPlatform = SDKSettings::Current().platform == "android";
 }
 
 void CheckQC::OnDestroy() {
-    if (_fetchHandler) FirebaseManager::OnRemoteConfigFetched.Remove(_fetchHandler);
+    if (_fetchHandler) FirebaseManager::OnRemoteConfigFetched->Remove(_fetchHandler);
     _fetchHandler = 0;
 }
 
 void CheckQC::OnRemoteConfigFetched(bool result) {
-    FirebaseManager::OnRemoteConfigFetched.Remove(_fetchHandler);
+    FirebaseManager::OnRemoteConfigFetched->Remove(_fetchHandler);
     _fetchHandler = 0;
     QM_Utils::Log(std::string("Check QC Receive firebase result ") + (result ? "True" : "False"),
                   LogType::Log);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "sdk/QM_Event.h"
 
 namespace QuillmoorSDK {
@@ -11,7 +12,7 @@ namespace QuillmoorSDK {
 // value (later fetches overwrite it) and answers whether ads may show.
 class CheckQC : public Engine::Component {
 public:
-    static CheckQC* Instance() { return _instance.Get(); }
+    static CheckQC* Instance() { return _instance->Get(); }
 
     // Authored: the switch's first value on a fresh install.
     bool _isEnableQC = true;
@@ -31,7 +32,7 @@ public:
 private:
     void OnRemoteConfigFetched(bool result);
 
-    static inline Engine::Ref<CheckQC> _instance;
+    static inline Engine::PerWorld<Engine::Ref<CheckQC>, CheckQC> _instance;
     bool _isAndroidPlatform = false;
     QM_Event<bool>::Id _fetchHandler = 0;
 };

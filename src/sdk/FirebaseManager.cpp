@@ -79,7 +79,7 @@ void FirebaseManager::CheckFirebaseDependencies() {
         manager->_hasApp = true;
         manager->InitFirebase();
         manager->LogSession();
-        OnFirebaseInitSuccess.Invoke();
+        OnFirebaseInitSuccess->Invoke();
     });
 }
 
@@ -152,7 +152,7 @@ void FirebaseManager::CopyRemoteValues(bool fromFetch) {
         return;
     }
     for (const RemoteConfigData& entry : _remoteConfigData->Data()) StoreValue(entry);
-    OnRemoteConfigFetched.Invoke(fromFetch);
+    OnRemoteConfigFetched->Invoke(fromFetch);
 }
 
 // Stores one fetched value under its key. Only a value the service actually

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/PerWorld.h"
 #include "sdk/QM_Event.h"
 #include "sdk/QM_RemoteConfig.h"
 #include "sdk/QM_Singleton.h"
@@ -23,11 +24,11 @@ public:
     // Raised once the key list has been loaded (the shell reads "require_connection").
     QM_Event<> OnCheckRemoteConfig;
     // Raised after initialisation succeeded (the mediated ads flush their impressions).
-    static inline QM_Event<> OnFirebaseInitSuccess;
+    static inline Engine::PerWorld<QM_Event<>, struct FirebaseInitSuccessTag> OnFirebaseInitSuccess;
     // Raised after the fetched values have been copied into the store: true
     // when they came from a successful fetch, false when the last fetch failed
     // and the stored values stayed as they were.
-    static inline QM_Event<bool> OnRemoteConfigFetched;
+    static inline Engine::PerWorld<QM_Event<bool>, struct RemoteConfigFetchedTag> OnRemoteConfigFetched;
 
     // Set when "show_collap_ad" has been stored from a fetch.
     bool IsGetRemoteCollap = false;
@@ -69,7 +70,7 @@ private:
     void LogSession();
     Engine::Routine SessionTimer(float seconds, std::string label);
 
-    static inline bool _isReady = false;
+    static inline Engine::PerWorld<bool, struct FirebaseReadyTag> _isReady;
     std::vector<std::string> _listTempEventFirebase;
     std::set<std::string> _toldTruncated;   // keys whose fraction was reported
     std::set<std::string> _toldOutOfRange;  // keys whose stored value was reported

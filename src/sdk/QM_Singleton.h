@@ -5,39 +5,40 @@
 
 namespace QuillmoorSDK {
 
-// Base of the service managers: finds an instance in the loaded scenes, or
+// Base of the service managers: finds an instance in the current world, or
 // creates one on a new object named after the class. Once an instance has
-// been destroyed (the app is shutting down) it hands out nothing more for
-// the rest of the run.
+// been destroyed (the app is shutting down) it hands out nothing more in that
+// world; a fresh world starts afresh.
 template <class T>
 class QM_Singleton : public Engine::Component {
 public:
     static T* Instance() {
         Engine::World* world = Engine::World::CurrentOrNull();
-        if (!world || _quitWorld == world->id()) return nullptr;
-        if (!instance) {
-            instance = world->FindObjectOfType<T>();
-            if (!instance) {
+        if (!world) return nullptr;
+        Remembered& remembered = world->Local<Remembered>();
+        if (remembered.isQuit) return nullptr;
+        if (!remembered.instance) {
+            remembered.instance = world->FindObjectOfType<T>();
+            if (!remembered.instance) {
                 Engine::GameObject* go = Engine::GameObject::Create(Engine::TypeName<T>());
-                instance = go->AddComponent<T>();
+                remembered.instance = go->AddComponent<T>();
             }
         }
-        return instance.Get();
+        return remembered.instance.Get();
     }
-    static bool Exists() { return static_cast<bool>(instance); }
-    static void Reset() { instance = nullptr; }
-
-    void OnDestroy() override {
-        if (auto* world = Engine::World::CurrentOrNull()) _quitWorld = world->id();
+    static bool Exists() {
+        Engine::World* world = Engine::World::CurrentOrNull();
+        return world && world->Local<Remembered>().instance;
     }
+    static void Reset() { Engine::World::Current().Local<Remembered>().instance = nullptr; }
 
-protected:
-    static inline Engine::Ref<T> instance;
+    void OnDestroy() override { Engine::World::Current().Local<Remembered>().isQuit = true; }
 
 private:
-    // The run (world) in which an instance was destroyed; a test's next world
-    // starts afresh.
-    static inline int64_t _quitWorld = 0;
+    struct Remembered {
+        Engine::Ref<T> instance;
+        bool isQuit = false;
+    };
 };
 
 }  // namespace QuillmoorSDK

@@ -118,7 +118,7 @@ ShippedGame::Options SessionOptions(const std::string& values) {
 // are in force from the next launch on, where the session is played.
 void LaunchOnceToFetch(ShippedGame& game) {
     bool stored = false;
-    auto& fetched = QuillmoorSDK::FirebaseManager::OnRemoteConfigFetched;
+    auto& fetched = QuillmoorSDK::FirebaseManager::OnRemoteConfigFetched.Value();
     const auto listening = fetched.Add([&](bool) { stored = true; });
     const bool done = game.RunUntil([&] { return stored; }, 10.0);
     fetched.Remove(listening);

@@ -29,7 +29,6 @@ struct CameraFixture : ::testing::Test {
         cam->_winCam = Engine::GameObject::Create("WinCam", go->transform())
                            ->AddComponent<Engine::CinemachineVirtualCamera>();
     }
-    void TearDown() override { CameraController::Reset(); }
 };
 
 }  // namespace
@@ -110,7 +109,6 @@ TEST(EffectManagerTest, SmokeSitsOnTheRacerMovesWithItAndRemovesItself) {
     tw.Run(2.0);
     EXPECT_FALSE(handle);
     EXPECT_EQ(effects->ShowSmokeTransition(nullptr), nullptr);
-    EffectManager::Reset();
 }
 
 TEST(CameraRig, TheBrainShowsTheCameraOfTheControllersState) {
@@ -129,5 +127,4 @@ TEST(CameraRig, TheBrainShowsTheCameraOfTheControllersState) {
     tw.Run(2.0);
     EXPECT_EQ(brain->ActiveVirtualCamera(), cam->_winCam.Get());
     EXPECT_GT(cameraObject->transform()->position().z, 10.0f);  // in front of it
-    CameraController::Reset();
 }

@@ -66,7 +66,6 @@ TEST(FinishLine, EveryRacerIsStoppedAndOnlyThePlayersArrivalCelebrates) {
         EXPECT_GT(z, kit.level.FinishZ()) << i;
         EXPECT_LT(z, kit.level.FinishZ() + kit.level.finish) << i;
     }
-    GameManager::Reset();
 }
 
 TEST(FinishLine, CrossingAgainCountsOnceAndTriggersOrStrangersDoNotCount) {
@@ -117,5 +116,4 @@ TEST(Obstacle, OnlyThePlayerInAFormThatCannotBreakItHearsTheBlock) {
     kit.Run(2.0);
     EXPECT_GT(kit.Player().transform()->position().z, level.start + 5);
     EXPECT_LT(kit.Racer(1).transform()->position().z, level.start + 4);
-    SFXManager::Reset();
 }

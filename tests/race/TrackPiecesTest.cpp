@@ -23,7 +23,6 @@ struct AmbientFixture : ::testing::Test {
     SFXManager* sfx = nullptr;
 
     void SetUp() override { sfx = Engine::GameObject::Create("SFXManager")->AddComponent<SFXManager>(); }
-    void TearDown() override { SFXManager::Reset(); }
 
     // A water segment with its ambient loop, as a level carries it.
     TerrainInfo* Water() {

@@ -77,14 +77,6 @@ protected:
 
         ads = Engine::GameObject::Create("Ads")->AddComponent<QuillmoorSDK::MediationManager>();
     }
-    void TearDown() override {
-        UIManager::Reset();
-        RaceManager::Reset();
-        PlayerInput::Reset();
-        SFXManager::Reset();
-        GameManager::Reset();
-        SdkTest::TearDown();
-    }
 
     // Starts the ads and waits for the rewarded ad to load.
     void LoadAds() {

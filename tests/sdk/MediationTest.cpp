@@ -337,7 +337,7 @@ TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
     StartAds();
     std::vector<bool> states;
     auto stateHandler =
-        MediationManager::onAdsStateChange.Add([&](bool showing) { states.push_back(showing); });
+        MediationManager::onAdsStateChange->Add([&](bool showing) { states.push_back(showing); });
     int clicks = 0;
     network().Rewarded.OnAdClicked.Add([&](const std::string&, const AdInfo&) { ++clicks; });
     bool earned = false;
@@ -360,7 +360,7 @@ TEST_F(MediationTest, ThePlayerUsesTheCardsButtons) {
     EXPECT_EQ(AdCard::Current(), nullptr);
     Run(0.1);
     EXPECT_THAT(states, ElementsAre(true, false));
-    MediationManager::onAdsStateChange.Remove(stateHandler);
+    MediationManager::onAdsStateChange->Remove(stateHandler);
 }
 
 // The same session on the stepped clock leaves the same event log, row for

@@ -17,13 +17,13 @@ protected:
     FirebaseManager* StartAndFetch() {
         FirebaseManager* firebase = StartFirebase();
         fetched = -1;
-        FirebaseManager::OnRemoteConfigFetched.Remove(handler);
-        handler = FirebaseManager::OnRemoteConfigFetched.Add([this](bool ok) { fetched = ok ? 1 : 0; });
+        FirebaseManager::OnRemoteConfigFetched->Remove(handler);
+        handler = FirebaseManager::OnRemoteConfigFetched->Add([this](bool ok) { fetched = ok ? 1 : 0; });
         EXPECT_TRUE(RunUntil([&] { return fetched != -1; }, 5.0));
         return firebase;
     }
     void TearDown() override {
-        FirebaseManager::OnRemoteConfigFetched.Remove(handler);
+        FirebaseManager::OnRemoteConfigFetched->Remove(handler);
         SdkTest::TearDown();
     }
     int fetched = -1;

@@ -51,10 +51,6 @@ struct SFXFixture : ::testing::Test {
         for (int i = 0; i < Configs::SOUND_INDEX_COUNT; ++i)
             sfx->_listSound.push_back(Clip(Configs::ToString(static_cast<SOUND_INDEX>(i)), 0.5f));
     }
-    void TearDown() override {
-        SFXManager::Reset();
-        GameManager::Reset();
-    }
 };
 
 }  // namespace

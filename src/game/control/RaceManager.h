@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/Singleton.h"
@@ -146,7 +147,7 @@ private:
     std::vector<std::shared_ptr<SkinDataSO>> _skinData;
     float _raceTime = 0.0f;
     int _level = Configs::START_LEVEL;
-    static inline int s_loadCount = 0;
+    static inline Engine::PerWorld<int, RaceManager> s_loadCount;
     std::string _levelLoadError;
     int _newPetConfig = 0;
     Engine::Coroutine _collapCountDown;

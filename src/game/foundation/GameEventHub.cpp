@@ -1,6 +1,6 @@
 #include "game/foundation/GameEventHub.h"
 
-#include "engine/core/World.h"
+#include "game/foundation/Singleton.h"
 
 CallbackList* GameEventHub::ListFor(Configs::EVEN_TYPE eventType) {
     using Configs::EVEN_TYPE;
@@ -25,7 +25,4 @@ void GameEventHub::EmitEvent(Configs::EVEN_TYPE eventType) {
     if (CallbackList* list = ListFor(eventType)) list->Invoke();
 }
 
-GameEventHub* GameEventHub::Instance() {
-    if (!s_instance) s_instance = Engine::FindObjectOfType<GameEventHub>();
-    return s_instance.Get();
-}
+GameEventHub* GameEventHub::Instance() { return InstanceOf<GameEventHub>(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/CallbackList.h"
 #include "game/foundation/Configs.h"
@@ -24,9 +25,6 @@ public:
     // The hub of the current world, or null; found once, then remembered
     // until it is destroyed.
     static GameEventHub* Instance();
-    // False once the hub is being torn down: listeners leaving then skip it.
-    static inline bool IsValid = false;
-
-private:
-    static inline Engine::Ref<GameEventHub> s_instance;
+    // False once the world's hub is being torn down: listeners leaving then skip it.
+    static inline Engine::PerWorld<bool, GameEventHub> IsValid;
 };

@@ -9,11 +9,17 @@
 using Engine::Singleton;
 
 // The implementation of interface I in the current world, or null; found once,
-// then remembered until it is destroyed. This is how code reaches a manager of
-// a folder above it, which it knows only by the interface it owns.
+// then remembered (by the world) until it is destroyed. This is how code
+// reaches a manager of a folder above it, which it knows only by the
+// interface it owns.
 template <class I>
 I* InstanceOf() {
-    static Engine::Ref<I> found;
-    if (!found) found = Engine::FindObjectOfType<I>();
+    struct Found {
+        Engine::Ref<I> implementation;
+    };
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    Engine::Ref<I>& found = world->Local<Found>().implementation;
+    if (!found) found = world->FindObjectOfType<I>();
     return found.Get();
 }

@@ -53,7 +53,7 @@ void ItemPetView::OnDisable() { UnsubcribeEvent(); }
 
 void ItemPetView::OnDestroy() {
     UnsubcribeEvent();
-    if (CurrentItem == this) CurrentItem = nullptr;
+    if (CurrentItem->Get() == this) CurrentItem = nullptr;
 }
 
 void ItemPetView::CheckState() {
@@ -127,7 +127,7 @@ void ItemPetView::OnClickItem() {
 
 void ItemPetView::SelectItem() {
     UserData::SetCurrentPet(_data.Index);
-    if (ItemPetView* previous = CurrentItem.Get()) previous->CheckState();
+    if (ItemPetView* previous = CurrentItem->Get()) previous->CheckState();
     if (PetTimeController* timer = Timer())
         timer->SetPetTime(QuillmoorSDK::QM_Data::GetIntData("pet_time_config"));
     CheckState();

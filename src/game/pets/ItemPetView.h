@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PerWorld.h"
 #include "engine/core/Ref.h"
 #include "game/control/PetData.h"
 
@@ -26,7 +27,7 @@ public:
     Engine::Ref<Engine::Text> _textUnlock;
 
     // The row of the current pet, shared by all rows.
-    static inline Engine::Ref<ItemPetView> CurrentItem;
+    static inline Engine::PerWorld<Engine::Ref<ItemPetView>, ItemPetView> CurrentItem;
 
     void SetData(const PetData& data);
     void CheckState();

@@ -19,7 +19,7 @@ using Configs::SCENE_INDEX;
 
 void GameManager::Awake() {
     IsWaitOpenAd = true;
-    instance = FindObjectOfType<GameManager>();
+    Remember(FindObjectOfType<GameManager>());
     SetValid(true);
     GameEventHub::IsValid = true;
     IPlatform& platform = Platform::Get();

@@ -11,9 +11,12 @@
 
 namespace QuillmoorSDK {
 
+// The current world's cards.
 std::vector<Engine::Ref<AdCard>>& AdCard::Live() {
-    static std::vector<Engine::Ref<AdCard>> cards;
-    return cards;
+    struct LiveCards {
+        std::vector<Engine::Ref<AdCard>> cards;
+    };
+    return Engine::World::Current().Local<LiveCards>().cards;
 }
 
 void AdCard::Awake() { Live().emplace_back(this); }

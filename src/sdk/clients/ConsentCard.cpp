@@ -7,9 +7,12 @@
 
 namespace QuillmoorSDK {
 
+// The current world's cards.
 std::vector<Engine::Ref<ConsentCard>>& ConsentCard::Live() {
-    static std::vector<Engine::Ref<ConsentCard>> cards;
-    return cards;
+    struct LiveCards {
+        std::vector<Engine::Ref<ConsentCard>> cards;
+    };
+    return Engine::World::Current().Local<LiveCards>().cards;
 }
 
 void ConsentCard::Awake() { Live().emplace_back(this); }

@@ -39,7 +39,7 @@ void MediationManager::Awake() {
 
 void MediationManager::Start() {
     IsSkipResumeAds = true;
-    _firebaseHandler = FirebaseManager::OnFirebaseInitSuccess.Add([this] { OnFirebaseInitSuccess(); });
+    _firebaseHandler = FirebaseManager::OnFirebaseInitSuccess->Add([this] { OnFirebaseInitSuccess(); });
     IMediationClient& client = ServiceClients::Mediation();
     auto handler = [this](const std::string& unit, const AdInfo& info) { OnAdRevenuePaidEvent(unit, info); };
     _revenueHandlers = {client.Interstitial.OnAdRevenuePaid.Add(handler),
@@ -49,7 +49,7 @@ void MediationManager::Start() {
 
 void MediationManager::OnDestroy() {
     QM_Singleton<MediationManager>::OnDestroy();
-    FirebaseManager::OnFirebaseInitSuccess.Remove(_firebaseHandler);
+    FirebaseManager::OnFirebaseInitSuccess->Remove(_firebaseHandler);
     if (_revenueHandlers.size() == 4) {
         IMediationClient& client = ServiceClients::Mediation();
         client.Interstitial.OnAdRevenuePaid.Remove(_revenueHandlers[0]);
@@ -122,7 +122,7 @@ void MediationManager::ResetInterTimer() {
 void MediationManager::ToggleIsShowingAds(bool isShowing) {
     if (isShowing == _isShowingAds) return;
     _isShowingAds = isShowing;
-    if (!onAdsStateChange.Empty()) onAdsStateChange.Invoke(isShowing);
+    if (!onAdsStateChange->Empty()) onAdsStateChange->Invoke(isShowing);
 }
 
 void MediationManager::LogAdRevenue(const std::string& adsNetwork, AdRevenueNetworkType networkType,

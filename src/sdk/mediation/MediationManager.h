@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PerWorld.h"
 #include "engine/core/Ref.h"
 #include "sdk/QM_Event.h"
 #include "sdk/QM_Singleton.h"
@@ -27,11 +28,11 @@ class Mrec;
 // when the manager is created is added.
 class MediationManager : public QM_Singleton<MediationManager> {
 public:
-    static inline QM_Event<bool> onAdsStateChange;
+    static inline Engine::PerWorld<QM_Event<bool>, struct AdsStateChangeTag> onAdsStateChange;
     static bool IsShowingAds() { return _isShowingAds; }
     static bool IsInitialize() { return _isInitialize; }
     // When true, the next return from the background shows no ad.
-    static inline bool IsSkipResumeAds = false;
+    static inline Engine::PerWorld<bool, struct SkipResumeAdsTag> IsSkipResumeAds;
 
     // Settings, taken from the SDK settings when the manager is created.
     std::string SDK_KEY;
@@ -86,8 +87,8 @@ private:
     void InitAdsFormat();
     void OnFirebaseInitSuccess();
 
-    static inline bool _isShowingAds = false;
-    static inline bool _isInitialize = false;
+    static inline Engine::PerWorld<bool, struct ShowingAdsTag> _isShowingAds;
+    static inline Engine::PerWorld<bool, struct MediationInitializedTag> _isInitialize;
     std::vector<std::vector<AnalyticsParameter>> _listTempImpressionData;
     Engine::Ref<Interstitials> _interAd;
     Engine::Ref<Rewarded> _rewardAd;
