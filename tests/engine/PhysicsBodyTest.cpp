@@ -142,6 +142,10 @@ TEST(PhysicsBodies, TransformsSyncBothWays) {
     tw.Frame(kStep);
     EXPECT_NEAR(body->transform()->position().z, 0.02f, 1e-4f);
     EXPECT_NEAR(body->position().z, 0.02f, 1e-4f);
+    // Carried by its holder, moved by hand: the body goes along.
+    holder->transform()->SetPosition({10, 0, 5});
+    tw.Frame(kStep);
+    EXPECT_NEAR(body->position().z, 5.04f, 1e-4f);
 
     // A free body turns, and the turn reaches its transform.
     body->SetAngularVelocity({0, 1, 0});

@@ -136,6 +136,7 @@ private:
     bool _compoundDirty = true;
     bool _modeDirty = true;                  // kinematic switched: re-enter the world
     std::unique_ptr<TransformChain> _chain;  // the object's transforms as last synced
+    bool _moveReported = false;              // its object reported a move since the last sync
     glm::vec3 _syncedPosition{0.0f};
     glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -176,7 +177,7 @@ void PhysicsWorld::Unwatch(Transform* transform) {
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
-    ++Watch(body->transform()).bodies;
+    Watch(body->transform()).bodies.push_back(body);
     _bodies.push_back(body);
     body->_tag = std::make_unique<PhysicsTag>();
     body->_tag->owner = body;
@@ -232,7 +233,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
     Transform* t = collider->transform();
     Watched& watched = _watched[t];
     std::erase(watched.colliders, collider);
-    if (watched.colliders.empty() && watched.bodies == 0) Unwatch(t);
+    if (watched.colliders.empty() && watched.bodies.empty()) Unwatch(t);
     // A body's compound may still point at the shape until its next rebuild.
     if (collider->_shape) _retiredShapes.push_back(std::move(collider->_shape));
     collider->_object.reset();
@@ -244,7 +245,8 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
     Transform* t = body->transform();
     Watched& watched = _watched[t];
-    if (--watched.bodies == 0 && watched.colliders.empty()) Unwatch(t);
+    std::erase(watched.bodies, body);
+    if (watched.bodies.empty() && watched.colliders.empty()) Unwatch(t);
     body->_body.reset();
     body->_compound.reset();
     body->_world = nullptr;
@@ -316,14 +318,16 @@ void PhysicsWorld::Sync() {
     const bool everyCollider = _dirty || _ownerGeneration != _syncedOwnerGeneration ||
                                GameObject::activityVersion() != _syncedActivity ||
                                _world.HasPendingDestroys();
-    TakeMovedColliders(everyCollider);
+    TakeMoves(everyCollider);
     for (Collider* c : everyCollider ? _colliders : _movedColliders) RefreshCollider(c);
     _syncedOwnerGeneration = _ownerGeneration;
     _syncedActivity = GameObject::activityVersion();
     for (Rigidbody* b : _bodies) {
+        const bool moved = std::exchange(b->_moveReported, false);
         if (!b->_inWorld) continue;
         if (b->_compoundDirty) RebuildCompound(b);
-        PlaceBody(b);
+        // A body's transforms change only with a report.
+        if (moved || everyCollider) PlaceBody(b);
     }
     // Triggers that ride a body follow it to where this step starts.
     for (Collider* c : _followers) {
@@ -338,14 +342,17 @@ void PhysicsWorld::Sync() {
 }
 
 // The colliders of the objects that reported a move, in registration order
-// (the order a look at every collider takes), and the reports taken.
-void PhysicsWorld::TakeMovedColliders(bool everyCollider) {
+// (the order a look at every collider takes), the bodies there marked, and
+// the reports taken.
+void PhysicsWorld::TakeMoves(bool everyCollider) {
     _movedColliders.clear();
     for (Transform* t : _moved) {
-        if (!everyCollider)
-            if (const auto it = _watched.find(t); it != _watched.end())
+        if (const auto it = _watched.find(t); it != _watched.end()) {
+            for (Rigidbody* b : it->second.bodies) b->_moveReported = true;
+            if (!everyCollider)
                 _movedColliders.insert(_movedColliders.end(), it->second.colliders.begin(),
                                        it->second.colliders.end());
+        }
         t->TakeChangeReport();
     }
     _moved.clear();

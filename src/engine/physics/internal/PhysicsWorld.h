@@ -96,11 +96,11 @@ private:
     // sync looks only at the colliders of the objects there.
     struct Watched {
         std::vector<Collider*> colliders;
-        int bodies = 0;
+        std::vector<Rigidbody*> bodies;
     };
 
     void Sync();
-    void TakeMovedColliders(bool everyCollider);
+    void TakeMoves(bool everyCollider);
     Watched& Watch(Transform* transform);
     void Unwatch(Transform* transform);
     void SyncBody(Rigidbody* body);
