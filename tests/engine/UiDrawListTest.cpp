@@ -174,8 +174,7 @@ TEST(UiDrawListHideCovered, StackedPlainLayersBecomeOneOfTheSameColour) {
 }
 
 TEST(PictureAtlasOpaque, ARoundedBoxIsOpaqueInACrossAndARingNowhere) {
-    PictureAtlas& atlas = PictureAtlas::Get();
-    atlas.Reset();
+    PictureAtlas atlas;
     auto queue = [&](const std::string& recipe, glm::ivec4& cell) {
         std::vector<uint8_t> rgba;
         std::string error;
@@ -204,12 +203,10 @@ TEST(PictureAtlasOpaque, ARoundedBoxIsOpaqueInACrossAndARingNowhere) {
     EXPECT_FALSE(opaque(ring, {90, 40}, {110, 60})) << "a ring's hole";
     atlas.Reset();
     EXPECT_FALSE(opaque(box, {40, 40}, {160, 60})) << "forgotten with the atlas";
-    atlas.TakeUploads();
 }
 
 TEST(PictureAtlasPlain, TheMiddleOfARoundedBoxIsOneColourAndItsCornersAndAGradientAreNot) {
-    PictureAtlas& atlas = PictureAtlas::Get();
-    atlas.Reset();
+    PictureAtlas atlas;
     auto queue = [&](const std::string& recipe, glm::ivec4& cell) {
         std::vector<uint8_t> rgba;
         std::string error;
@@ -232,7 +229,6 @@ TEST(PictureAtlasPlain, TheMiddleOfARoundedBoxIsOneColourAndItsCornersAndAGradie
     EXPECT_EQ(plain(blend, {40, 40}, {60, 60}), std::nullopt) << "a gradient's rows differ";
     atlas.Reset();
     EXPECT_EQ(plain(box, {40, 40}, {60, 60}), std::nullopt) << "forgotten with the atlas";
-    atlas.TakeUploads();
 }
 
 TEST(UiDrawListFlattenPlain, APictureQuadOfOneColourBecomesAWhiteCellQuadOfTheComposedColour) {
