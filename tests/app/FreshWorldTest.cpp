@@ -35,7 +35,8 @@ TEST(FreshWorld, NothingTheGameSetInOneWorldIsInTheNext) {
         // What the booted game set up: singletons remembered, hooks, fetched remote values.
         ASSERT_TRUE(GameManager::Instance() && UIManager::Instance() && RaceManager::Instance());
         ASSERT_TRUE(GameManager::IsValid && GameEventHub::IsValid);
-        ASSERT_TRUE(QuillmoorSDK::QM_GameHooks::Get().IsWaitOpenAd && QuillmoorSDK::QM_GameHooks::Get().ShowSplash);
+        ASSERT_TRUE(QuillmoorSDK::QM_GameHooks::Get().IsWaitOpenAd &&
+                    QuillmoorSDK::QM_GameHooks::Get().ShowSplash);
         ASSERT_TRUE(QuillmoorSDK::FirebaseManager::IsReady());
         ASSERT_TRUE(Resources::LoadPrefab(UIManager::START_VIEW_PATH));
         firstNetwork = QuillmoorSDK::ServiceClients::All().testAdNetwork;
