@@ -158,14 +158,16 @@ void Animator::ResolveConditions() const {
         return;
     _conditionValues.clear();
     _firstCondition.clear();
-    _transitionFrom.clear();
     _transitionTo.clear();
+    _fromAnyState.clear();
+    _fromState.assign(_controller->states().size(), {});
+    // Transitions name known states only (the controller checks).
     const auto indexOf = [this](const std::string& state) {
-        const AnimatorStateInfo* info = _controller->FindState(state);
-        return info ? static_cast<size_t>(info - _controller->states().data()) : kAnyState;
+        return static_cast<size_t>(_controller->FindState(state) - _controller->states().data());
     };
-    for (const auto& t : transitions) {
-        _transitionFrom.push_back(t.from.empty() ? kAnyState : indexOf(t.from));
+    for (size_t index = 0; index < transitions.size(); ++index) {
+        const AnimatorTransition& t = transitions[index];
+        (t.from.empty() ? _fromAnyState : _fromState[indexOf(t.from)]).push_back(index);
         _transitionTo.push_back(indexOf(t.to));
         _firstCondition.push_back(_conditionValues.size());
         for (const auto& c : t.conditions) {
@@ -222,21 +224,22 @@ void Animator::Step(float dt) {
     // Transitions from any state come first, then the current state's own,
     // each list in authored order; the first that holds is taken.
     ResolveConditions();
-    const AnimatorTransition* chosen = nullptr;
     const auto& transitions = _controller->transitions();
-    for (int pass = 0; pass < 2 && !chosen; ++pass) {
-        for (size_t index = 0; index < transitions.size(); ++index) {
-            const AnimatorTransition& t = transitions[index];
-            const bool anyState = _transitionFrom[index] == kAnyState;
-            if ((pass == 0) != anyState) continue;
-            if (!anyState && _transitionFrom[index] != _stateIndex) continue;
-            if (anyState && _transitionTo[index] == _stateIndex && !t.canTransitionToSelf) continue;
-            if (t.exitTime >= 0.0f && normalized < t.exitTime) continue;
-            if (!ConditionsHold(index, t)) continue;
-            chosen = &t;
-            break;
-        }
+    const AnimatorTransition* chosen = nullptr;
+    const auto holds = [&](size_t index) {
+        const AnimatorTransition& t = transitions[index];
+        if (t.exitTime >= 0.0f && normalized < t.exitTime) return false;
+        if (!ConditionsHold(index, t)) return false;
+        chosen = &t;
+        return true;
+    };
+    for (size_t index : _fromAnyState) {
+        if (_transitionTo[index] == _stateIndex && !transitions[index].canTransitionToSelf) continue;
+        if (holds(index)) break;
     }
+    if (!chosen && _stateIndex < _fromState.size())
+        for (size_t index : _fromState[_stateIndex])
+            if (holds(index)) break;
     if (!chosen) return;
     // The transition consumes the triggers it tested.
     for (const auto& c : chosen->conditions)

@@ -86,13 +86,13 @@ private:
 
     AnimatorControllerPtr _controller;
     std::map<std::string, float> _values;
-    mutable std::vector<const float*> _conditionValues;  // null: a parameter with no value, which reads 0
-    mutable std::vector<size_t> _firstCondition;         // per transition, its first entry there
-    mutable std::vector<size_t> _transitionFrom;         // per transition, its state's index (kAnyState: any)
-    mutable std::vector<size_t> _transitionTo;
-    mutable size_t _resolvedValues = 0;  // the size of _values they were made for
+    mutable std::vector<const float*> _conditionValues;   // null: a parameter with no value, which reads 0
+    mutable std::vector<size_t> _firstCondition;          // per transition, its first entry there
+    mutable std::vector<size_t> _transitionTo;            // per transition, its target's place in the states
+    mutable std::vector<size_t> _fromAnyState;            // the transitions from any state, in authored order
+    mutable std::vector<std::vector<size_t>> _fromState;  // per state, the transitions from it
+    mutable size_t _resolvedValues = 0;                   // the size of _values they were made for
     mutable const AnimatorController* _resolvedFor = nullptr;
-    static constexpr size_t kAnyState = static_cast<size_t>(-1);
     std::string _state;
     size_t _stateIndex = 0;  // _state's place in the controller's states, while _state is set
     std::string _previousState;
