@@ -75,10 +75,18 @@ bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
     return true;
 }
 
+// Entries are appended with rising ids and erased in place, so they stay
+// sorted by id.
+std::vector<std::unique_ptr<World::RoutineEntry>>::iterator World::RoutineAt(int64_t id) {
+    const auto it =
+        std::lower_bound(_routines.begin(), _routines.end(), id,
+                         [](const std::unique_ptr<RoutineEntry>& e, int64_t v) { return e->id < v; });
+    return it != _routines.end() && (*it)->id == id ? it : _routines.end();
+}
+
 World::RoutineEntry* World::FindRoutine(int64_t id) {
-    for (auto& entry : _routines)
-        if (entry->id == id) return entry.get();
-    return nullptr;
+    const auto it = RoutineAt(id);
+    return it == _routines.end() ? nullptr : it->get();
 }
 
 bool World::IsRoutineRunning(const Coroutine& handle) const {
@@ -124,8 +132,8 @@ bool World::IsWaitOver(const RoutineEntry& entry) const {
 
 void World::UpdateRoutines() {
     // Routines started during this pass wait for the next frame.
-    std::vector<int64_t> ids;
-    ids.reserve(_routines.size());
+    std::vector<int64_t>& ids = _routinesToResume;
+    ids.clear();
     for (auto& entry : _routines) ids.push_back(entry->id);
     for (int64_t id : ids) {
         RoutineEntry* entry = FindRoutine(id);
@@ -142,7 +150,7 @@ void World::UpdateRoutines() {
 // (then it ends at its next suspension), children end with it, and a
 // parent waiting for it resumes.
 void World::FinishRoutine(int64_t id) {
-    auto it = std::find_if(_routines.begin(), _routines.end(), [&](auto& e) { return e->id == id; });
+    const auto it = RoutineAt(id);
     if (it == _routines.end()) return;
     RoutineEntry& entry = **it;
     entry.cancelled = true;

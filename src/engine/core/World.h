@@ -220,6 +220,7 @@ private:
     bool IsWaitOver(const RoutineEntry& entry) const;
     void FinishRoutine(int64_t id);
     RoutineEntry* FindRoutine(int64_t id);
+    std::vector<std::unique_ptr<RoutineEntry>>::iterator RoutineAt(int64_t id);
     void ProcessSceneLoad();
     void ProcessDestroys();
     void TearDown(GameObject* go);
@@ -278,7 +279,8 @@ private:
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
 
-    std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    std::vector<std::unique_ptr<RoutineEntry>> _routines;  // in the order they started (by id)
+    std::vector<int64_t> _routinesToResume;                // UpdateRoutines' list, kept for its memory
     std::unordered_map<void*, int64_t> _routineByFrame;
     int64_t _nextRoutineId = 1;
 
