@@ -80,6 +80,17 @@ bool Autopilot::Tap(Button* button) {
     return true;
 }
 
+Button* Autopilot::PopupButton(GameObject* popup, const char* name) {
+    for (FoundButton& found : _popupButtons)
+        if (found.popup.Get() == popup && found.name == name) {
+            if (!found.button) found.button = UiFactory::FindButton(popup, name);
+            return found.button.Get();
+        }
+    Button* button = UiFactory::FindButton(popup, name);
+    if (button) _popupButtons.push_back({popup, name, button});
+    return button;
+}
+
 // The screens a session can show, answered as a player would. True while
 // one of them is up (the race waits).
 bool Autopilot::AnswerScreens() {
@@ -100,7 +111,7 @@ bool Autopilot::AnswerScreens() {
         if (!popup || !Visible(popup->gameObject())) return false;
         if (!popup->IsAllowClick) return true;
         for (const char* name : names)
-            if (Button* button = UiFactory::FindButton(popup->gameObject(), name)) {
+            if (Button* button = PopupButton(popup->gameObject(), name)) {
                 Tap(button);
                 break;
             }

@@ -80,6 +80,8 @@ private:
     void TrackLevel();
     // Taps the button after a short human pause; true when a tap went out.
     bool Tap(Engine::Button* button);
+    // A popup's button by name, looked up once: popups are hidden, not destroyed.
+    Engine::Button* PopupButton(Engine::GameObject* popup, const char* name);
     double Now() const;
     float ReactionDelay();
 
@@ -104,6 +106,12 @@ private:
     // The button a tap is being prepared for. A handle, not an address: a
     // button made where a destroyed one lived is a new screen to pause for.
     Engine::Ref<Engine::Button> _answering;
+    struct FoundButton {
+        Engine::Ref<Engine::GameObject> popup;
+        std::string name;
+        Engine::Ref<Engine::Button> button;
+    };
+    std::vector<FoundButton> _popupButtons;
 
     // Level bookkeeping.
     bool _inRace = false;
