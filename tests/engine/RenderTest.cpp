@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "engine/core/Log.h"
 
+#include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/ParticleSystem.h"
@@ -100,6 +102,110 @@ TEST(Primitives, LoftIsAClosedTaperedTubeThroughItsPoints) {
     EXPECT_NEAR(mesh.boundsMin().y, -0.63f, 0.01f);
     for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
     EXPECT_EQ(Mesh::Loft({{0, 0, 0, 0.1f}}).triangleCount(), 0) << "one point is no tube";
+}
+
+// Coarser builds for drawing small: each with fewer triangles, facing
+// outwards, and its surface within its stated stray of the true shape (a
+// sphere; a straight tube of one radius, whose round ends make a capsule).
+TEST(Primitives, CoarserBuildsStayWithinTheirStrayOfTheShape) {
+    struct Case {
+        std::string what;
+        std::shared_ptr<const Mesh> mesh;
+        std::function<float(glm::vec3)> distanceToShape;
+    };
+    const glm::vec3 a(0, 0, 0), b(0, 0, 0.8f);
+    const float radius = 0.1f;
+    const Case cases[] = {
+        {"sphere", Mesh::Primitive(PrimitiveType::Sphere),
+         [](glm::vec3 p) { return std::abs(glm::length(p) - 0.5f); }},
+        {"straight loft", std::make_shared<const Mesh>(Mesh::Loft({{a, radius}, {b, radius}})),
+         [&](glm::vec3 p) {
+             const float t = glm::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+             return std::abs(glm::distance(p, a + (b - a) * t) - radius);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.mesh->lods.size(), 2u);
+        int triangles = c.mesh->triangleCount();
+        float error = 0.0f;
+        for (const Mesh::Lod& lod : c.mesh->lods) {
+            ExpectFacingOutwards(*lod.mesh);
+            EXPECT_LT(lod.mesh->triangleCount(), triangles);
+            EXPECT_GT(lod.error, error);
+            triangles = lod.mesh->triangleCount();
+            error = lod.error;
+            float worst = 0.0f;  // the middles of the triangles stray the most
+            for (size_t i = 0; i < lod.mesh->indices.size(); i += 3) {
+                const glm::vec3 middle = (lod.mesh->positions[lod.mesh->indices[i]] +
+                                          lod.mesh->positions[lod.mesh->indices[i + 1]] +
+                                          lod.mesh->positions[lod.mesh->indices[i + 2]]) /
+                                         3.0f;
+                worst = std::max(worst, c.distanceToShape(middle));
+            }
+            EXPECT_LE(worst, lod.error) << triangles << " triangles";
+            EXPECT_GT(worst, lod.error * 0.3f) << "a stray that says much more than it is buys little";
+        }
+    }
+    EXPECT_TRUE(Mesh::Primitive(PrimitiveType::Cube)->lods.empty()) << "flat faces have nothing to spare";
+    EXPECT_TRUE(Mesh::Primitive(PrimitiveType::Sphere, MorphTarget::Squash)->lods.front().mesh->HasMorph());
+}
+
+TEST(Primitives, AMirroredMeshMirrorsItsCoarserBuildsToo) {
+    const Mesh limb = Mesh::Loft({{0.1f, 0, 0, 0.05f}, {0.3f, -0.2f, 0.1f, 0.03f}});
+    const Mesh mirrored = limb.MirroredX();
+    ASSERT_EQ(mirrored.lods.size(), limb.lods.size());
+    for (size_t l = 0; l < limb.lods.size(); ++l) {
+        const Mesh& from = *limb.lods[l].mesh;
+        const Mesh& to = *mirrored.lods[l].mesh;
+        EXPECT_EQ(mirrored.lods[l].error, limb.lods[l].error);
+        ASSERT_EQ(to.positions.size(), from.positions.size());
+        for (size_t i = 0; i < from.positions.size(); ++i)
+            ASSERT_EQ(to.positions[i], from.positions[i] * glm::vec3(-1, 1, 1));
+        ExpectFacingOutwards(to);
+    }
+    EXPECT_LT(mirrored.boundsMax().x, 0.0f);
+}
+
+// A mesh far away, or small, is drawn by a coarser build (its outline too);
+// near, and in pictures (no viewport height), by the finest.
+TEST(RenderQueue, DrawsTheCoarsestBuildThatLooksTheSameAtItsSizeOnTheScreen) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, -10});
+    auto ink = std::make_shared<Material>("Ink");
+    ink->SetCelLook(0.02f);
+    auto ball = [&](glm::vec3 at, float size) {
+        auto* go = GameObject::Create("Ball");
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(glm::vec3(size));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->Setup(PrimitiveType::Sphere, {1, 1, 1, 1});
+        r->sharedMaterial = ink;
+        return r;
+    };
+    const std::shared_ptr<const Mesh> sphere = Mesh::Primitive(PrimitiveType::Sphere);
+    auto drawnBy = [&](const RenderQueue& queue) {
+        std::vector<const Mesh*> meshes;
+        for (const DrawBatch& batch : queue.opaque()) meshes.push_back(batch.mesh.get());
+        return meshes;
+    };
+    MeshRenderer* near = ball({0, 0, -5}, 2.0f);
+    RenderQueue queue;
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f);
+    EXPECT_EQ(drawnBy(queue), std::vector<const Mesh*>{sphere.get()}) << "big on the screen: the finest";
+
+    near->gameObject()->SetActive(false);
+    ball({0, 0, 60}, 0.2f);
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f);
+    EXPECT_EQ(drawnBy(queue), std::vector<const Mesh*>{sphere->lods.back().mesh.get()})
+        << "a dot: the coarsest";
+    ASSERT_EQ(queue.outlines().size(), 1u);
+    EXPECT_EQ(queue.outlines()[0].mesh, queue.opaque()[0].mesh) << "the outline follows the same silhouette";
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 9600.0f);
+    EXPECT_NE(drawnBy(queue), std::vector<const Mesh*>{sphere->lods.back().mesh.get()})
+        << "on a screen ten times as tall, finer";
+    queue.Build(tw.world, *camera, 540.0f / 960.0f);
+    EXPECT_EQ(drawnBy(queue), std::vector<const Mesh*>{sphere.get()}) << "no viewport: the finest";
 }
 
 TEST(Camera, ProjectsForwardToTheScreenCentreAndBack) {

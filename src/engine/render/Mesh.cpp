@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -202,7 +203,47 @@ void Mesh::RecalculateBounds() {
     boundsRadius = glm::length(hi - lo) * 0.5f;
 }
 
-Mesh Mesh::Build(PrimitiveType type) {
+namespace {
+
+// Builds of the round primitives from fine (0, what Mesh::Build makes) to
+// coarse: segments around (a circle of 18 at the finest), rings up and down.
+constexpr int kDetails = 4;
+constexpr int kSegments[kDetails] = {18, 12, 9, 6};
+constexpr int kRings[kDetails] = {12, 8, 6, 4};
+constexpr int kTorusRings[kDetails] = {24, 16, 12, 8};
+constexpr int kTorusSegments[kDetails] = {10, 7, 5, 4};
+
+// How far the chords of a circle of `radius` cut in `segments` stray from it.
+float ChordError(float radius, int segments) { return radius * (1.0f - std::cos(kPi / segments)); }
+
+bool IsRound(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Cylinder || type == PrimitiveType::Cone ||
+           type == PrimitiveType::Capsule || type == PrimitiveType::Torus;
+}
+
+// The farthest a build of `detail` strays from the round shape: the chords
+// around, plus those up and down where it curves that way too (the middle of
+// a patch sags by both).
+float PrimitiveError(PrimitiveType type, int detail) {
+    switch (type) {
+        case PrimitiveType::Torus:
+            return ChordError(0.5f, kTorusRings[detail]) + ChordError(0.15f, kTorusSegments[detail]);
+        case PrimitiveType::Sphere:
+        case PrimitiveType::Capsule: {
+            // Rings over half a turn are as fine as a whole circle of twice as many.
+            const float radius = type == PrimitiveType::Capsule ? 0.25f : 0.5f;
+            return ChordError(radius, kSegments[detail]) + ChordError(radius, 2 * kRings[detail]);
+        }
+        default:
+            return ChordError(0.5f, kSegments[detail]);
+    }
+}
+
+}  // namespace
+
+Mesh Mesh::Build(PrimitiveType type) { return BuildDetailed(type, 0); }
+
+Mesh Mesh::BuildDetailed(PrimitiveType type, int detail) {
     Mesh mesh;
     mesh.name = PrimitiveName(type);
     Builder b{mesh};
@@ -214,19 +255,19 @@ Mesh Mesh::Build(PrimitiveType type) {
             BuildWedge(b);
             break;
         case PrimitiveType::Sphere:
-            BuildSphere(b, 0.5f, 12, 18);
+            BuildSphere(b, 0.5f, kRings[detail], kSegments[detail]);
             break;
         case PrimitiveType::Cylinder:
-            BuildCylinder(b, 0.5f, 0.5f, 18);
+            BuildCylinder(b, 0.5f, 0.5f, kSegments[detail]);
             break;
         case PrimitiveType::Cone:
-            BuildCylinder(b, 0.5f, 0.0f, 18);
+            BuildCylinder(b, 0.5f, 0.0f, kSegments[detail]);
             break;
         case PrimitiveType::Capsule:
-            BuildCapsule(b, 12, 18);
+            BuildCapsule(b, kRings[detail], kSegments[detail]);
             break;
         case PrimitiveType::Torus:
-            BuildTorus(b, 24, 10);
+            BuildTorus(b, kTorusRings[detail], kTorusSegments[detail]);
             break;
         case PrimitiveType::Plane:
             b.Quad({-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f});
@@ -253,19 +294,18 @@ void Mesh::AddMorph(Mesh& mesh, MorphTarget target) {
     mesh.RecalculateBounds();
 }
 
-Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
-    Mesh mesh;
-    mesh.name = "Loft";
-    if (points.size() < 2) return mesh;
-    // The path: a Catmull-Rom curve through the points, radii blended along it.
-    constexpr int kSteps = 6;  // samples per span
+namespace {
+
+// The centre line of a loft: a Catmull-Rom curve through the points sampled
+// `steps` times a span, radii blended along it.
+std::vector<glm::vec4> LoftPath(const std::vector<glm::vec4>& points, int steps) {
     std::vector<glm::vec4> path;
     const auto at = [&](int i) {
         return points[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(points.size()) - 1))];
     };
     for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i)
-        for (int k = 0; k < kSteps; ++k) {
-            const float t = static_cast<float>(k) / kSteps;
+        for (int k = 0; k < steps; ++k) {
+            const float t = static_cast<float>(k) / steps;
             const glm::vec4 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
             const glm::vec3 c =
                 0.5f *
@@ -276,6 +316,62 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
             path.emplace_back(c, glm::mix(p1.w, p2.w, t));
         }
     path.push_back(points.back());
+    return path;
+}
+
+// How far a tube along the polyline `coarse` strays from one along `fine`
+// (both x, y, z, radius): for each fine sample, its distance to the nearest
+// point of the polyline plus the difference of the radii there.
+float PathError(const std::vector<glm::vec4>& fine, const std::vector<glm::vec4>& coarse) {
+    float worst = 0.0f;
+    for (const glm::vec4& p : fine) {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i + 1 < coarse.size(); ++i) {
+            const glm::vec3 a(coarse[i]), ab = glm::vec3(coarse[i + 1]) - a;
+            const float t =
+                glm::clamp(glm::dot(glm::vec3(p) - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.0f, 1.0f);
+            const float radius = glm::mix(coarse[i].w, coarse[i + 1].w, t);
+            nearest = std::min(nearest, glm::distance(glm::vec3(p), a + ab * t) + std::abs(radius - p.w));
+        }
+        worst = std::max(worst, nearest);
+    }
+    return worst;
+}
+
+// Builds of a loft from fine to coarse: sides as a share of the finest's,
+// samples a span, rings of each rounded end.
+constexpr int kLoftDetails = 4;
+constexpr float kLoftSides[kLoftDetails] = {1.0f, 10.0f / 14.0f, 7.0f / 14.0f, 5.0f / 14.0f};
+constexpr int kLoftSteps[kLoftDetails] = {6, 4, 3, 2};
+constexpr int kLoftCaps[kLoftDetails] = {4, 3, 2, 2};
+
+}  // namespace
+
+Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
+    Mesh mesh = LoftDetailed(points, sides, kLoftSteps[0], kLoftCaps[0]);
+    if (points.size() < 2) return mesh;
+    // The curve sampled finer than any build, to measure each build against.
+    const std::vector<glm::vec4> curve = LoftPath(points, 4 * kLoftSteps[0]);
+    float widest = 0.0f;
+    for (const glm::vec4& p : points) widest = std::max(widest, p.w);
+    for (int detail = 1; detail < kLoftDetails; ++detail) {
+        const int around = std::max(3, static_cast<int>(std::lround(sides * kLoftSides[detail])));
+        if (around >= sides) continue;
+        // The sides' chords, the round ends' chords (a quarter turn in `caps`
+        // rings) and the path's, as for a patch of a sphere.
+        const float error = ChordError(widest, around) + ChordError(widest, 4 * kLoftCaps[detail]) +
+                            PathError(curve, LoftPath(points, kLoftSteps[detail]));
+        mesh.lods.push_back({error, std::make_shared<const Mesh>(LoftDetailed(
+                                        points, around, kLoftSteps[detail], kLoftCaps[detail]))});
+    }
+    return mesh;
+}
+
+Mesh Mesh::LoftDetailed(const std::vector<glm::vec4>& points, int sides, int steps, int caps) {
+    Mesh mesh;
+    mesh.name = "Loft";
+    if (points.size() < 2) return mesh;
+    const std::vector<glm::vec4> path = LoftPath(points, steps);
 
     struct Ring {
         glm::vec3 centre;
@@ -295,12 +391,11 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
                          length > 1e-6f ? (a.w - b.w) / length : 0.0f});
     }
     // Rounded ends: quarter circles of rings closing each end.
-    constexpr int kCap = 4;
     std::vector<Ring> all;
     const auto cap = [&](const Ring& end, float direction, bool leading) {
-        for (int k = 0; k < kCap; ++k) {
-            const int step = leading ? kCap - k : k + 1;
-            const float angle = glm::half_pi<float>() * static_cast<float>(step) / kCap;
+        for (int k = 0; k < caps; ++k) {
+            const int step = leading ? caps - k : k + 1;
+            const float angle = glm::half_pi<float>() * static_cast<float>(step) / caps;
             all.push_back({end.centre + end.tangent * direction * end.radius * std::sin(angle),
                            end.radius * std::cos(angle), end.tangent,
                            direction * std::tan(std::min(angle, 1.5f))});
@@ -331,6 +426,19 @@ Mesh Mesh::Loft(const std::vector<glm::vec4>& points, int sides) {
     return mesh;
 }
 
+Mesh Mesh::MirroredX() const {
+    Mesh m = *this;
+    for (glm::vec3& p : m.positions) p.x = -p.x;
+    for (glm::vec3& n : m.normals) n.x = -n.x;
+    for (glm::vec3& d : m.morphPositionDeltas) d.x = -d.x;
+    for (glm::vec3& d : m.morphNormalDeltas) d.x = -d.x;
+    // The mirror turns every face over: the winding turns back.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    for (Lod& lod : m.lods) lod.mesh = std::make_shared<const Mesh>(lod.mesh->MirroredX());
+    m.RecalculateBounds();
+    return m;
+}
+
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) { return Primitive(type, MorphTarget::None); }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, MorphTarget morph) {
@@ -341,6 +449,11 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, MorphTarget morp
     if (!slot) {
         auto mesh = std::make_shared<Mesh>(Build(type));
         AddMorph(*mesh, morph);
+        for (int detail = 1; IsRound(type) && detail < kDetails; ++detail) {
+            auto coarse = std::make_shared<Mesh>(BuildDetailed(type, detail));
+            AddMorph(*coarse, morph);
+            mesh->lods.push_back({PrimitiveError(type, detail), std::move(coarse)});
+        }
         slot = std::move(mesh);
     }
     return slot;

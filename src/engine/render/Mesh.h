@@ -49,6 +49,18 @@ public:
     glm::vec3 boundsCentre{0.0f};
     float boundsRadius = 0.0f;
 
+    // Coarser builds of the same shape, finest first, for drawing it small:
+    // each with the farthest its surface strays from the shape, in this
+    // mesh's units. The renderer draws the coarsest whose stray stays under
+    // a fraction of a pixel on the screen, so the picture is the same with
+    // fewer triangles. Primitives and lofts have them; meshes built by hand
+    // none.
+    struct Lod {
+        float error = 0.0f;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::vector<Lod> lods;
+
     // The shared, built-once mesh of a primitive.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
     // The primitive with a morph target; built once per pair and shared.
@@ -61,8 +73,14 @@ public:
     // and rounded off at both ends: a tapered or lofted limb, a trunk, a
     // neck, a tail. At least two points with radii above 0.
     static Mesh Loft(const std::vector<glm::vec4>& points, int sides = 14);
+    // The mesh seen in a mirror across x (its coarser builds too).
+    Mesh MirroredX() const;
 
 private:
+    // A primitive at a detail of 0 (finest) to 3.
+    static Mesh BuildDetailed(PrimitiveType type, int detail);
+    // A loft of `sides` around, `steps` rings a span and `caps` rings at each end.
+    static Mesh LoftDetailed(const std::vector<glm::vec4>& points, int sides, int steps, int caps);
     // The box of `positions` as they were when it was worked out.
     struct Box {
         const glm::vec3* data = nullptr;

@@ -120,15 +120,7 @@ ModelPart Mirrored(const ModelPart& part) {
     m.position.x = -part.position.x;
     m.rotation.y = -part.rotation.y;
     m.rotation.z = -part.rotation.z;
-    if (part.loft) {
-        Engine::Mesh mesh = *part.loft;
-        for (glm::vec3& p : mesh.positions) p.x = -p.x;
-        for (glm::vec3& n : mesh.normals) n.x = -n.x;
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
-        mesh.RecalculateBounds();
-        m.loft = std::make_shared<const Engine::Mesh>(std::move(mesh));
-    }
+    if (part.loft) m.loft = std::make_shared<const Engine::Mesh>(part.loft->MirroredX());
     if (part.motion == "legA") m.motion = "legB";
     if (part.motion == "legB") m.motion = "legA";
     return m;

@@ -39,7 +39,7 @@ int RenderQueue::instanceCount() const {
     return n;
 }
 
-void RenderQueue::Begin(const Camera& camera, float aspect) {
+void RenderQueue::Begin(const Camera& camera, float aspect, float viewportHeight) {
     _opaque.clear();
     _opaqueIndex.clear();
     _outlines.clear();
@@ -53,6 +53,10 @@ void RenderQueue::Begin(const Camera& camera, float aspect) {
     const RenderSettings& settings = RenderSettings::Get();
     _view.view = camera.worldToCameraMatrix();
     _view.projection = camera.projectionMatrix(aspect);
+    // A unit at distance 1 (perspective) or anywhere (orthographic) spans
+    // this many pixels; 0 draws every mesh at its finest.
+    _perspective = _view.projection[3][3] == 0.0f;
+    _pixelsPerUnit = _view.projection[1][1] * viewportHeight * 0.5f;
     _view.cameraPosition = camera.transform()->position();
     _view.clearColor = camera.backgroundColor;
     _view.ambient = settings.ambientLight;
@@ -86,15 +90,26 @@ void RenderQueue::Begin(const Camera& camera, float aspect) {
     for (auto& p : _planes) p /= glm::length(glm::vec3(p));
 }
 
+const std::shared_ptr<const Mesh>& RenderQueue::LevelOfDetail(const std::shared_ptr<const Mesh>& mesh,
+                                                              float distance, float scale) const {
+    if (_pixelsPerUnit <= 0.0f || mesh->lods.empty()) return mesh;
+    if (_perspective && distance <= 0.0f) return mesh;  // the camera is inside it
+    // Screen pixels per unit of the mesh at its nearest point.
+    const float pixels = _pixelsPerUnit * scale / (_perspective ? distance : 1.0f);
+    for (auto lod = mesh->lods.rbegin(); lod != mesh->lods.rend(); ++lod)
+        if (lod->error * pixels <= kLodPixels) return lod->mesh;
+    return mesh;
+}
+
 void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
     for (MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
-        const Mesh* mesh = r->mesh.get();
         DrawInstance instance;
         instance.model = r->transform()->localToWorldMatrix();
-        if (mesh->boundsRadius > 0.0f) {
-            const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(mesh->boundsCentre, 1.0f));
-            const float radius = mesh->boundsRadius * MaxScale(instance.model);
+        const float scale = MaxScale(instance.model);
+        const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(r->mesh->boundsCentre, 1.0f));
+        const float radius = r->mesh->boundsRadius * scale;
+        if (r->mesh->boundsRadius > 0.0f) {
             bool outside = glm::distance(centre, _view.cameraPosition) - radius > _fogCullDistance;
             for (const auto& p : _planes)
                 if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
@@ -106,6 +121,9 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
                 continue;
             }
         }
+        const std::shared_ptr<const Mesh>& drawn =
+            LevelOfDetail(r->mesh, glm::distance(centre, _view.cameraPosition) - radius, scale);
+        const Mesh* mesh = drawn.get();
         const Material& material = r->drawMaterial();
         instance.color = material.color;
         instance.params = {material.GetFloat("_Wave"),
@@ -116,15 +134,15 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
                            material.GetFloat("_Pattern")};
         if (material.IsTransparent()) {
             const glm::vec3 position(instance.model[3]);
-            _sorted.push_back({glm::distance(position, _view.cameraPosition), r->mesh, instance});
+            _sorted.push_back({glm::distance(position, _view.cameraPosition), drawn, instance});
             continue;
         }
         auto [it, added] = _opaqueIndex.try_emplace(mesh, _opaque.size());
-        if (added) _opaque.push_back({r->mesh, {}});
+        if (added) _opaque.push_back({drawn, {}});
         _opaque[it->second].instances.push_back(instance);
         if (const float width = material.GetFloat("_Outline"); width > 0.0f) {
             auto [line, isNew] = _outlineIndex.try_emplace(mesh, _outlines.size());
-            if (isNew) _outlines.push_back({r->mesh, {}});
+            if (isNew) _outlines.push_back({drawn, {}});
             DrawInstance ink = instance;
             ink.params.x = width;
             _outlines[line->second].instances.push_back(ink);
@@ -142,8 +160,8 @@ void RenderQueue::Finish() {
     }
 }
 
-void RenderQueue::Build(World& world, const Camera& camera, float aspect) {
-    Begin(camera, aspect);
+void RenderQueue::Build(World& world, const Camera& camera, float aspect, float viewportHeight) {
+    Begin(camera, aspect, viewportHeight);
     AddRenderers(world.FindObjectsOfType<MeshRenderer>());
     for (BlobShadow* shadow : world.FindObjectsOfType<BlobShadow>()) {
         ShadowDecal decal;
@@ -159,7 +177,7 @@ void RenderQueue::Build(World& world, const Camera& camera, float aspect) {
 }
 
 void RenderQueue::Build(const std::vector<GameObject*>& roots, const Camera& camera, float aspect) {
-    Begin(camera, aspect);
+    Begin(camera, aspect, 0.0f);
     std::vector<MeshRenderer*> renderers;
     for (GameObject* root : roots) CollectRenderers(root, renderers);
     AddRenderers(renderers);

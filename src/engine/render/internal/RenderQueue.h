@@ -65,7 +65,11 @@ struct SceneView {
 class RenderQueue {
 public:
     // Everything active in the world that the camera's frustum touches.
-    void Build(World& world, const Camera& camera, float aspect);
+    // With the viewport's height in pixels, each mesh is drawn at the
+    // coarsest of its builds (Mesh::lods) that strays less than kLodPixels
+    // on the screen; without, at its finest.
+    void Build(World& world, const Camera& camera, float aspect, float viewportHeight = 0.0f);
+    static constexpr float kLodPixels = 0.5f;
     // Only the given objects and their children (for pictures in an atlas).
     void Build(const std::vector<GameObject*>& roots, const Camera& camera, float aspect);
 
@@ -85,13 +89,17 @@ private:
         std::shared_ptr<const Mesh> mesh;
         DrawInstance instance;
     };
-    void Begin(const Camera& camera, float aspect);
+    void Begin(const Camera& camera, float aspect, float viewportHeight);
+    const std::shared_ptr<const Mesh>& LevelOfDetail(const std::shared_ptr<const Mesh>& mesh, float distance,
+                                                     float scale) const;
     void AddRenderers(const std::vector<class MeshRenderer*>& renderers);
     void Finish();
 
     SceneView _view;
     glm::vec4 _planes[6];
     float _fogCullDistance = 0.0f;  // beyond it a mesh is all fog on a fog-coloured sky
+    float _pixelsPerUnit = 0.0f;
+    bool _perspective = true;
     std::vector<DrawBatch> _opaque;
     std::vector<DrawBatch> _transparent;
     std::vector<DrawBatch> _outlines;
