@@ -11,15 +11,14 @@
 namespace Engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr int kPersistentSceneIndex = -1;
 constexpr int kMaxFixedStepsPerFrame = 16;
 }  // namespace
 
-World::World(std::shared_ptr<IClock> clock) : _clock(std::move(clock)), _previous(g_current) {
+World::World(std::shared_ptr<IClock> clock) : _clock(std::move(clock)), _previous(s_current) {
     static int64_t nextId = 1;
     _id = nextId++;
-    g_current = this;
+    s_current = this;
     _lastClock = _clock->Now();
     _activeScene = std::make_unique<Scene>(-1, "Untitled");
     _persistentScene = std::make_unique<Scene>(kPersistentSceneIndex, "DontDestroyOnLoad");
@@ -28,8 +27,8 @@ World::World(std::shared_ptr<IClock> clock) : _clock(std::move(clock)), _previou
 World::~World() {
     // Tear everything down while the world is still current, so hooks that
     // look things up (singletons, the event hub) see a consistent world.
-    World* outer = g_current;
-    g_current = this;
+    World* outer = s_current;
+    s_current = this;
     while (!_activeScene->_roots.empty() || !_persistentScene->_roots.empty()) {
         TearDownRoots(*_activeScene);
         TearDownRoots(*_persistentScene);  // its hooks may still create objects in either
@@ -47,7 +46,7 @@ World::~World() {
             if (raw == owner.get()) raw = nullptr;
         owner.reset();
     }
-    g_current = outer == this ? _previous : outer;
+    s_current = outer == this ? _previous : outer;
 }
 
 size_t World::NextLocalSlot() {
@@ -61,12 +60,6 @@ void World::AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner) {
     _localOwners.push_back(std::move(owner));
 }
 
-World& World::Current() {
-    assert(g_current && "no world is current");
-    return *g_current;
-}
-
-World* World::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- hooks
 

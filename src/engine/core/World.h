@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,13 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // Inline: every static service call (Input, Random, Screen, the
+    // singletons) goes through them.
+    static World& Current() {
+        assert(s_current && "no world is current");
+        return *s_current;
+    }
+    static World* CurrentOrNull() { return s_current; }
     // Unique for the process, so per-run state can tell worlds apart.
     int64_t id() const { return _id; }
     // The world that was current when this one was made (a test's preview
@@ -136,16 +142,10 @@ public:
     // after its objects, newest first. A fresh world is a fresh game.
     template <class T>
     T& Local() {
-        const size_t slot = LocalSlot<T>();
-        if (slot < _locals.size() && _locals[slot]) return *static_cast<T*>(_locals[slot]);
-        std::shared_ptr<T> made;
-        if constexpr (std::is_constructible_v<T, World&>)
-            made = std::make_shared<T>(*this);
-        else
-            made = std::make_shared<T>();
-        T* raw = made.get();
-        AdoptLocal(slot, raw, std::move(made));
-        return *raw;
+        const size_t slot = kLocalSlot<T>;
+        if (slot < _locals.size() && _locals[slot]) [[likely]]
+            return *static_cast<T*>(_locals[slot]);
+        return MakeLocal<T>(slot);
     }
 
     // Routines
@@ -202,14 +202,25 @@ private:
     const std::vector<const TypeBucket*>& BucketsOf(std::type_index type, IsAFunction isA) const;
 
     static bool IsFindable(const Component* c, bool includeInactive);
-    // One slot number per type of world-local service, the same in every world.
+    // One slot number per type of world-local service, the same in every
+    // world, fixed before main (no world exists before it).
     static size_t NextLocalSlot();
     template <class T>
-    static size_t LocalSlot() {
-        static const size_t slot = NextLocalSlot();
-        return slot;
+    static inline const size_t kLocalSlot = NextLocalSlot();
+    template <class T>
+    [[gnu::noinline]] T& MakeLocal(size_t slot) {
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, World&>)
+            made = std::make_shared<T>(*this);
+        else
+            made = std::make_shared<T>();
+        T* raw = made.get();
+        AdoptLocal(slot, raw, std::move(made));
+        return *raw;
     }
     void AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner);
+
+    static inline World* s_current = nullptr;
     void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
     void Activate(Component* c);
     void RunPendingStarts();
