@@ -60,7 +60,6 @@ void World::AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner) {
     _localOwners.push_back(std::move(owner));
 }
 
-
 // ---------------------------------------------------------------- hooks
 
 void World::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
