@@ -97,6 +97,30 @@ TEST_F(TweenTest, KillByObjectTakesEveryLinkedTweenButByComponentOnlyItsOwn) {
     EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
 }
 
+// Many tweens come and go (the manager forgets the keys of the ended ones);
+// a tween aimed and linked later, on one of a sequence's objects, still ends
+// with its object, deactivated or destroyed.
+TEST_F(TweenTest, TweensEndWithTheirObjectsAfterManyCameAndWent) {
+    std::vector<GameObject*> others;
+    for (int i = 0; i < 300; ++i) {
+        others.push_back(GameObject::Create("Other"));
+        Tween::DOScale(others.back()->transform(), 2.0f, 0.1f);
+    }
+    Step(0.2);
+    EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
+
+    GameObject* late = GameObject::Create("Late");
+    TweenHandle aimed = Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f).SetTarget(late->transform());
+    Sequence linked = Tween::Sequence().Append(Tween::DOScale(t(), 2.0f, 1.0f)).SetLink(others[7]);
+    EXPECT_TRUE(Tween::IsTweening(late->transform()));
+    others[7]->SetActive(false);
+    EXPECT_FALSE(linked.IsActive());
+    Destroy(late);
+    Step(0.02);
+    EXPECT_FALSE(aimed.IsActive());
+    EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
+}
+
 // A component whose Component base is not its first base class.
 struct Marker {
     virtual ~Marker() = default;

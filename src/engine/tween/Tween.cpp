@@ -252,7 +252,7 @@ TweenHandle Tween::DOFloat(const MaterialPtr& material, const std::string& prope
     TweenHandle handle = MakeTweener<float>([weak, property] { return weak.lock()->GetFloat(property); },
                                             [weak, property](float v) { weak.lock()->SetFloat(property, v); },
                                             endValue, duration, [weak] { return !weak.expired(); }, nullptr);
-    if (auto core = handle.Core()) core->target = material.get();
+    if (auto core = handle.Core()) core->SetTarget(material.get());
     return handle;
 }
 

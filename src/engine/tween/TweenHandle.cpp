@@ -52,7 +52,7 @@ TweenHandle& TweenHandle::SetUpdate(bool isIndependentUpdate) {
 TweenHandle& TweenHandle::SetTarget(const Object* target) {
     auto core = Core();
     if (!core) return *this;
-    core->target = target ? TweenManager::Key(target) : nullptr;
+    core->SetTarget(target ? TweenManager::Key(target) : nullptr);
     GameObject* go = nullptr;
     if (auto* asObject = dynamic_cast<const GameObject*>(target))
         go = const_cast<GameObject*>(asObject);
@@ -63,11 +63,7 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
 }
 
 TweenHandle& TweenHandle::SetLink(GameObject* go) {
-    if (auto core = Core()) {
-        core->link = go;
-        core->linkKey = go ? TweenManager::Key(go) : nullptr;
-        core->hasLink = go != nullptr;
-    }
+    if (auto core = Core()) core->SetLink(go);
     return *this;
 }
 

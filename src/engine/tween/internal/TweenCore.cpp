@@ -4,7 +4,22 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/GameObject.h"
+#include "engine/tween/internal/TweenManager.h"
+
 namespace Engine {
+
+void TweenCore::SetTarget(const void* key) {
+    target = key;
+    if (manager) manager->Remember(key);
+}
+
+void TweenCore::SetLink(GameObject* go) {
+    link = go;
+    linkKey = go ? TweenManager::Key(go) : nullptr;
+    hasLink = go != nullptr;
+    if (manager) manager->Remember(linkKey);
+}
 
 double TweenCore::Span() const {
     if (IsInfinite()) return std::numeric_limits<double>::infinity();

@@ -11,6 +11,7 @@
 namespace Engine {
 
 class GameObject;
+class TweenManager;
 
 // The state and timeline of one tween or sequence. The TweenManager owns the
 // running ones; game code reaches them only through TweenHandle, which reads
@@ -40,11 +41,15 @@ public:
     bool isPaused = false;
 
     // What the tween is for: `target` is the key Kill(target) matches, `link`
-    // the object whose deactivation or destruction kills the tween.
+    // the object whose deactivation or destruction kills the tween. Set
+    // through SetTarget and SetLink, which tell the manager the keys.
     const void* target = nullptr;
     Ref<GameObject> link;
     const void* linkKey = nullptr;  // the link's key, so a search by key needs no cast per tween
     bool hasLink = false;
+    TweenManager* manager = nullptr;  // the one that made it
+    void SetTarget(const void* key);
+    void SetLink(GameObject* go);
 
     std::function<void()> onComplete;
     std::function<void()> onUpdate;

@@ -11,6 +11,7 @@ TweenManager::~TweenManager() = default;
 std::shared_ptr<TweenCore> TweenManager::Create(TweenCore::Kind kind, double duration) {
     auto core = std::make_shared<TweenCore>(kind);
     core->duration = std::max(0.0, duration);
+    core->manager = this;
     _tweens.push_back(core);
     return core;
 }
@@ -32,6 +33,7 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
 
 int TweenManager::Kill(const void* target, bool complete) {
     // Gather first: completing one tween may start or end others.
+    if (!MayMatch(target)) return 0;
     std::vector<std::shared_ptr<TweenCore>> matched;
     for (auto& core : _tweens)
         if (Matches(*core, target)) matched.push_back(core);
@@ -48,7 +50,8 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-    return std::any_of(_tweens.begin(), _tweens.end(), [&](auto& core) { return Matches(*core, target); });
+    return MayMatch(target) &&
+           std::any_of(_tweens.begin(), _tweens.end(), [&](auto& core) { return Matches(*core, target); });
 }
 
 int TweenManager::ActiveCount() const {
@@ -88,9 +91,16 @@ void TweenManager::AfterRoutines() {
 
 void TweenManager::Compact() {
     std::erase_if(_tweens, [](auto& core) { return core->isKilled || core->isNested; });
+    if (_keys.size() <= 4 * _tweens.size() + 64) return;
+    _keys.clear();
+    for (auto& core : _tweens) {
+        Remember(core->target);
+        if (core->hasLink) Remember(core->linkKey);
+    }
 }
 
 void TweenManager::KillMatching(const void* target) {
+    if (!MayMatch(target)) return;
     bool any = false;
     for (auto& core : _tweens)
         if (Matches(*core, target)) {

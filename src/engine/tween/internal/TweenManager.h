@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -36,6 +37,10 @@ public:
 
     // Takes a tween out of the running list so a sequence can own it.
     void Adopt(TweenCore& core);
+    // Notes a key a tween answers to (TweenCore::SetTarget, SetLink).
+    void Remember(const void* key) {
+        if (key) _keys.insert(key);
+    }
 
     void AfterRoutines() override;
     void OnObjectDeactivated(GameObject* go) override;
@@ -44,11 +49,17 @@ public:
 
 private:
     static bool Matches(const TweenCore& core, const void* target);
+    // False when no tween can answer to `target`: a teardown asks for each
+    // of its thousands of objects and components, nearly all without one.
+    bool MayMatch(const void* target) const { return _keys.contains(target); }
     void KillMatching(const void* target);
     void Compact();
 
     World& _world;
     std::vector<std::shared_ptr<TweenCore>> _tweens;
+    // Every key a running tween answers to, and some that none does any more
+    // (dropped when they outnumber the tweens).
+    std::unordered_set<const void*> _keys;
     bool _isStepping = false;
 };
 
