@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,13 +42,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_tornDown) return t;
+            if (auto* t = As<T>(c.get()); t && !c->_tornDown) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_tornDown) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->_tornDown) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
@@ -84,6 +86,15 @@ private:
     friend class Scene;
 
     GameObject(std::string name, bool ui);
+    // The component as a T, or null. A final class has no subclasses, so its
+    // type alone answers (much cheaper than a dynamic_cast that fails).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     void Attach(std::unique_ptr<Component> component, uint8_t frameHooks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

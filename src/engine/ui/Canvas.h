@@ -17,7 +17,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // the scale factor) with the origin at the lower-left corner, so world
 // positions under it are canvas units. Root canvases are drawn and hit in
 // sorting order; a nested canvas with overrideSorting sorts on its own.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;

@@ -9,7 +9,7 @@ class GameObject;
 // Fades, locks or hides from the pointer a whole subtree. Groups multiply
 // down the hierarchy (alpha) or combine (interactable, blocksRaycasts: all
 // must allow) up to a group that ignores its parents.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha() const { return _alpha; }
     void SetAlpha(float alpha);  // clamped to [0, 1]
