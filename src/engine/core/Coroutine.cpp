@@ -135,9 +135,17 @@ void World::UpdateRoutines() {
     std::vector<int64_t>& ids = _routinesToResume;
     ids.clear();
     for (auto& entry : _routines) ids.push_back(entry->id);
+    // Both lists rise by id, so the next one is usually the next entry; when
+    // routines ended meanwhile it is searched for.
+    size_t next = 0;
     for (int64_t id : ids) {
-        RoutineEntry* entry = FindRoutine(id);
-        if (!entry || entry->running) continue;
+        if (next >= _routines.size() || _routines[next]->id != id) {
+            const auto it = RoutineAt(id);
+            if (it == _routines.end()) continue;
+            next = static_cast<size_t>(it - _routines.begin());
+        }
+        RoutineEntry* entry = _routines[next++].get();
+        if (entry->running) continue;
         if (entry->cancelled || entry->ownerToken.expired()) {
             FinishRoutine(id);
             continue;

@@ -10,7 +10,6 @@
 #include "engine/resources/ContentError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/control/BtnSelectAnimal.h"
@@ -60,8 +59,7 @@ float Autopilot::ReactionDelay() {
 // A tap at the middle of the button, in screen pixels, after a short pause:
 // the first call for a button schedules it, a later one sends it.
 bool Autopilot::Tap(Button* button) {
-    if (!button || !button->IsInteractable() || !CanvasGroup::AllowsInteraction(button->gameObject()))
-        return false;
+    if (!button || !button->IsInteractable()) return false;  // its own switch and its canvas groups
     if (_answering.Get() != button) {
         _answering = button;
         _nextTapAt = Now() + _random.Range(0.3f, 0.7f);
