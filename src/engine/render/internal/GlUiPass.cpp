@@ -130,6 +130,14 @@ int VariantOf(const UiVertex* quad) {
     return fill | (quad[0].mask.w > 0.5f ? 8 : 0) | (plain ? 16 : 0);
 }
 
+// A plain unmasked quad of an opaque colour replaces what is under it:
+// drawn without blending, which would read every pixel under it to no end.
+constexpr int kPlainSprite = static_cast<int>(UiFill::Sprite) | 16;
+bool IsSolid(const UiVertex* quad, int variant) {
+    return variant == kPlainSprite &&
+           std::all_of(quad, quad + 4, [](const UiVertex& v) { return v.color.a >= 1.0f; });
+}
+
 // The depth mask: the rectangles at the near end of the depth range.
 const char* kDepthVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -339,6 +347,7 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
                  list.indices().data(), GL_STREAM_DRAW);
     uint32_t ready = 0;  // the builds given this frame's uniforms, a bit each
     int current = -1;
+    bool blendOff = false;
     const std::vector<UiVertex>& vertices = list.vertices();
     for (const UiDrawCommand& c : list.commands()) {
         if (c.indexCount == 0) continue;
@@ -354,8 +363,15 @@ void GlUiPass::Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stat
         const uint32_t end = c.firstIndex + c.indexCount;
         for (uint32_t first = c.firstIndex; first < end;) {
             const int variant = VariantOf(&vertices[first / 6 * 4]);
+            const bool solid = IsSolid(&vertices[first / 6 * 4], variant);
             uint32_t last = first + 6;
-            while (last < end && VariantOf(&vertices[last / 6 * 4]) == variant) last += 6;
+            while (last < end && VariantOf(&vertices[last / 6 * 4]) == variant &&
+                   IsSolid(&vertices[last / 6 * 4], variant) == solid)
+                last += 6;
+            if (solid != blendOff) {
+                solid ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+                blendOff = solid;
+            }
             std::string error;
             GlShader* shader = Variant(variant, error);
             if (!error.empty()) Log::Error("UI shader: " + error);
