@@ -171,6 +171,53 @@ TEST_F(UiTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
     EXPECT_EQ(TopHit({270 + 30, 480}), nullptr);  // 60 canvas units off the centre
 }
 
+TEST_F(UiTest, AFrameRefitsTheCanvasAfterAnythingItIsFittedFromChanges) {
+    RectTransform* rt = canvas->rectTransform();
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    struct Case {
+        const char* what;
+        void (*change)(RectTransform*, CanvasScaler*);
+        glm::vec2 size;  // canvas units after the frame
+    };
+    const Case cases[] = {
+        {"nothing", [](RectTransform*, CanvasScaler*) {}, {1080, 1920}},
+        {"the screen", [](RectTransform*, CanvasScaler*) { Screen::SetResolution(540, 1200); }, {1080, 2400}},
+        {"the scaler's match",
+         [](RectTransform*, CanvasScaler* s) { s->matchWidthOrHeight = 1.0f; },
+         {864, 1920}},
+        {"the rectangle's size",
+         [](RectTransform* r, CanvasScaler*) {
+             r->SetSizeDelta({10, 10});
+         },
+         {864, 1920}},
+        {"the rectangle's pivot",
+         [](RectTransform* r, CanvasScaler*) {
+             r->SetPivot({0, 0});
+         },
+         {864, 1920}},
+        {"the rectangle's scale",
+         [](RectTransform* r, CanvasScaler*) { r->SetLocalScale(glm::vec3(2)); },
+         {864, 1920}},
+        {"the rectangle's place",
+         [](RectTransform* r, CanvasScaler*) {
+             r->SetLocalPosition({5, 5, 5});
+         },
+         {864, 1920}},
+    };
+    tw.Frame();
+    for (const Case& c : cases) {
+        c.change(rt, scaler);
+        tw.Frame();
+        ExpectRect(rt->worldRect(), 0, 0, c.size.x, c.size.y, c.what);
+        EXPECT_EQ(rt->pivot(), glm::vec2(0.5f)) << c.what;
+    }
+    // Fitted, it is not written again: nothing under it is marked changed.
+    const uint64_t changes = rt->localChanges();
+    tw.Frame();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(rt->localChanges(), changes);
+}
+
 TEST_F(UiTest, RaycastPicksTheTopmostAndSkipsWhatCannotBeHit) {
     Image* back = Make("Back", canvas, {0, 0}, {400, 400});
     Image* front = Make("Front", canvas, {0, 0}, {200, 200});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,20 +22,26 @@ public:
     void SetLocalPosition(const glm::vec3& p) {
         if (SameBits(p, _localPosition)) return;
         _localPosition = p;
+        ++_localChanges;
         MarkWorldStale();
     }
     const glm::quat& localRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& q) {
         if (SameBits(q, _localRotation)) return;
         _localRotation = q;
+        ++_localChanges;
         MarkWorldStale();
     }
     const glm::vec3& localScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s) {
         if (SameBits(s, _localScale)) return;
         _localScale = s;
+        ++_localChanges;
         MarkWorldStale();
     }
+    // Counts the changes to this transform's own values (a RectTransform's
+    // layout among them): equal counts, nothing of it changed in between.
+    uint64_t localChanges() const { return _localChanges; }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -86,6 +93,9 @@ public:
         rotation();
     }
 
+protected:
+    void CountLocalChange() { ++_localChanges; }
+
 private:
     friend class World;
 
@@ -103,7 +113,7 @@ private:
     void RefreshMatrix() const;  // the matrix and the scale
     void RefreshRotation() const;
     // Setting a value to the very bits it has changes nothing, so the world
-    // values stay (UI refitted every frame to the same screen, for one).
+    // values stay.
     template <class T>
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -128,6 +138,7 @@ private:
     mutable bool _rotationStale = true;
     mutable bool _inverseStale = true;
     bool _changeReported = false;
+    uint64_t _localChanges = 0;
     std::vector<Transform*>* _changeList = nullptr;
 };
 

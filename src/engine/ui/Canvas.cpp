@@ -63,20 +63,17 @@ void Canvas::UpdateCanvasRect() {
     if (!_rectTransform) _rectTransform = rectTransform();
     RectTransform* rt = _rectTransform;
     if (!rt) return;
-    const glm::vec2 size = screen / _scaleFactor;
-    // Refitted every frame, fitted already nearly always: look before writing.
-    const glm::vec2 half(0.5f);
-    if (rt->anchorMin() == half && rt->anchorMax() == half && rt->pivot() == half &&
-        rt->sizeDelta() == size && rt->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
-        rt->localScale() == glm::vec3(1.0f) &&
-        rt->localPosition() == glm::vec3(size.x * 0.5f, size.y * 0.5f, 0.0f))
+    if (_fitted.screen == screen && _fitted.scaleFactor == _scaleFactor &&
+        _fitted.rectChanges == rt->localChanges())
         return;
+    const glm::vec2 size = screen / _scaleFactor;
     rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
     rt->SetPivot(glm::vec2(0.5f));
     rt->SetSizeDelta(size);
     rt->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     rt->SetLocalScale(glm::vec3(1.0f));
     rt->SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0.0f});
+    _fitted = {screen, _scaleFactor, rt->localChanges()};
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -41,7 +41,8 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const { return canvasUnits * _scaleFactor; }
 
     // Fits a screen-space root canvas to the screen: scale factor from its
-    // CanvasScaler, rectangle from the screen size. Other canvases are left alone.
+    // CanvasScaler, rectangle from the screen size. Other canvases are left
+    // alone, and so is a canvas fitted already to the same screen.
     void UpdateCanvasRect();
     // Does that for every canvas of the current world; the event system and
     // the renderer call it before they use the UI.
@@ -55,10 +56,18 @@ private:
         CanvasScaler* scaler = nullptr;
     };
     const Lookups& Looked();
+    // What the last fit was for: while the screen, the scale factor and the
+    // rectangle stay, the canvas is fitted still.
+    struct Fitted {
+        glm::vec2 screen{-1.0f};
+        float scaleFactor = 0.0f;
+        uint64_t rectChanges = 0;
+    };
 
     float _scaleFactor = 1.0f;
     RectTransform* _rectTransform = nullptr;  // the object's own, set on first use
     Lookups _lookups;
+    Fitted _fitted;
 };
 
 }  // namespace Engine

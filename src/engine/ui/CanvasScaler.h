@@ -26,8 +26,9 @@ public:
     float matchWidthOrHeight = 0.0f;  // 0 width .. 1 height, clamped
     float scaleFactor = 1.0f;         // for ConstantPixelSize
 
+    // Fits the canvas when enabled; after that the event system and the
+    // renderer refit every canvas before they use the UI.
     void OnEnable() override { Apply(); }
-    void Update() override { Apply(); }
 
     // Screen pixels per canvas unit for a screen of `screenSize` pixels.
     float ComputeScaleFactor(glm::vec2 screenSize) const;

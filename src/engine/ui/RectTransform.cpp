@@ -50,6 +50,7 @@ void RectTransform::ChangeLayout(F&& change) {
     std::vector<std::pair<RectTransform*, glm::vec2>> saved;
     CollectRects(this, saved);
     change();
+    CountLocalChange();
     for (auto& [rt, anchored] : saved) rt->SetAnchoredPosition(anchored);
 }
 
