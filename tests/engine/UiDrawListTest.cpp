@@ -254,3 +254,68 @@ TEST(UiDrawListFlattenPlain, APictureQuadOfOneColourBecomesAWhiteCellQuadOfTheCo
     EXPECT_EQ(v[4].color, tint);
     EXPECT_EQ(v[9].uv, kPictureMin);
 }
+
+TEST(PictureAtlasBlend, AWholeGradientPictureIsABlendWithItsEdgeColoursAndOtherPicturesAreNot) {
+    PictureAtlas atlas;
+    auto queue = [&](const std::string& recipe, glm::ivec2 size) {
+        std::vector<uint8_t> rgba;
+        std::string error;
+        glm::ivec4 cell{};
+        EXPECT_TRUE(PictureGenerator::Raster(recipe, size.x, size.y, rgba, error)) << error;
+        EXPECT_TRUE(atlas.Allocate(size, cell));
+        atlas.QueueUpload(cell, std::move(rgba));
+        return cell;
+    };
+    const glm::ivec4 blend = queue("gradient(#ff0000, #0000ff)", {8, 256});
+    const glm::ivec4 rounded = queue("gradient(#ff0000, #0000ff, r=4)", {8, 256});
+    const glm::ivec4 box = queue("box", {8, 256});
+    const glm::ivec4 stripes = queue("hstripes(#ff0000, #0000ff)", {8, 256});
+    auto blendOf = [&](const glm::ivec4& cell, glm::vec2 lo, glm::vec2 hi) {
+        return atlas.BlendOf((glm::vec2(cell.x, cell.y) + lo) / float(PictureAtlas::kSize),
+                             (glm::vec2(cell.x, cell.y) + hi) / float(PictureAtlas::kSize));
+    };
+    const std::optional<PictureAtlas::Blend> whole = blendOf(blend, {0, 0}, {8, 256});
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->cell, blend);
+    EXPECT_NEAR(whole->top.r, 1.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(whole->top.b, 0.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(whole->bottom.r, 0.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(whole->bottom.b, 1.0f, 1.0f / 255.0f);
+    EXPECT_EQ(whole->top.a, 1.0f);
+    EXPECT_TRUE(blendOf(blend, {8, 256}, {0, 0}).has_value()) << "either corner first";
+    EXPECT_FALSE(blendOf(blend, {0, 0}, {8, 128}).has_value()) << "a part of it";
+    EXPECT_FALSE(blendOf(rounded, {0, 0}, {8, 256}).has_value()) << "rounded corners";
+    EXPECT_TRUE(blendOf(box, {0, 0}, {8, 256}).has_value()) << "one colour is an even blend too";
+    EXPECT_FALSE(blendOf(stripes, {0, 0}, {8, 256}).has_value()) << "stripes jump";
+    atlas.Reset();
+    EXPECT_FALSE(blendOf(blend, {0, 0}, {8, 256}).has_value()) << "forgotten with the atlas";
+}
+
+TEST(UiDrawListFlattenBlends, AWholeBlendPictureQuadBecomesABlendQuadInThePicturesPixels) {
+    const glm::ivec4 cell(100, 200, 8, 256);
+    const glm::vec2 cellMin = glm::vec2(cell.x, cell.y) / float(PictureAtlas::kSize),
+                    cellMax = glm::vec2(cell.x + cell.z, cell.y + cell.w) / float(PictureAtlas::kSize);
+    const PictureAtlas::Blend blend{cell, {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}};
+    const UiDrawList::BlendTest blendOf = [&](glm::vec2 a,
+                                              glm::vec2 b) -> std::optional<PictureAtlas::Blend> {
+        if (glm::min(a, b) == cellMin && glm::max(a, b) == cellMax) return blend;
+        return std::nullopt;
+    };
+    UiDrawList list;
+    const glm::vec4 tint(1.0f, 1.0f, 1.0f, 0.5f);
+    list.AddRect({0, 0}, {476, 756}, cellMin, cellMax, tint);  // the whole picture, stretched
+    list.AddRect({0, 0}, {476, 756}, cellMin, (cellMin + cellMax) * 0.5f, tint);  // a part
+    list.AddRect({0, 0}, {476, 756}, cellMin, cellMax, tint,
+                 {static_cast<float>(UiFill::Radial), 0.5f, 0.0f, 0.0f});  // a pie reads its shape
+    list.FlattenBlends(blendOf);
+    const auto& v = list.vertices();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].params, glm::vec4(static_cast<float>(UiFill::Blend), 8.0f, 256.0f, 0.0f));
+        const bool top = v[i].uv.y == cellMin.y;
+        EXPECT_NEAR(v[i].local.y, top ? 0.0f : 256.0f, 1e-3f);
+        EXPECT_EQ(v[i].color, top ? tint * blend.top : tint * blend.bottom) << "corner " << i;
+    }
+    EXPECT_EQ(v[4].params.x, static_cast<float>(UiFill::Sprite));
+    EXPECT_EQ(v[4].color, tint);
+    EXPECT_EQ(v[8].params.x, static_cast<float>(UiFill::Radial));
+}

@@ -59,6 +59,8 @@ void GlRendererImpl::Render(World& world, glm::ivec2 size) {
     AddOverlay(size);
     _ui.FlattenPlain(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().PlainColor(uvMin, uvMax); });
+    _ui.FlattenBlends(
+        [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().BlendOf(uvMin, uvMax); });
     const std::vector<glm::vec4> covered = _ui.HideCovered(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); });
     const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {

@@ -63,6 +63,12 @@ vec4 Shade() {
     float w = max(fwidth(d), 1e-4) * 0.75;
     float edge = 0.70588 - vParams.y;  // 180 / 255 is the outline
     return vec4(vColor.rgb, vColor.a * smoothstep(edge - w, edge + w, d));
+#elif FILL == 5
+    // A blend picture's colour comes interpolated; towards its edges it fades
+    // as bilinear filtering into its transparent gutter fades it, by half a
+    // pixel on each side.
+    vec2 inside = clamp(min(vLocal, vParams.yz - vLocal) + 0.5, 0.0, 1.0);
+    return vColor * (inside.x * inside.y);
 #else
 #if PLAIN
     vec4 c = vColor;  // the white cell: no texture read, the costliest part of a pixel
@@ -124,7 +130,7 @@ void SetFiltering() {
 // wipe masks it, and whether it is a picture of the white cell only.
 int VariantOf(const UiVertex* quad) {
     const int fill =
-        std::clamp(static_cast<int>(quad[0].params.x + 0.5f), 0, static_cast<int>(UiFill::Flash));
+        std::clamp(static_cast<int>(quad[0].params.x + 0.5f), 0, static_cast<int>(UiFill::Blend));
     const bool plain =
         fill == static_cast<int>(UiFill::Sprite) && PictureAtlas::IsWhite(quad[1].uv, quad[3].uv);
     return fill | (quad[0].mask.w > 0.5f ? 8 : 0) | (plain ? 16 : 0);

@@ -24,6 +24,7 @@ void PictureAtlas::Reset() {
     _uploads.clear();
     _opaque.clear();
     _plain.clear();
+    _blends.clear();
     // A gutter along the texture's top and left edges too, where filtering
     // would otherwise repeat a picture's edge instead of fading it out.
     _skyline = {{kGutter, kGutter, _size.x - kGutter}};
@@ -108,6 +109,7 @@ void PictureAtlas::QueueUpload(const glm::ivec4& cell, std::vector<uint8_t> rgba
         }
         if (any) _opaque.push_back(std::move(picture));
         AddPlainRuns(cell, rgba);
+        AddBlend(cell, rgba);
     }
     _uploads.push_back({cell, std::move(rgba)});
 }
@@ -133,6 +135,41 @@ void PictureAtlas::AddPlainRuns(const glm::ivec4& cell, const std::vector<uint8_
         any = true;
     }
     if (any) _plain.push_back(std::move(picture));
+}
+
+void PictureAtlas::AddBlend(const glm::ivec4& cell, const std::vector<uint8_t>& rgba) {
+    if (cell.w < 2) return;
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * cell.z + x) * 4];
+        return glm::ivec4(p[0], p[1], p[2], p[3]);
+    };
+    const glm::vec4 first(pixel(0, 0)), last(pixel(0, cell.w - 1));
+    for (int y = 0; y < cell.w; ++y) {
+        // Each row one opaque colour, within a level of the even blend.
+        const glm::vec4 even = glm::mix(first, last, static_cast<float>(y) / static_cast<float>(cell.w - 1));
+        const glm::ivec4 row = pixel(0, y);
+        if (row.a != 255 || glm::any(glm::greaterThan(glm::abs(glm::vec4(row) - even), glm::vec4(1.0f))))
+            return;
+        for (int x = 1; x < cell.z; ++x)
+            if (pixel(x, y) != row) return;
+    }
+    // Row centres lie half a row inside the edges.
+    const glm::vec4 step = (last - first) / static_cast<float>(cell.w - 1);
+    _blends.push_back({cell, (first - step * 0.5f) / 255.0f, (last + step * 0.5f) / 255.0f});
+}
+
+std::optional<PictureAtlas::Blend> PictureAtlas::BlendOf(glm::vec2 uvMin, glm::vec2 uvMax) const {
+    const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize),
+                    hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
+    constexpr float kTolerance = 1e-2f;  // pixels
+    for (const Blend& blend : _blends) {
+        const glm::vec2 cellLo(blend.cell.x, blend.cell.y),
+            cellHi = cellLo + glm::vec2(blend.cell.z, blend.cell.w);
+        if (glm::all(glm::lessThan(glm::abs(lo - cellLo), glm::vec2(kTolerance))) &&
+            glm::all(glm::lessThan(glm::abs(hi - cellHi), glm::vec2(kTolerance))))
+            return blend;
+    }
+    return std::nullopt;
 }
 
 PictureAtlas::Texels PictureAtlas::TexelsRead(glm::vec2 uvMin, glm::vec2 uvMax) {

@@ -56,6 +56,14 @@ public:
     // between the corners, when they are all alike (the middle of a rounded
     // box, the white cell); nothing otherwise.
     std::optional<glm::vec4> PlainColor(glm::vec2 uvMin, glm::vec2 uvMax) const;
+    // An opaque picture whose rows are each one colour, blending evenly from
+    // the top row to the bottom one (a vertical gradient).
+    struct Blend {
+        glm::ivec4 cell;
+        glm::vec4 top, bottom;  // 0..1, at the picture's top and bottom edges
+    };
+    // The blend picture whose cell the corners span exactly, if they do.
+    std::optional<Blend> BlendOf(glm::vec2 uvMin, glm::vec2 uvMax) const;
     std::vector<Upload> TakeUploads();
     // The cell in texture fractions: x, y, width, height (y from the top).
     static glm::vec4 UvRect(const glm::ivec4& cell);
@@ -79,6 +87,7 @@ private:
     };
     static Texels TexelsRead(glm::vec2 uvMin, glm::vec2 uvMax);
     void AddPlainRuns(const glm::ivec4& cell, const std::vector<uint8_t>& rgba);
+    void AddBlend(const glm::ivec4& cell, const std::vector<uint8_t>& rgba);
     int _generation = 0;
     int _flushes = 0;
     bool _flushRequested = false;
@@ -106,6 +115,7 @@ private:
         std::vector<glm::u8vec4> colors;
     };
     std::vector<PlainRuns> _plain;
+    std::vector<Blend> _blends;
 };
 
 }  // namespace Engine

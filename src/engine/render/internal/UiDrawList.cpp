@@ -120,6 +120,22 @@ void UiDrawList::FlattenPlain(const PlainTest& plainColor) {
     }
 }
 
+void UiDrawList::FlattenBlends(const BlendTest& blendOf) {
+    for (size_t q = 0; q < _vertices.size(); q += 4) {
+        UiVertex* v = &_vertices[q];
+        if (v[0].params.x != static_cast<float>(UiFill::Sprite)) continue;
+        const std::optional<PictureAtlas::Blend> blend = blendOf(v[1].uv, v[3].uv);
+        if (!blend) continue;
+        const glm::vec2 cellMin(blend->cell.x, blend->cell.y), cellSize(blend->cell.z, blend->cell.w);
+        for (int i = 0; i < 4; ++i) {
+            v[i].local = v[i].uv * static_cast<float>(PictureAtlas::kSize) - cellMin;
+            v[i].color *=
+                glm::mix(blend->top, blend->bottom, std::clamp(v[i].local.y / cellSize.y, 0.0f, 1.0f));
+            v[i].params = {static_cast<float>(UiFill::Blend), cellSize.x, cellSize.y, 0.0f};
+        }
+    }
+}
+
 std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
     const size_t quads = _vertices.size() / 4;
     std::vector<std::optional<glm::ivec4>> clipOf(quads);

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/internal/PictureAtlas.h"
+
 namespace Engine {
 
 // How the UI shader fills a quad (the x of UiVertex::params).
@@ -17,6 +19,8 @@ enum class UiFill : int {
     Radial = 2,  // a pie of the picture: params.y amount, z origin, w method * 2 + clockwise
     Wipe = 3,    // the full-screen wipe: params.y covered fraction, z 1 while uncovering
     Flash = 4,   // a light band across the picture: params.y progress 0..1
+    Blend = 5,   // a vertical blend in the vertex colours, no picture read: local is the point
+                 // in the picture's pixels, params.yz its size, whose edges fade as filtering would
 };
 
 struct UiVertex {
@@ -77,6 +81,13 @@ public:
     // one: the same pixels, drawn without reading the picture, and plain for
     // HideCovered.
     void FlattenPlain(const PlainTest& plainColor);
+
+    // The blend picture between two atlas corners, if it is one.
+    using BlendTest = std::function<std::optional<PictureAtlas::Blend>(glm::vec2 uvMin, glm::vec2 uvMax)>;
+    // A picture quad of a whole blend picture (a panel's stretched gradient)
+    // becomes a Blend quad: its colours at its corners, the picture's pixels
+    // in `local`; the shader works the pixels out without reading the picture.
+    void FlattenBlends(const BlendTest& blendOf);
 
     // True when every pixel of the picture between two atlas corners is opaque.
     using OpaqueTest = std::function<bool(glm::vec2 uvMin, glm::vec2 uvMax)>;
