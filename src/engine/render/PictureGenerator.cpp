@@ -1,7 +1,6 @@
 #include "engine/render/PictureGenerator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,20 +16,6 @@ std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
     const size_t b = s.find_last_not_of(" \t");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-bool ParseColor(const std::string& token, glm::vec4& color) {
-    if (token.size() != 7 && token.size() != 9) return false;
-    if (token[0] != '#') return false;
-    for (size_t i = 1; i < token.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(token[i]))) return false;
-    const unsigned long v = std::strtoul(token.c_str() + 1, nullptr, 16);
-    if (token.size() == 7)
-        color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
-    else
-        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
-                 (v & 255) / 255.0f};
-    return true;
 }
 
 bool ParseNumber(const std::string& token, float& value) {
@@ -85,7 +70,7 @@ bool PictureGenerator::Raster(const std::string& recipe, int width, int height, 
     for (const std::string& a : args) {
         glm::vec4 c;
         float v = 0.0f;
-        if (ParseColor(a, c))
+        if (ParseHexColor(a, c))
             colors.push_back(c);
         else if (a.rfind("r=", 0) == 0 && ParseNumber(a.substr(2), v))
             corner = v;

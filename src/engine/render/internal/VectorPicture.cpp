@@ -21,19 +21,6 @@ std::string Trim(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-bool ParseHex(const std::string& token, glm::vec4& color) {
-    if ((token.size() != 7 && token.size() != 9) || token[0] != '#') return false;
-    for (size_t i = 1; i < token.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(token[i]))) return false;
-    const unsigned long v = std::strtoul(token.c_str() + 1, nullptr, 16);
-    if (token.size() == 7)
-        color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
-    else
-        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
-                 (v & 255) / 255.0f};
-    return true;
-}
-
 struct Paint {
     glm::vec4 top{1.0f}, bottom{1.0f};
     bool clear = false;
@@ -46,11 +33,12 @@ bool ParsePaint(const std::string& token, Paint& paint) {
     }
     const size_t colon = token.find(':');
     if (colon == std::string::npos) {
-        if (!ParseHex(token, paint.top)) return false;
+        if (!ParseHexColor(token, paint.top)) return false;
         paint.bottom = paint.top;
         return true;
     }
-    return ParseHex(token.substr(0, colon), paint.top) && ParseHex(token.substr(colon + 1), paint.bottom);
+    return ParseHexColor(token.substr(0, colon), paint.top) &&
+           ParseHexColor(token.substr(colon + 1), paint.bottom);
 }
 
 bool ParseNumber(const std::string& token, float& value) {
@@ -254,6 +242,19 @@ std::string MakeShape(const std::string& name, const std::vector<float>& n, glm:
 }
 
 }  // namespace
+
+bool ParseHexColor(const std::string& token, glm::vec4& color) {
+    if ((token.size() != 7 && token.size() != 9) || token[0] != '#') return false;
+    for (size_t i = 1; i < token.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(token[i]))) return false;
+    const unsigned long v = std::strtoul(token.c_str() + 1, nullptr, 16);
+    if (token.size() == 7)
+        color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+    else
+        color = {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+                 (v & 255) / 255.0f};
+    return true;
+}
 
 bool VectorPicture::IsVectorRecipe(const std::string& recipe) { return Trim(recipe).rfind(kPrefix, 0) == 0; }
 

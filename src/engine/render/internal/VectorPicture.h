@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 namespace Engine {
+
+// "#rrggbb" or "#rrggbbaa" into `color` (0..1 each); false, leaving
+// `color` as it was, for anything else.
+bool ParseHexColor(const std::string& token, glm::vec4& color);
 
 // Pictures drawn from a list of vector shapes, painted in order over a
 // transparent picture, anti-aliased at whatever size they are made: icons,
