@@ -132,6 +132,9 @@ private:
     std::vector<Collider*> _solids;
     glm::vec3 _offsetPosition{0.0f};  // the body's origin in the object's frame
     glm::quat _offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The offset's inverse as Bullet works it out, kept beside it: the
+    // object's pose is read for every body every step.
+    glm::mat4 _inverseOffset{1.0f};
     bool _inWorld = false;
     bool _compoundDirty = true;
     bool _modeDirty = true;                  // kinematic switched: re-enter the world
@@ -196,6 +199,7 @@ private:
     // Pose of the shape in the owner's frame (in the world for a static one).
     glm::vec3 _relativePosition{0.0f};
     glm::quat _relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat4 _relativePose{1.0f};  // the two as Bullet has them, for a trigger that follows its body
     std::unique_ptr<TransformChain> _chain;  // the object's transforms as last synced
 };
 

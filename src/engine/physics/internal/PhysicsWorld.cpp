@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +26,18 @@ btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+// A transform kept as a column-major matrix, which holds Bullet's values bit
+// for bit.
+btTransform ToBt(const glm::mat4& m) {
+    btTransform t;
+    t.setFromOpenGLMatrix(glm::value_ptr(m));
+    return t;
+}
+glm::mat4 ToMatrix(const btTransform& t) {
+    glm::mat4 m;
+    t.getOpenGLMatrix(glm::value_ptr(m));
+    return m;
+}
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 collision
 // algorithms, about 4 MB written through at start-up; a race touches a few
@@ -334,7 +348,7 @@ void PhysicsWorld::Sync() {
         if (!c->_inWorld || !c->_object || !c->_hasOwner) continue;
         Rigidbody* owner = c->_owner.Get();
         if (!owner || !owner->_body) continue;
-        c->_object->setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
+        c->_object->setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePose));
         _dynamics->updateSingleAabb(c->_object.get());
     }
     _retiredShapes.clear();
@@ -372,6 +386,7 @@ void PhysicsWorld::SyncBody(Rigidbody* b) {
         b->_body->setUserPointer(b->_tag.get());
         b->_body->setLinearVelocity(ToBt(b->_velocity));
         b->_body->setAngularVelocity(ToBt(b->_angularVelocity));
+        SetOffset(b, b->_offsetPosition, b->_offsetRotation);
         b->_modeDirty = true;
     }
     if (b->_inWorld && !b->_modeDirty) return;
@@ -438,6 +453,7 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
         c->_relativeRotation = rotation;
         c->_chain->Take(t);
     }
+    c->_relativePose = ToMatrix(ToBt(c->_relativePosition, c->_relativeRotation));
 
     if (!c->_inWorld) {
         if (owner && !c->_isTrigger) {
@@ -487,8 +503,7 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     object.setCollisionFlags(flags);
     if (owner) {
         object.setActivationState(DISABLE_DEACTIVATION);
-        if (owner->_body)
-            object.setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePosition, c->_relativeRotation));
+        if (owner->_body) object.setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePose));
     } else {
         // Static objects sleep so the step never recomputes their bounds.
         object.forceActivationState(ISLAND_SLEEPING);
@@ -534,8 +549,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     while (b->_compound->getNumChildShapes() > 0)
         b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
     const btTransform objectPose = ObjectPose(b);
-    b->_offsetPosition = glm::vec3(0.0f);
-    b->_offsetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    SetOffset(b, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     b->_body->setCollisionShape(b->_compound.get());
     b->_body->setWorldTransform(objectPose);
     b->_compoundDirty = true;
@@ -556,8 +570,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     if (b->_solids.size() == 1) {
         Collider* c = b->_solids[0];
         shape = c->_shape.get();
-        b->_offsetPosition = c->_relativePosition;
-        b->_offsetRotation = c->_relativeRotation;
+        SetOffset(b, c->_relativePosition, c->_relativeRotation);
         c->_childIndex = 0;
     } else {
         for (size_t i = 0; i < b->_solids.size(); ++i) {
@@ -565,8 +578,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
             compound.addChildShape(ToBt(c->_relativePosition, c->_relativeRotation), c->_shape.get());
             c->_childIndex = static_cast<int>(i);
         }
-        b->_offsetPosition = glm::vec3(0.0f);
-        b->_offsetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        SetOffset(b, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     b->_body->setWorldTransform(objectPose * Offset(b));
     b->_body->setInterpolationWorldTransform(b->_body->getWorldTransform());
@@ -583,8 +595,14 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
 
 btTransform PhysicsWorld::Offset(const Rigidbody* b) { return ToBt(b->_offsetPosition, b->_offsetRotation); }
 
+void PhysicsWorld::SetOffset(Rigidbody* b, const glm::vec3& position, const glm::quat& rotation) {
+    b->_offsetPosition = position;
+    b->_offsetRotation = rotation;
+    b->_inverseOffset = ToMatrix(Offset(b).inverse());
+}
+
 btTransform PhysicsWorld::ObjectPose(const Rigidbody* b) {
-    return b->_body->getWorldTransform() * Offset(b).inverse();
+    return b->_body->getWorldTransform() * ToBt(b->_inverseOffset);
 }
 
 // A body follows its transform when someone moved the object by hand since
@@ -662,8 +680,12 @@ void PhysicsWorld::WriteBack() {
         } else {
             const btTransform pose = ObjectPose(b);
             const glm::vec3 position = ToGlm(pose.getOrigin());
-            const glm::quat rotation = ToGlm(pose.getRotation());
-            const bool turned = !b->_freezeRotation && rotation != b->_syncedRotation;
+            glm::quat rotation = b->_syncedRotation;
+            bool turned = false;
+            if (!b->_freezeRotation) {
+                rotation = ToGlm(pose.getRotation());
+                turned = rotation != b->_syncedRotation;
+            }
             if (position == b->_syncedPosition && !turned) continue;
             t->SetPosition(position);
             if (turned) t->SetRotation(rotation);
@@ -692,22 +714,26 @@ void PhysicsWorld::GatherTouches() {
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        for (int j = 0; j < points; ++j) {
+        for (int j = 0; j < points;) {
             const btManifoldPoint& p = m->getContactPoint(j);
             Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
             Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            ContactPoint contact{ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                                 ToGlm(p.m_normalWorldOnB), p.getDistance()};
-            if (c1->GetInstanceID() < c0->GetInstanceID()) {
-                std::swap(c0, c1);
-                contact.normal = -contact.normal;
+            int last = j + 1;
+            while (last < points && ColliderOf(m->getBody0(), m->getContactPoint(last).m_index0) == c0 &&
+                   ColliderOf(m->getBody1(), m->getContactPoint(last).m_index1) == c1)
+                ++last;
+            if (c0 && c1 && c0 != c1) {
+                const bool swapped = c1->GetInstanceID() < c0->GetInstanceID();
+                if (swapped) std::swap(c0, c1);
+                _touchBuffer.push_back(
+                    {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger},
+                     i,
+                     j,
+                     last,
+                     swapped,
+                     static_cast<uint32_t>(_touchBuffer.size())});
             }
-            _touchBuffer.push_back(
-                {{c0, c1, c0->GetInstanceID(), c1->GetInstanceID(), c0->_isTrigger || c1->_isTrigger},
-                 contact,
-                 _touchBuffer.size()});
+            j = last;
         }
     }
     std::sort(_touchBuffer.begin(), _touchBuffer.end());
@@ -716,21 +742,35 @@ void PhysicsWorld::GatherTouches() {
     for (const Touch& t : _touchBuffer)
         if (_nextTouching.empty() || !(_nextTouching.back() == t.key)) _nextTouching.push_back(t.key);
 
-    // Enters first, so a racer sliding from one segment onto the next is
-    // never airborne in between; both lists in pair order.
+    // One walk over both sorted sets. Enters first, so a racer sliding from
+    // one segment onto the next is never airborne in between; both lists in
+    // pair order.
     _stepEvents.clear();
-    size_t touch = 0;
+    _ended.clear();
+    size_t was = 0, touch = 0;
     for (const PairKey& key : _nextTouching) {
-        if (std::binary_search(_touching.begin(), _touching.end(), key)) continue;
+        while (was < _touching.size() && _touching[was] < key) _ended.push_back(_touching[was++]);
+        if (was < _touching.size() && !(key < _touching[was])) {
+            ++was;
+            continue;
+        }
         Event e{key, key.a, key.b, true, {}};
-        while (touch < _touchBuffer.size() && _touchBuffer[touch].key < key) ++touch;
-        for (size_t k = touch; k < _touchBuffer.size() && _touchBuffer[k].key == key; ++k)
-            e.contacts.push_back(_touchBuffer[k].contact);
+        while (_touchBuffer[touch].key < key) ++touch;
+        for (; touch < _touchBuffer.size() && _touchBuffer[touch].key == key; ++touch) {
+            const Touch& t = _touchBuffer[touch];
+            const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(t.manifold);
+            for (int j = t.first; j < t.last; ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                // Bullet's normal points from body 1 towards body 0.
+                const glm::vec3 normal = ToGlm(p.m_normalWorldOnB);
+                e.contacts.push_back({ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                                      t.swapped ? -normal : normal, p.getDistance()});
+            }
+        }
         _stepEvents.push_back(std::move(e));
     }
-    for (const PairKey& key : _touching)
-        if (!std::binary_search(_nextTouching.begin(), _nextTouching.end(), key))
-            _stepEvents.push_back({key, key.a, key.b, false, {}});
+    _ended.insert(_ended.end(), _touching.begin() + static_cast<std::ptrdiff_t>(was), _touching.end());
+    for (const PairKey& key : _ended) _stepEvents.push_back({key, key.a, key.b, false, {}});
     _touching.swap(_nextTouching);
 }
 

@@ -67,6 +67,7 @@ public:
     // Where the body's own origin sits in its object's frame, and the
     // object's pose as the body has it.
     static btTransform Offset(const Rigidbody* body);
+    static void SetOffset(Rigidbody* body, const glm::vec3& position, const glm::quat& rotation);
     static btTransform ObjectPose(const Rigidbody* body);
 
 private:
@@ -78,10 +79,14 @@ private:
         bool operator<(const PairKey& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
         bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
     };
+    // A run of one manifold's points that touch the same pair of colliders.
+    // The points themselves are read only for a pair that begins touching.
     struct Touch {
         PairKey key;
-        ContactPoint contact;  // as seen from a
-        size_t found;          // its place among the step's contacts: the order within a pair
+        int manifold;
+        int first, last;  // the run's points: [first, last)
+        bool swapped;     // a is the manifold's body 1
+        uint32_t found;   // its place among the step's runs: the order within a pair
         bool operator<(const Touch& o) const { return key < o.key || (!(o.key < key) && found < o.found); }
     };
     struct Event {
@@ -157,7 +162,8 @@ private:
     std::vector<PairKey> _touching;  // sorted
     std::vector<Touch> _touchBuffer;
     std::vector<PairKey> _nextTouching;
-    std::vector<Event> _queued;  // exits of colliders that left the world
+    std::vector<PairKey> _ended;  // scratch of the diff: exits go after the enters
+    std::vector<Event> _queued;   // exits of colliders that left the world
     std::vector<Event> _stepEvents;
     std::vector<std::unique_ptr<btCollisionShape>> _retiredShapes;
 };
