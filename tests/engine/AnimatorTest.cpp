@@ -158,3 +158,40 @@ TEST_F(AnimatorFixture, PosesAreCulledWithoutShownFramesButTheMachineRuns) {
     animator->cullingMode = Animator::CullingMode::AlwaysAnimate;
     EXPECT_TRUE(animator->ShouldPose());
 }
+
+// A step that takes no transition lets the next ones skip the tests until
+// something they read changes: a written value, the state, or its time
+// reaching an exit time still ahead.
+TEST(Animator, WaitingMachineWakesOnWritesStatesAndExitTimes) {
+    TestWorld tw;
+    auto* animator = GameObject::Create("Gate")->AddComponent<Animator>();
+    auto c = std::make_shared<AnimatorController>("Gate");
+    c->AddState("Shut", 1.0f);
+    c->AddState("Open", 1.0f);
+    c->AddBool("Go");
+    AnimatorTransition open{"Shut", "Open", {{"Go", AnimatorCondition::Mode::If}}};
+    open.exitTime = 0.5f;
+    c->AddTransition(open);
+    AnimatorTransition shut{"Open", "Shut", {}};
+    shut.exitTime = 1.0f;
+    c->AddTransition(shut);
+    animator->SetController(c);
+
+    tw.Run(0.7);  // past the exit time, but Go is false
+    EXPECT_EQ(animator->currentStateName(), "Shut");
+    animator->SetBool("Go", false);  // the same value: still nothing to take
+    tw.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Shut");
+    animator->SetBool("Go", true);
+    tw.Frame();
+    EXPECT_EQ(animator->currentStateName(), "Open");
+
+    // Open leaves at its exit time, counted again from a re-entry.
+    animator->SetBool("Go", false);
+    tw.Run(0.8);
+    animator->Play("Open");
+    tw.Run(0.9);
+    EXPECT_EQ(animator->currentStateName(), "Open");
+    tw.Run(0.15);
+    EXPECT_EQ(animator->currentStateName(), "Shut");
+}

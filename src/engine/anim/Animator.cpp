@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/internal/AnimationSystem.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
 }
 
 void Animator::ResetParameters() {
+    ++_writes;
     _values.clear();
     _resolvedFor = nullptr;  // the entries the conditions pointed at are gone
     if (!_controller) return;
@@ -60,10 +62,11 @@ void Animator::ResetParameters() {
 const AnimatorParameter* Animator::Parameter(const std::string& parameter, AnimatorParameterType type,
                                              const char* operation) const {
     const AnimatorParameter* p = _controller ? _controller->FindParameter(parameter) : nullptr;
-    const std::string where =
-        "Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) + "'";
+    const auto where = [this] {
+        return "Animator of '" + (gameObject() ? gameObject()->name() : std::string("?")) + "'";
+    };
     if (!p) {
-        Log::Warning(where + ": " + operation + " of unknown parameter '" + parameter + "'");
+        Log::Warning(where() + ": " + operation + " of unknown parameter '" + parameter + "'");
         return nullptr;
     }
     // Bools and triggers share their storage, as a trigger is a bool that a
@@ -75,14 +78,20 @@ const AnimatorParameter* Animator::Parameter(const std::string& parameter, Anima
     const bool numeric = p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int;
     const bool wantNumeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
     if ((boolish && wantBoolish) || (numeric && wantNumeric)) return p;
-    Log::Warning(where + ": " + operation + " of parameter '" + parameter + "', which is a " +
+    Log::Warning(where() + ": " + operation + " of parameter '" + parameter + "', which is a " +
                  TypeName(p->type));
     return nullptr;
 }
 
+void Animator::Write(const std::string& parameter, float value) {
+    auto [it, added] = _values.try_emplace(parameter, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    ++_writes;
+}
+
 void Animator::SetBool(const std::string& parameter, bool value) {
-    if (Parameter(parameter, AnimatorParameterType::Bool, "SetBool"))
-        _values[parameter] = value ? 1.0f : 0.0f;
+    if (Parameter(parameter, AnimatorParameterType::Bool, "SetBool")) Write(parameter, value ? 1.0f : 0.0f);
 }
 
 bool Animator::GetBool(const std::string& parameter) const {
@@ -91,7 +100,7 @@ bool Animator::GetBool(const std::string& parameter) const {
 }
 
 void Animator::SetFloat(const std::string& parameter, float value) {
-    if (Parameter(parameter, AnimatorParameterType::Float, "SetFloat")) _values[parameter] = value;
+    if (Parameter(parameter, AnimatorParameterType::Float, "SetFloat")) Write(parameter, value);
 }
 
 float Animator::GetFloat(const std::string& parameter) const {
@@ -101,7 +110,7 @@ float Animator::GetFloat(const std::string& parameter) const {
 
 void Animator::SetInteger(const std::string& parameter, int value) {
     if (Parameter(parameter, AnimatorParameterType::Int, "SetInteger"))
-        _values[parameter] = static_cast<float>(value);
+        Write(parameter, static_cast<float>(value));
 }
 
 int Animator::GetInteger(const std::string& parameter) const {
@@ -109,11 +118,11 @@ int Animator::GetInteger(const std::string& parameter) const {
 }
 
 void Animator::SetTrigger(const std::string& parameter) {
-    if (Parameter(parameter, AnimatorParameterType::Trigger, "SetTrigger")) _values[parameter] = 1.0f;
+    if (Parameter(parameter, AnimatorParameterType::Trigger, "SetTrigger")) Write(parameter, 1.0f);
 }
 
 void Animator::ResetTrigger(const std::string& parameter) {
-    if (Parameter(parameter, AnimatorParameterType::Trigger, "ResetTrigger")) _values[parameter] = 0.0f;
+    if (Parameter(parameter, AnimatorParameterType::Trigger, "ResetTrigger")) Write(parameter, 0.0f);
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
@@ -223,12 +232,19 @@ void Animator::Step(float dt) {
 
     // Transitions from any state come first, then the current state's own,
     // each list in authored order; the first that holds is taken.
-    ResolveConditions();
     const auto& transitions = _controller->transitions();
+    if (_settled.controller == _controller.get() && _settled.transitions == transitions.size() &&
+        _settled.state == _stateIndex && _settled.writes == _writes && normalized < _settled.until)
+        return;
+    ResolveConditions();
     const AnimatorTransition* chosen = nullptr;
+    float nextExit = std::numeric_limits<float>::infinity();
     const auto holds = [&](size_t index) {
         const AnimatorTransition& t = transitions[index];
-        if (t.exitTime >= 0.0f && normalized < t.exitTime) return false;
+        if (t.exitTime >= 0.0f && normalized < t.exitTime) {
+            nextExit = std::min(nextExit, t.exitTime);
+            return false;
+        }
         if (!ConditionsHold(index, t)) return false;
         chosen = &t;
         return true;
@@ -240,12 +256,15 @@ void Animator::Step(float dt) {
     if (!chosen && _stateIndex < _fromState.size())
         for (size_t index : _fromState[_stateIndex])
             if (holds(index)) break;
-    if (!chosen) return;
+    if (!chosen) {
+        _settled = {_controller.get(), transitions.size(), _stateIndex, _writes, nextExit};
+        return;
+    }
     // The transition consumes the triggers it tested.
     for (const auto& c : chosen->conditions)
         if (const auto* p = _controller->FindParameter(c.parameter);
             p && p->type == AnimatorParameterType::Trigger)
-            _values[c.parameter] = 0.0f;
+            Write(c.parameter, 0.0f);
     EnterState(chosen->to, 0.0f, chosen->duration);
 }
 

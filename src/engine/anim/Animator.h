@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -75,6 +76,7 @@ protected:
 
 private:
     void ResetParameters();
+    void Write(const std::string& parameter, float value);
     void EnterState(const std::string& state, float normalizedTime, float fade);
     bool ConditionsHold(size_t transitionIndex, const AnimatorTransition& transition) const;
     // Points every condition of the controller's transitions at the value it
@@ -93,6 +95,18 @@ private:
     mutable std::vector<std::vector<size_t>> _fromState;  // per state, the transitions from it
     mutable size_t _resolvedValues = 0;                   // the size of _values they were made for
     mutable const AnimatorController* _resolvedFor = nullptr;
+    // What a step that took no transition saw. Until a value is written, the
+    // state changes or its time reaches `until` (the nearest exit time still
+    // ahead), every transition's test comes out the same, so none is taken.
+    struct Settled {
+        const AnimatorController* controller = nullptr;
+        size_t transitions = 0;
+        size_t state = 0;
+        uint64_t writes = 0;
+        float until = 0.0f;
+    };
+    Settled _settled;
+    uint64_t _writes = 1;  // counts writes of _values; the settled record above starts stale
     std::string _state;
     size_t _stateIndex = 0;  // _state's place in the controller's states, while _state is set
     std::string _previousState;
