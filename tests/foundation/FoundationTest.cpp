@@ -197,6 +197,11 @@ TEST(UtilsTest, ShuffleKeepsElementsAndIsSeeded) {
 namespace {
 class Director : public Singleton<Director> {};
 class AdService : public QuillmoorSDK::QM_Singleton<AdService> {};
+// A manager that never remembers itself: found by the search alone.
+class Unremembered : public Singleton<Unremembered> {
+public:
+    void Awake() override {}
+};
 }  // namespace
 
 TEST_F(FoundationTest, DuplicateSingletonsRememberTheFirstAndAnyDestructionInvalidates) {
@@ -219,6 +224,22 @@ TEST_F(FoundationTest, DuplicateSingletonsRememberTheFirstAndAnyDestructionInval
     tw.Frame();
     EXPECT_FALSE(Director::Exists());
     EXPECT_EQ(Director::Instance(), nullptr);  // never creates one
+}
+
+TEST_F(FoundationTest, SingletonMissedOnceIsFoundWhenOneIsActivatedOrAdded) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    auto* hidden = GameObject::Create("Hidden", holder->transform())->AddComponent<Unremembered>();
+    EXPECT_EQ(Unremembered::Instance(), nullptr);
+    EXPECT_EQ(Unremembered::Instance(), nullptr);
+    holder->SetActive(true);
+    EXPECT_EQ(Unremembered::Instance(), hidden);
+
+    Destroy(holder);
+    tw.Frame();
+    EXPECT_EQ(Unremembered::Instance(), nullptr);
+    auto* added = GameObject::Create("Added")->AddComponent<Unremembered>();
+    EXPECT_EQ(Unremembered::Instance(), added);
 }
 
 TEST_F(FoundationTest, ServiceSingletonCreatesOnceAndRefusesAfterDestruction) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/PerWorld.h"
 #include "engine/core/World.h"
 
@@ -18,15 +22,22 @@ public:
     static T* Instance() {
         World* world = World::CurrentOrNull();
         if (!world) return nullptr;
-        Ref<T>& instance = world->Local<Remembered>().instance;
-        if (!instance) instance = world->FindObjectOfType<T>();
-        return instance.Get();
+        Remembered& remembered = world->Local<Remembered>();
+        if (T* instance = remembered.instance.Get()) return instance;
+        // A search that found none still holds while no component came or went
+        // and no object changed its activity (managers of another scene are
+        // asked for every frame).
+        const uint64_t structure = world->structureVersion(), activity = GameObject::activityVersion();
+        if (remembered.missedAt == std::pair{structure, activity}) return nullptr;
+        remembered.instance = world->FindObjectOfType<T>();
+        if (!remembered.instance) remembered.missedAt = {structure, activity};
+        return remembered.instance.Get();
     }
     static bool Exists() {
         World* world = World::CurrentOrNull();
         return world && world->Local<Remembered>().instance;
     }
-    static void Reset() { World::Current().Local<Remembered>().instance = nullptr; }
+    static void Reset() { World::Current().Local<Remembered>() = {}; }
 
     virtual void SetValid(bool isValid) { IsValid = isValid; }
 
@@ -42,11 +53,12 @@ public:
     }
 
 protected:
-    static void Remember(T* found) { World::Current().Local<Remembered>().instance = found; }
+    static void Remember(T* found) { World::Current().Local<Remembered>() = {found}; }
 
 private:
     struct Remembered {
         Ref<T> instance;
+        std::pair<uint64_t, uint64_t> missedAt{0, 0};  // the versions of the last search that found none
     };
 };
 
