@@ -93,8 +93,12 @@ public:
         rotation();
     }
 
+    // Whether this is a RectTransform (RectTransform::Of casts without RTTI).
+    bool isRectTransform() const { return _isRect; }
+
 protected:
     void CountLocalChange() { ++_localChanges; }
+    bool _isRect = false;  // set by RectTransform
 
 private:
     friend class World;

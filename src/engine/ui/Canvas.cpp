@@ -40,7 +40,7 @@ const Canvas* Canvas::sortingCanvas() const {
     return c;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 const Canvas::Lookups& Canvas::Looked() {
     const uint64_t version = World::Current().structureVersion();

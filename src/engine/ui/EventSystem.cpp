@@ -48,7 +48,7 @@ bool IsHitAllowed(const GameObject* go, glm::vec2 canvasPoint) {
     for (const GameObject* g = go; g; g = g->parentObject()) {
         auto* mask = g->GetComponent<RectMask2D>();
         if (!mask || !mask->enabled()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(g->transform());
+        auto* rt = RectTransform::Of(g->transform());
         if (rt && !rt->ContainsWorldPoint(canvasPoint)) return false;
     }
     return true;

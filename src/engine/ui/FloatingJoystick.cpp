@@ -30,7 +30,7 @@ void FloatingJoystick::OnPointerDown(const PointerEventData& data) {
     _pressScreen = data.position;
     _input = glm::vec2(0.0f);
     if (RectTransform* bg = background.Get()) {
-        auto* zone = dynamic_cast<RectTransform*>(transform());
+        auto* zone = RectTransform::Of(transform());
         glm::vec2 local(0.0f);
         if (zone && RectTransformUtility::ScreenPointToLocalPointInRectangle(zone, data.position, &local)) {
             // The background's anchors sit at the zone's pivot point.

@@ -12,7 +12,7 @@ namespace {
 std::vector<RectTransform*> LayoutChildren(const Transform* t, bool reverse) {
     std::vector<RectTransform*> out;
     for (int i = 0; i < t->childCount(); ++i) {
-        auto* rt = dynamic_cast<RectTransform*>(t->GetChild(i));
+        auto* rt = RectTransform::Of(t->GetChild(i));
         if (rt && rt->gameObject()->activeSelf()) out.push_back(rt);
     }
     if (reverse) std::reverse(out.begin(), out.end());
@@ -39,7 +39,7 @@ glm::vec2 LayoutGroup::preferredSize() const {
 // Works in "layout space": x to the right from the left edge, y downwards
 // from the top edge, as a column or a row reads.
 void LayoutGroup::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = RectTransform::Of(transform());
     if (!self) return;
     const int main = _isVertical ? 1 : 0;
     const int cross = 1 - main;
@@ -79,7 +79,7 @@ void LayoutGroup::SetLayout() {
 }
 
 void ContentSizeFitter::SetLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = RectTransform::Of(transform());
     auto* group = GetComponent<LayoutGroup>();
     if (!self || !group) return;
     const glm::vec2 preferred = group->preferredSize();
@@ -92,7 +92,7 @@ void ContentSizeFitter::SetLayout() {
 namespace {
 void Rebuild(RectTransform* rt) {
     for (int i = 0; i < rt->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i))) Rebuild(child);
+        if (auto* child = RectTransform::Of(rt->GetChild(i))) Rebuild(child);
     if (auto* fitter = rt->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
         fitter->SetLayout();
     if (auto* group = rt->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();

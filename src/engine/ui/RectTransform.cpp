@@ -12,14 +12,14 @@ namespace {
 void CollectRects(RectTransform* rt, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
     out.emplace_back(rt, rt->anchoredPosition());
     for (int i = 0; i < rt->childCount(); ++i)
-        if (auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i))) CollectRects(child, out);
+        if (auto* child = RectTransform::Of(rt->GetChild(i))) CollectRects(child, out);
 }
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+    if (auto* p = RectTransform::Of(parent())) return p->rect();
     return Rect{};
 }
 

@@ -23,6 +23,16 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
+    RectTransform() { _isRect = true; }
+    // The transform as a RectTransform, or null: what a dynamic_cast says, at
+    // the cost of a flag (UI layout asks this of every parent on the way up).
+    static RectTransform* Of(Transform* t) {
+        return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->isRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 position);
     glm::vec2 sizeDelta() const { return _sizeDelta; }

@@ -9,7 +9,7 @@ namespace Engine {
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 bool ScrollRect::ContentBounds(glm::vec2& min, glm::vec2& max) const {

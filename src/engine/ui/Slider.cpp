@@ -66,7 +66,7 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::SetFromPointer(glm::vec2 screenPoint) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::Of(transform());
     glm::vec2 local;
     if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, &local)) return;
     const Rect r = rt->rect();

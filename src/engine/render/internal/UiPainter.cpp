@@ -65,7 +65,7 @@ std::optional<UiWipeMask> UiPainter::WipeAbove(const Graphic& graphic,
     for (const GameObject* above = graphic.gameObject()->parentObject(); above; above = above->parentObject())
         for (const Graphic* wipe : wipes) {
             if (wipe->gameObject() != above) continue;
-            auto* rect = dynamic_cast<RectTransform*>(above->transform());
+            auto* rect = RectTransform::Of(above->transform());
             if (!rect) return std::nullopt;
             const Material& material = *WipeMaterial(*wipe);
             const Rect r = rect->worldRect();
@@ -167,7 +167,7 @@ bool UiPainter::Place(const DrawItem& item, const Camera* camera, glm::vec2 scre
     for (int i = 0; i < 4; ++i) at.corners[i] = item.root->CanvasToScreen(glm::vec2(world4[i]));
     const GameObject* button = nullptr;
     if (const float scale = PressScale(g.gameObject(), &button); scale != 1.0f) {
-        if (auto* buttonRect = dynamic_cast<RectTransform*>(button->transform())) {
+        if (auto* buttonRect = RectTransform::Of(button->transform())) {
             const glm::vec2 centre = item.root->CanvasToScreen(buttonRect->worldRect().center());
             for (auto& c : at.corners) c = centre + (c - centre) * scale;
         }
@@ -181,7 +181,7 @@ bool UiPainter::MaskClip(const Graphic& graphic, const Canvas& root, const Place
     bool masked = false;
     for (const GameObject* go = graphic.gameObject(); go; go = go->parentObject()) {
         auto* mask = go->GetComponent<RectMask2D>();
-        auto* maskRect = dynamic_cast<RectTransform*>(go->transform());
+        auto* maskRect = RectTransform::Of(go->transform());
         if (!mask || !mask->enabled() || !maskRect) continue;
         const Rect r = maskRect->worldRect();
         lo = glm::max(lo, root.CanvasToScreen(r.min()));
