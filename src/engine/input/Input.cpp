@@ -57,6 +57,7 @@ Touch Input::GetTouch(int index) {
 
 bool Input::GetKey(KeyCode key) { return S().keysHeld.count(key) > 0; }
 bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(key) > 0; }
+bool Input::anyKeyDown() { return !S().keysDown.empty(); }
 bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(key) > 0; }
 const std::string& Input::inputString() { return S().text; }
 

@@ -51,6 +51,7 @@ public:
     static Touch GetTouch(int index);
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
+    static bool anyKeyDown();  // whether any key went down this frame (the pointer's buttons aside)
     static bool GetKeyUp(KeyCode key);
     static const std::string& inputString();  // text typed this frame
 

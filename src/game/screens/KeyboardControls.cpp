@@ -43,6 +43,7 @@ bool KeyboardControls::CloseTopPopup() {
 }
 
 void KeyboardControls::Update() {
+    if (!Input::anyKeyDown()) return;  // every answer below starts with a key going down
     PlayerInput* controls = PlayerInput::Instance();
     UIManager* ui = UIManager::Instance();
     Popup* top = TopPopup();
