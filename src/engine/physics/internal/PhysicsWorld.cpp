@@ -678,12 +678,17 @@ void PhysicsWorld::WriteBack() {
             b->_hasMoveTarget = false;
             t->SetPosition(b->_moveTarget);
         } else {
-            const btTransform pose = ObjectPose(b);
-            const glm::vec3 position = ToGlm(pose.getOrigin());
+            // The object's pose (ObjectPose) in parts: its rotation only
+            // when the body may turn.
+            const btTransform& body = b->_body->getWorldTransform();
+            const btTransform inverseOffset = ToBt(b->_inverseOffset);
+            const glm::vec3 position = ToGlm(body(inverseOffset.getOrigin()));
             glm::quat rotation = b->_syncedRotation;
             bool turned = false;
             if (!b->_freezeRotation) {
-                rotation = ToGlm(pose.getRotation());
+                btQuaternion q;
+                (body.getBasis() * inverseOffset.getBasis()).getRotation(q);
+                rotation = ToGlm(q);
                 turned = rotation != b->_syncedRotation;
             }
             if (position == b->_syncedPosition && !turned) continue;
@@ -708,19 +713,29 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
     return nullptr;
 }
 
+// True when every point on the object is on the same collider (or on none):
+// all but a compound of several colliders.
+bool PhysicsWorld::IsOneCollider(const btCollisionObject* object) {
+    const PhysicsTag* tag = TagOf(object);
+    return !tag || tag->collider || tag->owner->_solids.size() <= 1;
+}
+
 void PhysicsWorld::GatherTouches() {
     _touchBuffer.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
+        const btCollisionObject* body0 = m->getBody0();
+        const btCollisionObject* body1 = m->getBody1();
+        const bool onePair = IsOneCollider(body0) && IsOneCollider(body1);
         for (int j = 0; j < points;) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
-            Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
-            int last = j + 1;
-            while (last < points && ColliderOf(m->getBody0(), m->getContactPoint(last).m_index0) == c0 &&
-                   ColliderOf(m->getBody1(), m->getContactPoint(last).m_index1) == c1)
+            Collider* c0 = ColliderOf(body0, p.m_index0);
+            Collider* c1 = ColliderOf(body1, p.m_index1);
+            int last = onePair ? points : j + 1;
+            while (last < points && ColliderOf(body0, m->getContactPoint(last).m_index0) == c0 &&
+                   ColliderOf(body1, m->getContactPoint(last).m_index1) == c1)
                 ++last;
             if (c0 && c1 && c0 != c1) {
                 const bool swapped = c1->GetInstanceID() < c0->GetInstanceID();

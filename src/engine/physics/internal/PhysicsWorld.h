@@ -15,6 +15,7 @@ struct btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btTransform;
+class btCollisionObject;
 
 namespace Engine {
 
@@ -128,6 +129,7 @@ private:
     void Unregister(Collider* collider);
     void Unregister(Rigidbody* body);
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    static bool IsOneCollider(const btCollisionObject* object);
     float DistanceTo(const Collider* collider, const glm::vec3& point) const;
     btTransform ShapeWorldTransform(const Collider* collider) const;
     float WorldReach(const glm::vec3& origin) const;
