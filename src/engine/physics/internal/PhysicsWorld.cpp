@@ -324,16 +324,23 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
 // ------------------------------------------------------------------ sync
 
 void PhysicsWorld::Sync() {
-    for (Rigidbody* b : _bodies) SyncBody(b);
     // Only a move changes nothing but where colliders are: after anything
     // else (a collider or body came, went or changed, an object's activity
-    // changed, an object waits for its destruction) every collider is
-    // looked at; otherwise only those on objects that moved.
+    // changed, an object waits for its destruction) every body and collider
+    // is looked at; otherwise only the colliders on objects that moved, and
+    // what is live and in the world stays as the last look left it.
     const bool everyCollider = _dirty || _ownerGeneration != _syncedOwnerGeneration ||
                                GameObject::activityVersion() != _syncedActivity ||
                                _world.HasPendingDestroys();
+    if (everyCollider)
+        for (Rigidbody* b : _bodies) SyncBody(b);
     TakeMoves(everyCollider);
-    for (Collider* c : everyCollider ? _colliders : _movedColliders) RefreshCollider(c);
+    if (everyCollider) {
+        for (Collider* c : _colliders) RefreshCollider(c);
+    } else {
+        for (Collider* c : _movedColliders)
+            if (c->_inWorld) PlaceCollider(c);
+    }
     _syncedOwnerGeneration = _ownerGeneration;
     _syncedActivity = GameObject::activityVersion();
     for (Rigidbody* b : _bodies) {
@@ -417,6 +424,11 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
         if (c->_inWorld) LeaveOwner(c);
         return;
     }
+    PlaceCollider(c);
+}
+
+// Brings a live collider's owner, shape and place up to date.
+void PhysicsWorld::PlaceCollider(Collider* c) {
     const Transform* t = c->transform();
     const bool moved = c->_chain->Changed(t);
     bool placeChanged = moved || c->_shapeDirty || !c->_inWorld;

@@ -111,6 +111,7 @@ private:
     void Unwatch(Transform* transform);
     void SyncBody(Rigidbody* body);
     void RefreshCollider(Collider* collider);
+    void PlaceCollider(Collider* collider);
     void RebuildShape(Collider* collider, const glm::vec3& scale);
     void RebuildCompound(Rigidbody* body);
     void PlaceBody(Rigidbody* body);
