@@ -685,6 +685,7 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : _bodies) {
         if (!b->_inWorld) continue;
         Transform* t = b->transform();
+        const size_t reported = _moved.size();
         if (b->_isKinematic) {
             if (!b->_hasMoveTarget) continue;
             b->_hasMoveTarget = false;
@@ -710,7 +711,31 @@ void PhysicsWorld::WriteBack() {
         b->_syncedPosition = t->position();
         b->_syncedRotation = t->rotation();
         b->_chain->Take(t);
+        TakeOwnReports(b, reported);
     }
+}
+
+// The moves a body's write-back reported (its object and what lies below)
+// need no look at the next sync where only the body and what rides on it
+// sit there: none of them changed its place on the body. A transform with
+// another body, or with a collider that rides another one, keeps its report.
+void PhysicsWorld::TakeOwnReports(const Rigidbody* body, size_t from) {
+    auto kept = _moved.begin() + static_cast<std::ptrdiff_t>(from);
+    for (auto it = kept; it != _moved.end(); ++it) {
+        Transform* t = *it;
+        const auto watched = _watched.find(t);
+        bool own = watched != _watched.end();
+        if (own) {
+            for (const Rigidbody* b : watched->second.bodies) own &= b == body;
+            for (const Collider* c : watched->second.colliders)
+                own &= !c->_inWorld || c->_owner.Get() == body;
+        }
+        if (own)
+            t->TakeChangeReport();
+        else
+            *kept++ = t;
+    }
+    _moved.erase(kept, _moved.end());
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {

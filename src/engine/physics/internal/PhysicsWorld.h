@@ -122,6 +122,7 @@ private:
     void RemoveOwnObject(Collider* collider);
     void RemoveBody(Rigidbody* body);
     void WriteBack();
+    void TakeOwnReports(const Rigidbody* body, size_t from);
     void GatherTouches();
     void EndTouches(Collider* collider, std::vector<Event>& out);
     void FlushNow(Collider* collider);
