@@ -157,6 +157,31 @@ TEST(PhysicsBodies, TransformsSyncBothWays) {
     EXPECT_EQ(body->transform()->rotation(), frozen);
 }
 
+// A body's write-back moves everything below its object. A body carried
+// below still follows it, and a part moved by hand after a step is still
+// placed on the next one.
+TEST(PhysicsBodies, WhatRidesAMovingBodyFollowsItAndItsOwnMoves) {
+    TestWorld tw;
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* racer = MakeRacer("Racer", {0, 0, 0});
+    racer->gameObject()->AddComponent<Driver>()->velocity = {0, 0, 1};
+    Rigidbody* carried = MakeCrate("Carried", {0, 2, 0});
+    carried->transform()->SetParent(racer->transform());
+    BoxCollider* sensor = MakeBox("Sensor", {0, 0, 1}, {0.2f, 0.2f, 0.2f}, racer->transform());
+    sensor->SetTrigger(true);
+    tw.Run(1.0, kStep);
+    // Each step starts with the carried body where the last one left its
+    // object.
+    EXPECT_NEAR(racer->transform()->position().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(carried->position().z, 0.98f, 1e-4f);
+    EXPECT_NEAR(carried->transform()->position().z, 1.0f, 1e-4f);
+
+    sensor->transform()->SetLocalPosition({0, 0, 2});
+    tw.Frame(kStep);
+    // Placed where the step began: on the racer at 1.0, two ahead.
+    EXPECT_NEAR((sensor->boundsMin().z + sensor->boundsMax().z) * 0.5f, 3.0f, 1e-4f);
+}
+
 TEST(PhysicsBodies, RunsRepeatBitForBit) {
     auto run = [] {
         TestWorld tw;
