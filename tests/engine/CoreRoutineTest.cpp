@@ -123,6 +123,15 @@ TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
     EXPECT_TRUE(runner->log.empty());
     tw.Run(0.1);
     EXPECT_EQ(runner->log, (std::vector<std::string>{"inner", "outer"}));
+
+    // Deactivation stops a routine and the one it waits for, after others ended.
+    runner->StartCoroutine(runner->Outer());
+    tw.Run(0.2);
+    runner->gameObject()->SetActive(false);
+    runner->gameObject()->SetActive(true);
+    tw.Run(1.0);
+    EXPECT_EQ(runner->log.size(), 2u);
+    EXPECT_EQ(tw.world.RoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {

@@ -80,7 +80,8 @@ private:
     bool _destroyPending = false;
     bool _tornDown = false;
     uint8_t _frameHooks = 0;
-    uint64_t _serial = 0;  // the world's attach order
+    uint32_t _routineCount = 0;  // the world's routines it owns, so stopping none costs no search
+    uint64_t _serial = 0;        // the world's attach order
 };
 
 // A hook of T is its own (or a base's below Component) unless `&T::hook`

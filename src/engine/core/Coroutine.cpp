@@ -45,6 +45,7 @@ Coroutine World::StartRoutine(Component* owner, Routine routine) {
     entry->owner = owner;
     entry->ownerToken = owner->LifetimeToken();
     entry->handle = handle;
+    ++owner->_routineCount;
     const int64_t id = entry->id;
     _routineByFrame[handle.address()] = id;
     _routines.push_back(std::move(entry));
@@ -62,6 +63,7 @@ bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
     entry->owner = parentEntry->owner;
     entry->ownerToken = parentEntry->ownerToken;
     entry->handle = handle;
+    if (!entry->ownerToken.expired()) ++entry->owner->_routineCount;
     entry->parentId = parentEntry->id;
     const int64_t parentId = parentEntry->id;
     const int64_t id = entry->id;
@@ -167,6 +169,7 @@ void World::FinishRoutine(int64_t id) {
     const int64_t parentId = entry.parentId;
     _routineByFrame.erase(entry.handle.address());
     entry.handle.destroy();
+    if (!entry.ownerToken.expired()) --entry.owner->_routineCount;
     _routines.erase(it);
 
     std::vector<int64_t> children;
@@ -187,6 +190,7 @@ void World::StopRoutine(const Coroutine& handle) {
 }
 
 void World::StopRoutines(Component* owner) {
+    if (owner->_routineCount == 0) return;
     std::vector<int64_t> ids;
     for (auto& entry : _routines)
         if (entry->owner == owner) ids.push_back(entry->id);
