@@ -41,11 +41,9 @@ Scene* GameObject::scene() const {
 
 uint64_t GameObject::s_activityVersion = 1;
 
-bool GameObject::activeInHierarchy() const {
-    if (_activeVersion != s_activityVersion) {
-        _activeInHierarchy = _activeSelf && (!_parent || _parent->activeInHierarchy());
-        _activeVersion = s_activityVersion;
-    }
+bool GameObject::WorkOutActiveInHierarchy() const {
+    _activeInHierarchy = _activeSelf && (!_parent || _parent->activeInHierarchy());
+    _activeVersion = s_activityVersion;
     return _activeInHierarchy;
 }
 

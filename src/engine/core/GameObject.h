@@ -29,7 +29,11 @@ public:
     Scene* scene() const;
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept until any object's activity changes; the frame loops ask it of
+    // every component they call, so the kept answer is read inline.
+    bool activeInHierarchy() const {
+        return _activeVersion == s_activityVersion ? _activeInHierarchy : WorkOutActiveInHierarchy();
+    }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -106,6 +110,7 @@ private:
     // Sets the own flag; every object's activity in the hierarchy is worked
     // out again when next asked.
     void SetActiveSelf(bool active);
+    bool WorkOutActiveInHierarchy() const;
     static uint64_t s_activityVersion;  // see activityVersion()
 
     std::string _name;
