@@ -160,6 +160,10 @@ void ParticleSystem::CatchUp(Particle& p, glm::vec3 gravity) const {
 
 void ParticleSystem::Simulate(float dt) {
     if (_paused || dt < 0.0f) return;
+    if (!_emitting && _particles.empty()) {  // an effect at rest: nothing to age, move or emit
+        StopIfDone();
+        return;
+    }
 
     // Age and move what is out; unseen, only age.
     if (cullingMode == CullingMode::AlwaysSimulate || Screen::IsShown()) {
@@ -214,10 +218,13 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
 
-    if (!_emitting && _particles.empty()) {
-        _playing = false;
-        if (_stopActionPending) Finish();
-    }
+    StopIfDone();
+}
+
+void ParticleSystem::StopIfDone() {
+    if (_emitting || !_particles.empty()) return;
+    _playing = false;
+    if (_stopActionPending) Finish();
 }
 
 void ParticleSystem::Finish() {

@@ -131,6 +131,8 @@ private:
     float Random01() { return _random.Value01(); }
     float Pick(const FloatRange& range) { return range.min + (range.max - range.min) * Random01(); }
     void Finish();
+    // Once nothing emits and no particle is left: stopped, and the stop action runs.
+    void StopIfDone();
 
     std::vector<Particle> _particles;
     RandomStream _random{1};
