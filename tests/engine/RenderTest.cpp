@@ -167,8 +167,9 @@ TEST(Primitives, AMirroredMeshMirrorsItsCoarserBuildsToo) {
     EXPECT_LT(mirrored.boundsMax().x, 0.0f);
 }
 
-// A mesh far away, or small, is drawn by a coarser build (its outline too);
-// near, and in pictures (no viewport height), by the finest.
+// A mesh far away, or small, is drawn by a coarser build (its outline's hull
+// by one that may stray twice as far); near, and in pictures (no viewport
+// height), by the finest.
 TEST(RenderQueue, DrawsTheCoarsestBuildThatLooksTheSameAtItsSizeOnTheScreen) {
     TestWorld tw;
     Camera* camera = MakeCamera({0, 0, -10});
@@ -200,12 +201,23 @@ TEST(RenderQueue, DrawsTheCoarsestBuildThatLooksTheSameAtItsSizeOnTheScreen) {
     EXPECT_EQ(drawnBy(queue), std::vector<const Mesh*>{sphere->lods.back().mesh.get()})
         << "a dot: the coarsest";
     ASSERT_EQ(queue.outlines().size(), 1u);
-    EXPECT_EQ(queue.outlines()[0].mesh, queue.opaque()[0].mesh) << "the outline follows the same silhouette";
+    EXPECT_EQ(queue.outlines()[0].mesh, queue.opaque()[0].mesh) << "a dot's outline: the coarsest too";
     queue.Build(tw.world, *camera, 540.0f / 960.0f, 9600.0f);
     EXPECT_NE(drawnBy(queue), std::vector<const Mesh*>{sphere->lods.back().mesh.get()})
         << "on a screen ten times as tall, finer";
     queue.Build(tw.world, *camera, 540.0f / 960.0f);
     EXPECT_EQ(drawnBy(queue), std::vector<const Mesh*>{sphere.get()}) << "no viewport: the finest";
+    ASSERT_EQ(queue.outlines().size(), 1u);
+    EXPECT_EQ(queue.outlines()[0].mesh, sphere) << "no viewport: the finest outline";
+
+    // 15 pixels a unit at its nearest (60 degrees over 960 pixels): the
+    // second build strays 0.4 pixels, the third 0.71 and the coarsest 1.6.
+    ball({0, 0, 1.2f}, 0.2f);
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f);
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.opaque()[1].mesh, sphere->lods[0].mesh);
+    ASSERT_EQ(queue.outlines().size(), 2u);
+    EXPECT_EQ(queue.outlines()[1].mesh, sphere->lods[1].mesh) << "the outline's hull under a pixel astray";
 }
 
 TEST(Camera, ProjectsForwardToTheScreenCentreAndBack) {

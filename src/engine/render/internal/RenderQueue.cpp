@@ -91,13 +91,14 @@ void RenderQueue::Begin(const Camera& camera, float aspect, float viewportHeight
 }
 
 const std::shared_ptr<const Mesh>& RenderQueue::LevelOfDetail(const std::shared_ptr<const Mesh>& mesh,
-                                                              float distance, float scale) const {
+                                                              float distance, float scale,
+                                                              float strayPixels) const {
     if (_pixelsPerUnit <= 0.0f || mesh->lods.empty()) return mesh;
     if (_perspective && distance <= 0.0f) return mesh;  // the camera is inside it
     // Screen pixels per unit of the mesh at its nearest point.
     const float pixels = _pixelsPerUnit * scale / (_perspective ? distance : 1.0f);
     for (auto lod = mesh->lods.rbegin(); lod != mesh->lods.rend(); ++lod)
-        if (lod->error * pixels <= kLodPixels) return lod->mesh;
+        if (lod->error * pixels <= strayPixels) return lod->mesh;
     return mesh;
 }
 
@@ -121,8 +122,8 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
                 continue;
             }
         }
-        const std::shared_ptr<const Mesh>& drawn =
-            LevelOfDetail(r->mesh, glm::distance(centre, _view.cameraPosition) - radius, scale);
+        const float nearest = glm::distance(centre, _view.cameraPosition) - radius;
+        const std::shared_ptr<const Mesh>& drawn = LevelOfDetail(r->mesh, nearest, scale, kLodPixels);
         const Mesh* mesh = drawn.get();
         const Material& material = r->drawMaterial();
         instance.color = material.color;
@@ -141,8 +142,10 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
         if (added) _opaque.push_back({drawn, {}});
         _opaque[it->second].instances.push_back(instance);
         if (const float width = material.GetFloat("_Outline"); width > 0.0f) {
-            auto [line, isNew] = _outlineIndex.try_emplace(mesh, _outlines.size());
-            if (isNew) _outlines.push_back({drawn, {}});
+            const std::shared_ptr<const Mesh>& hull =
+                LevelOfDetail(r->mesh, nearest, scale, kOutlineLodPixels);
+            auto [line, isNew] = _outlineIndex.try_emplace(hull.get(), _outlines.size());
+            if (isNew) _outlines.push_back({hull, {}});
             DrawInstance ink = instance;
             ink.params.x = width;
             _outlines[line->second].instances.push_back(ink);

@@ -70,6 +70,10 @@ public:
     // on the screen; without, at its finest.
     void Build(World& world, const Camera& camera, float aspect, float viewportHeight = 0.0f);
     static constexpr float kLodPixels = 0.5f;
+    // The ink outline's hull shows only at its outer edge, a line about a
+    // pixel wide, so its build may stray twice as far: the outline pass costs
+    // the software rasteriser as many triangles as the meshes themselves.
+    static constexpr float kOutlineLodPixels = 1.0f;
     // Only the given objects and their children (for pictures in an atlas).
     void Build(const std::vector<GameObject*>& roots, const Camera& camera, float aspect);
 
@@ -91,7 +95,7 @@ private:
     };
     void Begin(const Camera& camera, float aspect, float viewportHeight);
     const std::shared_ptr<const Mesh>& LevelOfDetail(const std::shared_ptr<const Mesh>& mesh, float distance,
-                                                     float scale) const;
+                                                     float scale, float strayPixels) const;
     void AddRenderers(const std::vector<class MeshRenderer*>& renderers);
     void Finish();
 
