@@ -630,6 +630,12 @@ void PhysicsWorld::PlaceBody(Rigidbody* b) {
     _dynamics->updateSingleAabb(b->_body.get());
 }
 
+// Most steps a racer only has its velocity set, which Bullet already has.
+bool PhysicsWorld::HasPending(const Rigidbody* b) {
+    return b->_hasMoveTarget || !b->_explosions.empty() || b->_pendingForce != glm::vec3(0.0f) ||
+           b->_pendingImpulse != glm::vec3(0.0f);
+}
+
 void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
     if (b->_hasMoveTarget) {
         btTransform pose = ObjectPose(b);
@@ -673,7 +679,7 @@ void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
     for (Rigidbody* b : _bodies)
-        if (b->_inWorld) ApplyPendingForces(b);
+        if (b->_inWorld && HasPending(b)) ApplyPendingForces(b);
     const auto start = std::chrono::steady_clock::now();
     _dynamics->stepSimulation(dt, 0, dt);
     _bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

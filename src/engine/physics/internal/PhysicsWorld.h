@@ -115,6 +115,7 @@ private:
     void RebuildShape(Collider* collider, const glm::vec3& scale);
     void RebuildCompound(Rigidbody* body);
     void PlaceBody(Rigidbody* body);
+    static bool HasPending(const Rigidbody* body);
     void ApplyPendingForces(Rigidbody* body);
     void JoinOwner(Collider* collider);
     void LeaveOwner(Collider* collider);
