@@ -42,8 +42,7 @@ const Canvas* Canvas::sortingCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
-const Canvas::Lookups& Canvas::Looked() {
-    const uint64_t version = World::Current().structureVersion();
+const Canvas::Lookups& Canvas::Looked(uint64_t version) {
     if (_lookups.version != version) {
         _lookups.version = version;
         _lookups.isRoot = isRootCanvas();
@@ -52,11 +51,12 @@ const Canvas::Lookups& Canvas::Looked() {
     return _lookups;
 }
 
-void Canvas::UpdateCanvasRect() {
+void Canvas::UpdateCanvasRect() { Fit(Screen::size(), World::Current().structureVersion()); }
+
+void Canvas::Fit(glm::vec2 screen, uint64_t structureVersion) {
     if (renderMode == RenderMode::WorldSpace) return;
-    const Lookups& looked = Looked();
+    const Lookups& looked = Looked(structureVersion);
     if (!looked.isRoot) return;
-    const glm::vec2 screen = Screen::size();
     if (CanvasScaler* scaler = looked.scaler; scaler && scaler->enabled())
         SetScaleFactor(scaler->ComputeScaleFactor(screen));
     // An object's transform is made with it and stays, so it is cast once.
@@ -89,8 +89,9 @@ void Canvas::ForceUpdateCanvases() {
         canvasesWorld = world->id();
         canvasesVersion = world->structureVersion();
     }
+    const glm::vec2 screen = Screen::size();
     for (Canvas* canvas : canvases)
-        if (canvas->gameObject()->activeInHierarchy()) canvas->UpdateCanvasRect();
+        if (canvas->gameObject()->activeInHierarchy()) canvas->Fit(screen, canvasesVersion);
 }
 
 }  // namespace Engine

@@ -55,7 +55,10 @@ private:
         bool isRoot = false;
         CanvasScaler* scaler = nullptr;
     };
-    const Lookups& Looked();
+    const Lookups& Looked(uint64_t structureVersion);
+    // UpdateCanvasRect for a screen and a structure version already read
+    // (ForceUpdateCanvases reads them once for every canvas).
+    void Fit(glm::vec2 screen, uint64_t structureVersion);
     // What the last fit was for: while the screen, the scale factor and the
     // rectangle stay, the canvas is fitted still.
     struct Fitted {
