@@ -319,3 +319,153 @@ TEST(UiDrawListFlattenBlends, AWholeBlendPictureQuadBecomesABlendQuadInThePictur
     EXPECT_EQ(v[4].color, tint);
     EXPECT_EQ(v[8].params.x, static_cast<float>(UiFill::Radial));
 }
+
+TEST(UiDrawListHideCovered, ABackdropIsCutAroundEveryLargeOpaqueQuadOverIt) {
+    UiDrawList list;
+    const glm::vec4 backdrop(0, 0, 0, 0.7f);
+    Rect(list, {0, 0}, {540, 960}, backdrop);
+    Rect(list, {20, 90}, {520, 870}, {0.9f, 0.8f, 0.6f, 1.0f});  // the panel
+    Rect(list, {0, 0}, {540, 84}, {0.9f, 0.8f, 0.3f, 1.0f});     // a banner along the bottom
+    list.HideCovered(Opaque(false));
+    float backdropArea = 0.0f;
+    for (int q = 0; q < list.quadCount(); ++q) {
+        const UiVertex* v = &list.vertices()[q * 4];
+        if (v[0].color != backdrop) continue;
+        const glm::vec2 lo = v[0].position, hi = v[2].position;
+        backdropArea += (hi.x - lo.x) * (hi.y - lo.y);
+        EXPECT_TRUE(lo.y >= 84.0f) << "part " << q << " is under the banner";
+        EXPECT_TRUE(hi.x <= 20 || lo.x >= 520 || hi.y <= 90 || lo.y >= 870)
+            << "part " << q << " is under the panel";
+    }
+    EXPECT_FLOAT_EQ(backdropArea, 540.0f * (960.0f - 84.0f) - 500.0f * 780.0f) << "what shows, once";
+}
+
+TEST(PictureAtlasPlain, AnEdgeStripsLargestPartOfOneColourLeavesOutTheGutterAndReadsOneColour) {
+    PictureAtlas atlas;
+    auto queue = [&](const std::string& recipe) {
+        std::vector<uint8_t> rgba;
+        std::string error;
+        glm::ivec4 cell{};
+        EXPECT_TRUE(PictureGenerator::Raster(recipe, 100, 100, rgba, error)) << error;
+        EXPECT_TRUE(atlas.Allocate({100, 100}, cell));
+        atlas.QueueUpload(cell, std::move(rgba));
+        return cell;
+    };
+    const glm::ivec4 box = queue("rounded(30)"), blend = queue("gradient(#ff0000,#0000ff)");
+    auto uv = [](const glm::ivec4& cell, glm::vec2 p) {
+        return (glm::vec2(cell.x, cell.y) + p) / float(PictureAtlas::kSize);
+    };
+    // The left strip of a sliced box: the border columns, a few middle rows
+    // stretched (it reads the gutter left of the picture too).
+    const auto strip = atlas.LargestPlainPart(uv(box, {0, 48}), uv(box, {30, 52}));
+    ASSERT_TRUE(strip.has_value());
+    const glm::vec2 lo = strip->uvMin * float(PictureAtlas::kSize) - glm::vec2(box.x, box.y),
+                    hi = strip->uvMax * float(PictureAtlas::kSize) - glm::vec2(box.x, box.y);
+    EXPECT_FLOAT_EQ(lo.x, 0.5f) << "nearer the edge, filtering mixes in the gutter";
+    EXPECT_FLOAT_EQ(hi.x, 30.0f) << "to the strip's end";
+    EXPECT_FLOAT_EQ(lo.y, 48.0f);
+    EXPECT_FLOAT_EQ(hi.y, 52.0f);
+    EXPECT_EQ(atlas.PlainColor(strip->uvMin, strip->uvMax), strip->color)
+        << "every sample in it is that colour";
+    EXPECT_EQ(strip->color, glm::vec4(1.0f));
+    const auto corner = atlas.LargestPlainPart(uv(box, {0, 0}), uv(box, {30, 30}));
+    ASSERT_TRUE(corner.has_value());
+    EXPECT_EQ(atlas.PlainColor(corner->uvMin, corner->uvMax), corner->color);
+    EXPECT_FALSE(atlas.LargestPlainPart(uv(blend, {0, 0}), uv(blend, {100, 100})).has_value())
+        << "a gradient's rows differ";
+}
+
+TEST(UiDrawListSplitPlainParts, AStripBecomesItsPlainPartInTheComposedColourAndTheTexturedRestAround) {
+    // A 30x400 strip of a picture whose samples from u 0.52 on are one colour.
+    const glm::vec2 uvMin(0.50f, 0.40f), uvMax(0.53f, 0.41f);
+    const glm::vec4 picture(1.0f, 0.5f, 0.25f, 1.0f), tint(0.5f, 1.0f, 1.0f, 1.0f);
+    const UiDrawList::PlainPartTest plainPart = [&](glm::vec2 a,
+                                                    glm::vec2 b) -> std::optional<PictureAtlas::PlainPart> {
+        if (glm::min(a, b) != uvMin || glm::max(a, b) != uvMax) return std::nullopt;
+        return PictureAtlas::PlainPart{{0.52f, uvMin.y}, uvMax, picture};
+    };
+    UiDrawList list;
+    list.AddRect({100, 100}, {130, 500}, uvMin, uvMax, tint);
+    list.AddRect({100, 100}, {110, 110}, uvMin, uvMax, tint);  // too small to split
+    list.SplitPlainParts(plainPart);
+    ASSERT_EQ(list.quadCount(), 3) << "the plain part, the rim left of it, the small quad";
+    const UiVertex* plain = &list.vertices()[0];
+    const UiVertex* rim = &list.vertices()[4];
+    EXPECT_TRUE(PictureAtlas::IsWhite(plain[1].uv, plain[3].uv));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(plain[i].color, tint * picture);
+    EXPECT_FLOAT_EQ(plain[0].position.x, 120.0f) << "where u reaches 0.52";
+    EXPECT_FLOAT_EQ(plain[2].position.x, 130.0f);
+    EXPECT_FLOAT_EQ(rim[0].position.x, 100.0f);
+    EXPECT_FLOAT_EQ(rim[2].position.x, 120.0f);
+    EXPECT_NEAR(rim[2].uv.x, 0.52f, 1e-6f) << "the rest keeps the picture where it was on the screen";
+    EXPECT_EQ(rim[0].color, tint);
+    EXPECT_FLOAT_EQ(Area(list), 30.0f * 400.0f + 100.0f);
+}
+
+TEST(UiDrawListComposeBlends, ASeeThroughBlendOverAPlainQuadBecomesOpaqueWhereItHasNoFadingEdge) {
+    const glm::vec4 panel(1.0f, 0.96f, 0.9f, 1.0f);
+    const glm::vec4 top(1.0f, 0.95f, 0.77f, 0.75f), bottom(1.0f, 0.96f, 0.9f, 0.75f);
+    // A blend 476x756 on the screen of an 8x256 picture: its fading edges are
+    // about 30 pixels wide at the sides and 1.5 at the top and bottom.
+    auto blend = [&](UiDrawList& list, float alpha) {
+        list.AddQuad({glm::vec2(32, 102), glm::vec2(32, 858), glm::vec2(508, 858), glm::vec2(508, 102)}, {},
+                     {}, bottom, {static_cast<float>(UiFill::Blend), 8.0f, 256.0f, 0.0f}, {0.0f, 256.0f},
+                     {8.0f, 0.0f});
+        auto* v = const_cast<UiVertex*>(&list.vertices()[list.vertices().size() - 4]);
+        v[1].color = v[2].color = top;
+        for (int i = 0; i < 4; ++i) v[i].color.a = alpha;
+    };
+    struct Case {
+        std::string what;
+        std::function<void(UiDrawList&)> build;
+        bool composed;
+    };
+    const std::vector<Case> cases = {
+        {"over the panel",
+         [&](UiDrawList& l) {
+             Rect(l, {44, 114}, {496, 846}, panel);
+             blend(l, 0.75f);
+         },
+         true},
+        {"with a label between",
+         [&](UiDrawList& l) {
+             Rect(l, {44, 114}, {496, 846}, panel);
+             Rect(l, {200, 400}, {300, 450}, {1, 0, 0, 1});
+             blend(l, 0.75f);
+         },
+         false},
+        {"over a see-through panel",
+         [&](UiDrawList& l) {
+             Rect(l, {44, 114}, {496, 846}, {1, 1, 1, 0.5f});
+             blend(l, 0.75f);
+         },
+         false},
+        {"opaque, over nothing", [&](UiDrawList& l) { blend(l, 1.0f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDrawList list;
+        c.build(list);
+        const float before = Area(list);
+        list.ComposeBlends();
+        EXPECT_NEAR(Area(list), before, 1.0f) << "the same pixels, once";
+        const UiVertex* last = &list.vertices()[list.vertices().size() - 4];
+        EXPECT_EQ(UiDrawList::IsOpaqueBlend(last), c.composed);
+        if (!c.composed) continue;
+        const bool over = c.what == "over the panel";
+        EXPECT_NEAR(last[0].position.x, 32.0f + 476.0f / 16.0f, 1e-3f) << "half a picture pixel in";
+        EXPECT_FLOAT_EQ(last[0].position.y, over ? 114.0f : 102.0f + 756.0f / 512.0f);
+        for (int i = 0; i < list.quadCount() - 1; ++i)
+            EXPECT_FALSE(UiDrawList::IsOpaqueBlend(&list.vertices()[i * 4]))
+                << "the fading parts stay see-through";
+        if (!over) continue;
+        // GL's blending, done once: the blend's colour at the corner over the panel's.
+        const glm::vec4 at = glm::mix(bottom, top, (114.0f - 102.0f) / 756.0f);
+        const glm::vec3 expected = glm::mix(glm::vec3(panel), glm::vec3(at), 0.75f);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(last[0].color[k], expected[k], 1e-5f);
+        EXPECT_EQ(last[0].color.a, 1.0f);
+        // And the panel is cut around it, leaving only what shows under the fading parts.
+        list.HideCovered(Opaque(false));
+        EXPECT_NEAR(Area(list), 476.0f * 756.0f + 2.0f * (61.75f - 44.0f) * 732.0f, 1.0f);
+    }
+}

@@ -59,8 +59,11 @@ void GlRendererImpl::Render(World& world, glm::ivec2 size) {
     AddOverlay(size);
     _ui.FlattenPlain(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().PlainColor(uvMin, uvMax); });
+    _ui.SplitPlainParts(
+        [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().LargestPlainPart(uvMin, uvMax); });
     _ui.FlattenBlends(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().BlendOf(uvMin, uvMax); });
+    _ui.ComposeBlends();
     const std::vector<glm::vec4> covered = _ui.HideCovered(
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); });
     const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {

@@ -126,22 +126,24 @@ void SetFiltering() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// The shader build that draws a quad (its four vertices): its fill, whether a
-// wipe masks it, and whether it is a picture of the white cell only.
-int VariantOf(const UiVertex* quad) {
-    const int fill =
-        std::clamp(static_cast<int>(quad[0].params.x + 0.5f), 0, static_cast<int>(UiFill::Blend));
-    const bool plain =
-        fill == static_cast<int>(UiFill::Sprite) && PictureAtlas::IsWhite(quad[1].uv, quad[3].uv);
-    return fill | (quad[0].mask.w > 0.5f ? 8 : 0) | (plain ? 16 : 0);
-}
-
 // A plain unmasked quad of an opaque colour replaces what is under it:
 // drawn without blending, which would read every pixel under it to no end.
 constexpr int kPlainSprite = static_cast<int>(UiFill::Sprite) | 16;
 bool IsSolid(const UiVertex* quad, int variant) {
     return variant == kPlainSprite &&
            std::all_of(quad, quad + 4, [](const UiVertex& v) { return v.color.a >= 1.0f; });
+}
+
+// The shader build that draws a quad (its four vertices): its fill, whether a
+// wipe masks it, and whether it is a picture of the white cell only. A blend
+// with no fading edge in it is its vertex colours alone, as a plain quad.
+int VariantOf(const UiVertex* quad) {
+    if (UiDrawList::IsOpaqueBlend(quad)) return kPlainSprite;
+    const int fill =
+        std::clamp(static_cast<int>(quad[0].params.x + 0.5f), 0, static_cast<int>(UiFill::Blend));
+    const bool plain =
+        fill == static_cast<int>(UiFill::Sprite) && PictureAtlas::IsWhite(quad[1].uv, quad[3].uv);
+    return fill | (quad[0].mask.w > 0.5f ? 8 : 0) | (plain ? 16 : 0);
 }
 
 // The depth mask: the rectangles at the near end of the depth range.

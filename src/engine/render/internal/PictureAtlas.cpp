@@ -202,6 +202,51 @@ std::optional<glm::vec4> PictureAtlas::PlainColor(glm::vec2 uvMin, glm::vec2 uvM
     return std::nullopt;
 }
 
+std::optional<PictureAtlas::PlainPart> PictureAtlas::LargestPlainPart(glm::vec2 uvMin,
+                                                                      glm::vec2 uvMax) const {
+    // Taller spans of rows are not searched: the search tries every span.
+    constexpr int kMaxRows = 64;
+    const glm::vec2 lo = glm::min(uvMin, uvMax) * static_cast<float>(kSize),
+                    hi = glm::max(uvMin, uvMax) * static_cast<float>(kSize);
+    const Texels read = TexelsRead(uvMin, uvMax);
+    const glm::ivec2 centre = (read.first + read.last) / 2;
+    for (const PlainRuns& picture : _plain) {
+        const glm::ivec2 cellMin(picture.cell.x, picture.cell.y),
+            cellMax = cellMin + glm::ivec2(picture.cell.z, picture.cell.w) - 1;
+        if (glm::any(glm::lessThan(centre, cellMin)) || glm::any(glm::greaterThan(centre, cellMax))) continue;
+        // The gutter around the picture is never one colour with it.
+        const Texels texels{glm::max(read.first, cellMin), glm::min(read.last, cellMax)};
+        if (texels.last.y - texels.first.y >= kMaxRows) return std::nullopt;
+        // Every span of rows of one colour, with the columns alike in all of
+        // them; a sample reads only the pixels a..b when it lies within
+        // [a + 0.5, b + 0.5] (the pixel centres around it).
+        std::optional<PlainPart> best;
+        float bestArea = 0.0f;
+        for (int top = texels.first.y; top <= texels.last.y; ++top) {
+            const glm::u8vec4 color = picture.colors[static_cast<size_t>(top - picture.cell.y)];
+            int a = texels.first.x, b = texels.last.x;
+            for (int bottom = top; bottom <= texels.last.y; ++bottom) {
+                const size_t row = static_cast<size_t>(bottom - picture.cell.y);
+                const glm::i16vec2 run = picture.rows[row];
+                if (run.y <= run.x || picture.colors[row] != color) break;
+                a = std::max(a, picture.cell.x + run.x);
+                b = std::min(b, picture.cell.x + run.y - 1);
+                const glm::vec2 partLo = glm::max(lo, glm::vec2(a, top) + 0.5f),
+                                partHi = glm::min(hi, glm::vec2(b, bottom) + 0.5f);
+                if (partHi.x <= partLo.x) break;
+                const float area = (partHi.x - partLo.x) * std::max(partHi.y - partLo.y, 0.0f);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = PlainPart{partLo / static_cast<float>(kSize), partHi / static_cast<float>(kSize),
+                                     glm::vec4(color) / 255.0f};
+                }
+            }
+        }
+        return best;
+    }
+    return std::nullopt;
+}
+
 bool PictureAtlas::IsOpaque(glm::vec2 uvMin, glm::vec2 uvMax) const {
     const Texels texels = TexelsRead(uvMin, uvMax);
     const glm::ivec2 first = texels.first, last = texels.last;

@@ -56,6 +56,15 @@ public:
     // between the corners, when they are all alike (the middle of a rounded
     // box, the white cell); nothing otherwise.
     std::optional<glm::vec4> PlainColor(glm::vec2 uvMin, glm::vec2 uvMax) const;
+    // The largest rectangle of samples between the corners (texture
+    // fractions, either corner first) that read one colour only, as the
+    // inside of a rounded box's edge strip beside its rim: the rectangle
+    // (lower corner first) and its colour (0..1).
+    struct PlainPart {
+        glm::vec2 uvMin, uvMax;
+        glm::vec4 color;
+    };
+    std::optional<PlainPart> LargestPlainPart(glm::vec2 uvMin, glm::vec2 uvMax) const;
     // An opaque picture whose rows are each one colour, blending evenly from
     // the top row to the bottom one (a vertical gradient).
     struct Blend {

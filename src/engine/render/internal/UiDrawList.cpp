@@ -46,6 +46,79 @@ Box ClipBox(const std::optional<glm::ivec4>& clip) {
     return {glm::vec2(clip->x, clip->y), glm::vec2(clip->x + clip->z, clip->y + clip->w)};
 }
 
+bool AllOpaque(const UiVertex* q) {
+    return std::all_of(q, q + 4, [](const UiVertex& v) { return v.color.a >= 1.0f; });
+}
+
+// The attributes of an upright quad at a point of its rectangle: they vary
+// evenly across it, as the rasteriser interpolates them.
+UiVertex At(const UiVertex* q, glm::vec2 p) {
+    // v0 and v1 share an x, v0 and v3 a y (Upright).
+    const float fx = q[3].position.x != q[0].position.x
+                         ? (p.x - q[0].position.x) / (q[3].position.x - q[0].position.x)
+                         : 0.0f;
+    const float fy = q[1].position.y != q[0].position.y
+                         ? (p.y - q[0].position.y) / (q[1].position.y - q[0].position.y)
+                         : 0.0f;
+    auto mix = [&](auto UiVertex::*field) {
+        return glm::mix(glm::mix(q[0].*field, q[3].*field, fx), glm::mix(q[1].*field, q[2].*field, fx), fy);
+    };
+    UiVertex v = q[0];
+    v.position = p;
+    v.uv = mix(&UiVertex::uv);
+    v.local = mix(&UiVertex::local);
+    v.color = mix(&UiVertex::color);
+    return v;
+}
+
+void MakeWhite(UiVertex* v, const glm::vec4& color);
+
+// The part of an upright quad within `part`, corners in AddQuad's order.
+std::array<UiVertex, 4> SubQuad(const UiVertex* q, const Box& part) {
+    std::array<UiVertex, 4> sub{At(q, part.lo), At(q, {part.lo.x, part.hi.y}), At(q, part.hi),
+                                At(q, {part.hi.x, part.lo.y})};
+    // A part of the white cell reads the whole of it, as exactly as the quad did.
+    if (PictureAtlas::IsWhite(q[1].uv, q[3].uv)) MakeWhite(sub.data(), glm::vec4(1.0f));
+    return sub;
+}
+
+// The parts of `outer` around `inner` (inside it): below, above, left, right.
+std::array<Box, 4> Around(const Box& outer, const Box& inner) {
+    return {Box{outer.lo, {outer.hi.x, inner.lo.y}}, Box{{outer.lo.x, inner.hi.y}, outer.hi},
+            Box{{outer.lo.x, inner.lo.y}, {inner.lo.x, inner.hi.y}},
+            Box{{inner.hi.x, inner.lo.y}, {outer.hi.x, inner.hi.y}}};
+}
+
+// Turns the quad into one of the white cell (its colour times `color`).
+void MakeWhite(UiVertex* v, const glm::vec4& color) {
+    const glm::vec4 white = PictureAtlas::WhiteUvRect();
+    const glm::vec2 whiteMin(white.x, white.y), whiteMax = whiteMin + glm::vec2(white.z, white.w);
+    // Corners as AddQuad lays them: v runs from the top of the picture.
+    const glm::vec2 uvs[4] = {{whiteMin.x, whiteMax.y}, whiteMin, {whiteMax.x, whiteMin.y}, whiteMax};
+    for (int i = 0; i < 4; ++i) {
+        v[i].uv = uvs[i];
+        v[i].color *= color;
+    }
+}
+
+// Where a blend quad reads no fading edge: its local coordinates half a
+// picture pixel or more inside the picture.
+Box BlendInterior(const UiVertex* q) {
+    const glm::vec2 size(q[0].params.y, q[0].params.z);
+    // The local coordinates are even across the quad: solve for the screen
+    // points at local 0.5 and size - 0.5 on each axis.
+    auto screen = [&](int axis, float local) {
+        const UiVertex& a = q[0];
+        const UiVertex& b = axis == 0 ? q[3] : q[1];
+        if (b.local[axis] == a.local[axis]) return a.position[axis];
+        return a.position[axis] + (local - a.local[axis]) / (b.local[axis] - a.local[axis]) *
+                                      (b.position[axis] - a.position[axis]);
+    };
+    const glm::vec2 p0(screen(0, 0.5f), screen(1, 0.5f)),
+        p1(screen(0, size.x - 0.5f), screen(1, size.y - 0.5f));
+    return {glm::min(p0, p1), glm::max(p0, p1)};
+}
+
 }  // namespace
 
 void UiDrawList::Clear() {
@@ -103,20 +176,50 @@ void UiDrawList::AddText(const TextLayoutResult& layout, glm::vec2 rectSize,
 }
 
 void UiDrawList::FlattenPlain(const PlainTest& plainColor) {
-    const glm::vec4 white = PictureAtlas::WhiteUvRect();
-    const glm::vec2 whiteMin(white.x, white.y), whiteMax = whiteMin + glm::vec2(white.z, white.w);
     for (size_t q = 0; q < _vertices.size(); q += 4) {
         UiVertex* v = &_vertices[q];
         if (v[0].params.x != static_cast<float>(UiFill::Sprite) || PictureAtlas::IsWhite(v[1].uv, v[3].uv))
             continue;
-        const std::optional<glm::vec4> color = plainColor(v[1].uv, v[3].uv);
-        if (!color) continue;
-        // Corners as AddQuad lays them: v runs from the top of the picture.
-        const glm::vec2 uvs[4] = {{whiteMin.x, whiteMax.y}, whiteMin, {whiteMax.x, whiteMin.y}, whiteMax};
-        for (int i = 0; i < 4; ++i) {
-            v[i].uv = uvs[i];
-            v[i].color *= *color;
+        if (const std::optional<glm::vec4> color = plainColor(v[1].uv, v[3].uv)) MakeWhite(v, *color);
+    }
+}
+
+void UiDrawList::SplitPlainParts(const PlainPartTest& plainPart) {
+    // Quads smaller than this, or parts less than this share of them, are left whole.
+    constexpr float kMinQuadArea = 48.0f * 48.0f, kMinShare = 0.3f;
+    std::vector<std::optional<glm::ivec4>> clips;
+    const std::vector<UiVertex>& vertices = TakeQuads(clips);
+    for (size_t q = 0; q < clips.size(); ++q) {
+        const UiVertex* v = &vertices[q * 4];
+        const Box bounds = Bounds(v);
+        std::optional<PictureAtlas::PlainPart> part;
+        if (Upright(v) && Unmasked(v) && !PictureAtlas::IsWhite(v[1].uv, v[3].uv) &&
+            bounds.Area() >= kMinQuadArea)
+            part = plainPart(v[1].uv, v[3].uv);
+        // The part's samples on the screen: the texture coordinates vary
+        // evenly along each side (v0 and v3 share a y, v0 and v1 an x).
+        if (part && (v[3].uv.x == v[0].uv.x || v[1].uv.y == v[0].uv.y)) part.reset();
+        auto screen = [&](int axis, float uv) {
+            const UiVertex& a = v[0];
+            const UiVertex& b = axis == 0 ? v[3] : v[1];
+            return a.position[axis] +
+                   (uv - a.uv[axis]) / (b.uv[axis] - a.uv[axis]) * (b.position[axis] - a.position[axis]);
+        };
+        Box plain{};
+        if (part) {
+            const glm::vec2 p0(screen(0, part->uvMin.x), screen(1, part->uvMin.y)),
+                p1(screen(0, part->uvMax.x), screen(1, part->uvMax.y));
+            plain = Box{glm::min(p0, p1), glm::max(p0, p1)}.Intersect(bounds);
         }
+        if (!part || plain.Area() < bounds.Area() * kMinShare) {
+            AppendQuad(v, clips[q]);
+            continue;
+        }
+        std::array<UiVertex, 4> middle = SubQuad(v, plain);
+        MakeWhite(middle.data(), part->color);
+        AppendQuad(middle.data(), clips[q]);
+        for (const Box& rest : Around(bounds, plain))
+            if (!rest.Empty()) AppendQuad(SubQuad(v, rest).data(), clips[q]);
     }
 }
 
@@ -136,11 +239,66 @@ void UiDrawList::FlattenBlends(const BlendTest& blendOf) {
     }
 }
 
+bool UiDrawList::IsOpaqueBlend(const UiVertex* q) {
+    if (q[0].params.x != static_cast<float>(UiFill::Blend) || q[0].mask.w > 0.5f || !AllOpaque(q))
+        return false;
+    const glm::vec2 size(q[0].params.y, q[0].params.z);
+    return std::all_of(q, q + 4, [&](const UiVertex& v) {
+        return glm::all(glm::greaterThanEqual(v.local, glm::vec2(0.5f))) &&
+               glm::all(glm::lessThanEqual(v.local, size - 0.5f));
+    });
+}
+
+void UiDrawList::ComposeBlends() {
+    std::vector<std::optional<glm::ivec4>> clips;
+    const std::vector<UiVertex>& vertices = TakeQuads(clips);
+    for (size_t q = 0; q < clips.size(); ++q) {
+        const UiVertex* v = &vertices[q * 4];
+        const float alpha = v[0].color.a;
+        const bool blend = v[0].params.x == static_cast<float>(UiFill::Blend) && v[0].mask.w <= 0.5f &&
+                           Upright(v) &&
+                           std::all_of(v, v + 4, [&](const UiVertex& c) { return c.color.a == alpha; });
+        const Box inside = blend ? BlendInterior(v).Intersect(Bounds(v)) : Box{};
+        // An opaque blend is opaque inside on its own; a see-through one
+        // over the plain opaque quad under most of its inside (the latest of
+        // equals), with nothing drawn between them over the part they share.
+        Box shared = alpha >= 1.0f ? inside : Box{};
+        size_t underQuad = q;
+        for (size_t p = q; alpha < 1.0f && !inside.Empty() && p-- > 0;) {
+            const UiVertex* u = &vertices[p * 4];
+            const Box overlap = inside.Intersect(Bounds(u));
+            if (Plain(u) && AllOpaque(u) && clips[p] == clips[q] && overlap.Area() >= kMinOccluderArea &&
+                overlap.Area() > shared.Area()) {
+                underQuad = p;
+                shared = overlap;
+            }
+        }
+        for (size_t between = underQuad + 1; between < q; ++between)
+            if (!shared.Intersect(Bounds(&vertices[between * 4])).Empty()) shared = Box{};
+        if (alpha < 1.0f && underQuad == q) shared = Box{};
+        if (shared.Area() < kMinOccluderArea) {
+            AppendQuad(v, clips[q]);
+            continue;
+        }
+        // The blend over the plain colour: GL's blending done here, the
+        // result opaque; the colours still vary evenly across it.
+        std::array<UiVertex, 4> composed = SubQuad(v, shared);
+        const glm::vec3 under(vertices[underQuad * 4].color);
+        const glm::vec2 size(v[0].params.y, v[0].params.z);
+        for (UiVertex& c : composed) {
+            if (alpha < 1.0f) c.color = glm::vec4(glm::mix(under, glm::vec3(c.color), alpha), 1.0f);
+            c.local = glm::clamp(c.local, glm::vec2(0.5f), size - 0.5f);  // inside, as it is within rounding
+        }
+        for (const Box& rest : Around(Bounds(v), shared))
+            if (!rest.Empty()) AppendQuad(SubQuad(v, rest).data(), clips[q]);
+        AppendQuad(composed.data(), clips[q]);
+    }
+}
+
 std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
-    const size_t quads = _vertices.size() / 4;
-    std::vector<std::optional<glm::ivec4>> clipOf(quads);
-    for (const UiDrawCommand& c : _commands)
-        for (size_t q = c.firstIndex / 6; q < (c.firstIndex + c.indexCount) / 6; ++q) clipOf[q] = c.clip;
+    std::vector<std::optional<glm::ivec4>> clipOf;
+    const std::vector<UiVertex>& vertices = TakeQuads(clipOf);
+    const size_t quads = clipOf.size();
 
     struct Occluder {
         size_t quad;
@@ -149,83 +307,99 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
     std::vector<Occluder> occluders;
     std::vector<glm::vec4> covered;
     for (size_t q = 0; q < quads; ++q) {
-        const UiVertex* v = &_vertices[q * 4];
-        if (!Upright(v) || !Unmasked(v) || v[0].color.a < 1.0f) continue;
+        const UiVertex* v = &vertices[q * 4];
+        if (!Upright(v)) continue;
+        const bool opaque = IsOpaqueBlend(v) || (Unmasked(v) && AllOpaque(v) && isOpaque(v[1].uv, v[3].uv));
         const Box box = Bounds(v).Intersect(ClipBox(clipOf[q]));
-        if (box.Area() < kMinOccluderArea || !isOpaque(v[1].uv, v[3].uv)) continue;
+        if (!opaque || box.Area() < kMinOccluderArea) continue;
         occluders.push_back({q, box});
         covered.emplace_back(box.lo, box.hi);
     }
 
-    std::vector<UiVertex> vertices = std::move(_vertices);
+    // Cutting a plain quad pays when an occluder hides much of it (a panel
+    // its backdrop); each part left is cut again by the others, a few times.
+    constexpr float kMinCutShare = 0.1f;
+    constexpr int kMaxCuts = 4;
+    std::array<UiVertex, 4> plainQuad;
+    size_t top = 0;  // the last quad of the layers being drawn
+    std::function<void(const Box&, int)> emit = [&](const Box& part, int cuts) {
+        const Occluder* cut = nullptr;
+        float cutArea = 0.0f;
+        for (const Occluder& o : occluders) {
+            if (o.quad <= top) continue;
+            if (o.box.Contains(part)) return;
+            const float area = o.box.Intersect(part).Area();
+            if (area > cutArea) {
+                cut = &o;
+                cutArea = area;
+            }
+        }
+        if (cut && cuts < kMaxCuts && cutArea >= part.Area() * kMinCutShare) {
+            for (const Box& rest : Around(part, cut->box.Intersect(part)))
+                if (!rest.Empty()) emit(rest, cuts + 1);
+            return;
+        }
+        AppendQuad(SubQuad(plainQuad.data(), part).data(), clipOf[top]);
+    };
+    for (size_t q = 0; q < quads; ++q) {
+        const UiVertex* v = &vertices[q * 4];
+        const Box bounds = Bounds(v);
+        const bool hidden = std::any_of(occluders.begin(), occluders.end(), [&](const Occluder& o) {
+            return o.quad > q && o.box.Contains(bounds);
+        });
+        if (hidden) continue;
+        if (!Plain(v)) {
+            AppendQuad(v, clipOf[q]);
+            continue;
+        }
+        // Plain layers straight over this one, of its rectangle and clip,
+        // become one: this colour seen through theirs.
+        glm::vec4 color = v[0].color;
+        for (top = q; top + 1 < quads; ++top) {
+            const UiVertex* next = &vertices[(top + 1) * 4];
+            const Box nextBounds = Bounds(next);
+            if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi ||
+                clipOf[top + 1] != clipOf[q])
+                break;
+            const glm::vec4 over = next[0].color;
+            const float alpha = over.a + color.a * (1.0f - over.a);
+            const glm::vec3 rgb =
+                alpha > 0.0f
+                    ? (glm::vec3(over) * over.a + glm::vec3(color) * color.a * (1.0f - over.a)) / alpha
+                    : glm::vec3(0.0f);
+            color = glm::vec4(rgb, alpha);
+        }
+        std::copy(v, v + 4, plainQuad.begin());
+        for (UiVertex& c : plainQuad) c.color = color;
+        emit(bounds, 0);
+        q = top;
+    }
+    return covered;
+}
+
+std::vector<std::optional<glm::ivec4>> UiDrawList::QuadClips() const {
+    std::vector<std::optional<glm::ivec4>> clips(_vertices.size() / 4);
+    for (const UiDrawCommand& c : _commands)
+        for (size_t q = c.firstIndex / 6; q < (c.firstIndex + c.indexCount) / 6; ++q) clips[q] = c.clip;
+    return clips;
+}
+
+void UiDrawList::AppendQuad(const UiVertex* quad, const std::optional<glm::ivec4>& clip) {
+    if (_commands.empty() || _commands.back().clip != clip)
+        _commands.push_back({static_cast<uint32_t>(_indices.size()), 0, clip});
+    const uint32_t base = static_cast<uint32_t>(_vertices.size());
+    _vertices.insert(_vertices.end(), quad, quad + 4);
+    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    _commands.back().indexCount += 6;
+}
+
+const std::vector<UiVertex>& UiDrawList::TakeQuads(std::vector<std::optional<glm::ivec4>>& clips) {
+    clips = QuadClips();
+    _taken.swap(_vertices);  // both keep their memory from frame to frame
     _vertices.clear();
     _indices.clear();
     _commands.clear();
-    const std::optional<glm::ivec4> clipAfter = _clip;
-    for (size_t q = 0; q < quads; ++q) {
-        UiVertex* v = &vertices[q * 4];
-        const Box bounds = Bounds(v);
-        const Occluder* cut = nullptr;
-        bool hidden = false;
-        const bool plain = Plain(v);
-        for (const Occluder& o : occluders) {
-            if (o.quad <= q) continue;
-            if (o.box.Contains(bounds)) {
-                hidden = true;
-                break;
-            }
-            if (plain && o.box.Intersect(bounds).Area() > (cut ? cut->box.Intersect(bounds).Area() : 0.0f))
-                cut = &o;
-        }
-        if (hidden) continue;
-        // Cutting pays when the occluder hides much of the quad, as a panel its backdrop.
-        if (cut && cut->box.Intersect(bounds).Area() < bounds.Area() * 0.25f) cut = nullptr;
-        _clip = clipOf[q];
-        glm::vec4 color = v[0].color;
-        if (plain) {
-            // Plain layers straight over this one, of its rectangle and clip,
-            // become one: this colour seen through theirs.
-            for (; q + 1 < quads && !(cut && cut->quad == q + 1); ++q) {
-                const UiVertex* next = &vertices[(q + 1) * 4];
-                const Box nextBounds = Bounds(next);
-                if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi ||
-                    clipOf[q + 1] != _clip)
-                    break;
-                const glm::vec4 top = next[0].color;
-                const float alpha = top.a + color.a * (1.0f - top.a);
-                const glm::vec3 rgb =
-                    alpha > 0.0f
-                        ? (glm::vec3(top) * top.a + glm::vec3(color) * color.a * (1.0f - top.a)) / alpha
-                        : glm::vec3(0.0f);
-                color = glm::vec4(rgb, alpha);
-            }
-        }
-        if (cut) {
-            // The parts of the plain quad around the occluder: below, above, left, right.
-            const Box in = cut->box.Intersect(bounds);
-            const Box parts[4] = {{bounds.lo, {bounds.hi.x, in.lo.y}},
-                                  {{bounds.lo.x, in.hi.y}, bounds.hi},
-                                  {{bounds.lo.x, in.lo.y}, {in.lo.x, in.hi.y}},
-                                  {{in.hi.x, in.lo.y}, {bounds.hi.x, in.hi.y}}};
-            for (const Box& part : parts)
-                if (!part.Empty())
-                    AddQuad(
-                        {part.lo, glm::vec2(part.lo.x, part.hi.y), part.hi, glm::vec2(part.hi.x, part.lo.y)},
-                        v[1].uv, v[3].uv, color, v[0].params);
-            continue;
-        }
-        if (_commands.empty() || _commands.back().clip != _clip)
-            _commands.push_back({static_cast<uint32_t>(_indices.size()), 0, _clip});
-        const uint32_t base = static_cast<uint32_t>(_vertices.size());
-        for (int i = 0; i < 4; ++i) {
-            _vertices.push_back(v[i]);
-            _vertices.back().color = plain ? color : v[i].color;
-        }
-        _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        _commands.back().indexCount += 6;
-    }
-    _clip = clipAfter;
-    return covered;
+    return _taken;
 }
 
 }  // namespace Engine

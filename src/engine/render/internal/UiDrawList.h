@@ -82,12 +82,32 @@ public:
     // HideCovered.
     void FlattenPlain(const PlainTest& plainColor);
 
+    // The largest one-colour part of the picture between two atlas corners.
+    using PlainPartTest =
+        std::function<std::optional<PictureAtlas::PlainPart>(glm::vec2 uvMin, glm::vec2 uvMax)>;
+    // A large upright picture quad with a large part of one colour (a
+    // rounded panel's edge strip inside its rim) becomes that part as a quad
+    // of the white cell in the composed colour, and the rest of the picture
+    // around it: the same pixels, most of them without reading the picture,
+    // and plain for HideCovered.
+    void SplitPlainParts(const PlainPartTest& plainPart);
+
     // The blend picture between two atlas corners, if it is one.
     using BlendTest = std::function<std::optional<PictureAtlas::Blend>(glm::vec2 uvMin, glm::vec2 uvMax)>;
     // A picture quad of a whole blend picture (a panel's stretched gradient)
     // becomes a Blend quad: its colours at its corners, the picture's pixels
     // in `local`; the shader works the pixels out without reading the picture.
     void FlattenBlends(const BlendTest& blendOf);
+
+    // Where a blend quad reads no fading edge and is opaque, or is see-through
+    // straight over an opaque plain quad (the results panel's gradient over
+    // the panel's middle, the two composed here), that part becomes a blend
+    // opaque all over, and the rest of the blend quads around it: the plain
+    // quad is left for HideCovered to cut around it.
+    void ComposeBlends();
+    // True when the quad is a blend that shows opaque all over (no fading
+    // edge within it): drawn without blending, and it hides what is under it.
+    static bool IsOpaqueBlend(const UiVertex* quad);
 
     // True when every pixel of the picture between two atlas corners is opaque.
     using OpaqueTest = std::function<bool(glm::vec2 uvMin, glm::vec2 uvMax)>;
@@ -106,10 +126,19 @@ public:
     int quadCount() const { return static_cast<int>(_vertices.size() / 4); }
 
 private:
+    // The clip rectangle each quad is drawn with.
+    std::vector<std::optional<glm::ivec4>> QuadClips() const;
+    // Appends a quad's four vertices (and its six indices) under `clip`.
+    void AppendQuad(const UiVertex* quad, const std::optional<glm::ivec4>& clip);
+    // Empties the list, handing back its vertices (valid until the next
+    // call) and each quad's clip, to be built again.
+    const std::vector<UiVertex>& TakeQuads(std::vector<std::optional<glm::ivec4>>& clips);
+
     std::vector<UiVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<UiDrawCommand> _commands;
     std::optional<glm::ivec4> _clip;
+    std::vector<UiVertex> _taken;  // the vertices being built again
 };
 
 }  // namespace Engine
