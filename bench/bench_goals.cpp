@@ -143,15 +143,20 @@ void WholeLevels(std::vector<double>& ticks) {
             Missing("whole level " + std::to_string(level) + " / Bullet's own step", 1.5, "x");
             continue;
         }
+        // The ticks are timed in plays of their own: reading the thread's CPU
+        // clock is a system call (about 0.4 us here), and two a frame inside
+        // the whole level's time would count the bench against the game.
         double best = 1e9;
         for (int run = 0; run < 5; ++run) {
             const double bulletBefore = session.BulletSeconds();
             const auto start = Wall::now();
-            if (!session.PlayOne(&ticks)) break;
+            if (!session.PlayOne()) break;
             const double whole = Seconds(Wall::now() - start);
             const double bullet = session.BulletSeconds() - bulletBefore;
             if (bullet > 0.0) best = std::min(best, whole / bullet);
         }
+        for (int run = 0; run < 5; ++run)
+            if (!session.PlayOne(&ticks)) break;
         Add("whole level " + std::to_string(level) + " / Bullet's own step", best, 1.5, "x");
     }
 }
