@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -327,112 +328,18 @@ GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh
     return m;
 }
 
-void GlScenePass::DrawInstances(const Mesh& mesh, const DrawInstance* instances, size_t count,
-                                RenderStats& stats) {
+void GlScenePass::Add(int variant, const std::shared_ptr<const Mesh>& mesh, const DrawInstance* instances,
+                      size_t count, float distance) {
     if (count == 0) return;
-    auto it = _meshes.find(&mesh);
-    if (it == _meshes.end()) return;
-    GlMesh& m = it->second;
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    // Orphan the buffer each call so the driver never waits on the last draw.
-    const size_t bytes = count * sizeof(DrawInstance);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, _instanceCapacity)), nullptr,
-                 GL_STREAM_DRAW);
-    _instanceCapacity = std::max(bytes, _instanceCapacity);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances);
-    const GLsizei stride = sizeof(DrawInstance);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(DrawInstance, model) + c * sizeof(glm::vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DrawInstance, color)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(DrawInstance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    stats.drawCalls += 1;
-    stats.instances += static_cast<int>(count);
-    stats.triangles += m.indexCount / 3 * static_cast<int>(count);
+    Upload(mesh);
+    _draws.push_back({variant, mesh.get(), _instances.size(), count, distance});
+    _instances.insert(_instances.end(), instances, instances + count);
 }
 
-void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY) {
-    const SceneView& v = queue.view();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The view flips z for the left-handed world, which turns the screen
-    // winding of outward faces clockwise.
-    // Flipping y for the atlas turns it back.
-    glFrontFace(flipY ? GL_CCW : GL_CW);
-    glDisable(GL_BLEND);
-
-    // A new pass: every shader gets this view's uniforms when first used.
-    ++_pass;
-    _current = -1;
-    _view = v;
-    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, flipY ? -1.0f : 1.0f, 1.0f));
-    _viewProjection = flip * v.projection * v.view;
-
-    for (const DrawBatch& b : queue.opaque()) DrawLit(b, false, stats);
-    if (!queue.outlines().empty() && Select(VariantOf(kModeOutline))) {
-        glCullFace(GL_FRONT);
-        for (const DrawBatch& b : queue.outlines()) {
-            Upload(b.mesh);
-            DrawInstances(*b.mesh, b.instances.data(), b.instances.size(), stats);
-        }
-        glCullFace(GL_BACK);
-    }
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-
-    if (!queue.shadows().empty() && Select(VariantOf(kModeShadow))) {
-        _scratch.clear();
-        for (const ShadowDecal& s : queue.shadows()) {
-            DrawInstance d;
-            const glm::quat tilt(glm::vec3(0, 1, 0), glm::normalize(s.normal));
-            d.model = glm::translate(glm::mat4(1.0f), s.position) * glm::mat4_cast(tilt) *
-                      glm::scale(glm::mat4(1.0f), glm::vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
-            d.color = {0, 0, 0, s.alpha};
-            _scratch.push_back(d);
-        }
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        Upload(_plane);
-        DrawInstances(*_plane, _scratch.data(), _scratch.size(), stats);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    for (const DrawBatch& b : queue.transparent()) DrawLit(b, true, stats);
-
-    if (!queue.particles().empty() && Select(VariantOf(kModeParticle))) {
-        _scratch.clear();
-        for (const ParticleSprite& p : queue.particles()) {
-            DrawInstance d;
-            d.model = glm::mat4(1.0f);
-            d.model[0][0] = p.size;
-            d.model[3] = glm::vec4(p.position, 1.0f);
-            d.color = p.color;
-            _scratch.push_back(d);
-        }
-        glDisable(GL_CULL_FACE);
-        Upload(_quad);
-        DrawInstances(*_quad, _scratch.data(), _scratch.size(), stats);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-}
-
-void GlScenePass::DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& stats) {
-    if (batch.instances.empty()) return;
-    Upload(batch.mesh);
+void GlScenePass::AddLit(const DrawBatch& batch, bool keepOrder) {
     const DrawInstance* instances = batch.instances.data();
     const size_t count = batch.instances.size();
+    if (count == 0) return;
     const bool mixed = std::any_of(instances + 1, instances + count, [&](const DrawInstance& d) {
         return LitVariant(d) != LitVariant(instances[0]);
     });
@@ -445,11 +352,123 @@ void GlScenePass::DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& s
     }
     for (size_t first = 0; first < count;) {
         const int variant = LitVariant(instances[first]);
-        size_t end = first + 1;
-        while (end < count && LitVariant(instances[end]) == variant) ++end;
-        if (Select(variant)) DrawInstances(*batch.mesh, instances + first, end - first, stats);
+        size_t end = first;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (; end < count && LitVariant(instances[end]) == variant; ++end)
+            nearest =
+                std::min(nearest, glm::distance(glm::vec3(instances[end].model[3]), _view.cameraPosition));
+        Add(variant, batch.mesh, instances + first, end - first, nearest);
         first = end;
     }
+}
+
+void GlScenePass::DrawRange(size_t first, size_t end, RenderStats& stats) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    for (size_t i = first; i < end; ++i) {
+        const QueuedDraw& d = _draws[i];
+        if (!Select(d.variant)) continue;
+        const GlMesh& m = _meshes.find(d.mesh)->second;
+        glBindVertexArray(m.vao);
+        const GLsizei stride = sizeof(DrawInstance);
+        const size_t base = d.first * sizeof(DrawInstance);
+        const auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(DrawInstance, model) + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawInstance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawInstance, params)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        stats.drawCalls += 1;
+        stats.instances += static_cast<int>(d.count);
+        stats.triangles += m.indexCount / 3 * static_cast<int>(d.count);
+    }
+}
+
+void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY) {
+    const SceneView& v = queue.view();
+    // A new pass: every shader gets this view's uniforms when first used.
+    ++_pass;
+    _current = -1;
+    _view = v;
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, flipY ? -1.0f : 1.0f, 1.0f));
+    _viewProjection = flip * v.projection * v.view;
+
+    // Every instance of the frame goes to the GPU in one upload, each draw
+    // reading its own stretch of it.
+    _draws.clear();
+    _instances.clear();
+    for (const DrawBatch& b : queue.opaque()) AddLit(b, false);
+    // Solid draws by shader build, then nearest first: the plain and cel
+    // looks (props, racers) number below the patterned surfaces they stand
+    // on, whose shading is the dearest, so the depth test skips the ground's
+    // pixels behind them; and each build is made current once.
+    std::stable_sort(_draws.begin(), _draws.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
+        return a.variant != b.variant ? a.variant < b.variant : a.distance < b.distance;
+    });
+    const size_t outlines = _draws.size();
+    for (const DrawBatch& b : queue.outlines())
+        Add(VariantOf(kModeOutline), b.mesh, b.instances.data(), b.instances.size());
+    const size_t shadows = _draws.size();
+    _scratch.clear();
+    for (const ShadowDecal& s : queue.shadows()) {
+        DrawInstance d;
+        const glm::quat tilt(glm::vec3(0, 1, 0), glm::normalize(s.normal));
+        d.model = glm::translate(glm::mat4(1.0f), s.position) * glm::mat4_cast(tilt) *
+                  glm::scale(glm::mat4(1.0f), glm::vec3(s.radius * 2.0f, 1.0f, s.radius * 2.0f));
+        d.color = {0, 0, 0, s.alpha};
+        _scratch.push_back(d);
+    }
+    Add(VariantOf(kModeShadow), _plane, _scratch.data(), _scratch.size());
+    const size_t transparent = _draws.size();
+    for (const DrawBatch& b : queue.transparent()) AddLit(b, true);
+    const size_t particles = _draws.size();
+    _scratch.clear();
+    for (const ParticleSprite& p : queue.particles()) {
+        DrawInstance d;
+        d.model = glm::mat4(1.0f);
+        d.model[0][0] = p.size;
+        d.model[3] = glm::vec4(p.position, 1.0f);
+        d.color = p.color;
+        _scratch.push_back(d);
+    }
+    Add(VariantOf(kModeParticle), _quad, _scratch.data(), _scratch.size());
+
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // Orphan the buffer each frame so the driver never waits on the last one.
+    const size_t bytes = _instances.size() * sizeof(DrawInstance);
+    _instanceCapacity = std::max(bytes, _instanceCapacity);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view flips z for the left-handed world, which turns the screen
+    // winding of outward faces clockwise.
+    // Flipping y for the atlas turns it back.
+    glFrontFace(flipY ? GL_CCW : GL_CW);
+    glDisable(GL_BLEND);
+    DrawRange(0, outlines, stats);
+    glCullFace(GL_FRONT);
+    DrawRange(outlines, shadows, stats);
+    glCullFace(GL_BACK);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    DrawRange(shadows, transparent, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawRange(transparent, particles, stats);
+    glDisable(GL_CULL_FACE);
+    DrawRange(particles, _draws.size(), stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 }  // namespace Engine

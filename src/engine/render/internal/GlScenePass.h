@@ -36,11 +36,21 @@ private:
         GLsizei indexCount = 0;
     };
     GlMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
-    void DrawInstances(const Mesh& mesh, const DrawInstance* instances, size_t count, RenderStats& stats);
-    // Draws a batch of lit meshes, one call per run of instances that take
+    // One draw call of the frame: `count` instances of a mesh through a
+    // shader build, from `first` in the frame's instance buffer.
+    struct QueuedDraw {
+        int variant = 0;
+        const Mesh* mesh = nullptr;
+        size_t first = 0, count = 0;
+        float distance = 0.0f;  // of its nearest instance from the camera
+    };
+    void Add(int variant, const std::shared_ptr<const Mesh>& mesh, const DrawInstance* instances,
+             size_t count, float distance = 0.0f);
+    // Queues a batch of lit meshes, one draw per run of instances that take
     // the same shader; `keepOrder` (see-through meshes) keeps their order,
     // else they are grouped first.
-    void DrawLit(const DrawBatch& batch, bool keepOrder, RenderStats& stats);
+    void AddLit(const DrawBatch& batch, bool keepOrder);
+    void DrawRange(size_t first, size_t end, RenderStats& stats);
     // Makes the shader of `variant` current with this pass's uniforms; false
     // when it does not build (said once).
     bool Select(int variant);
@@ -59,6 +69,8 @@ private:
     size_t _instanceCapacity = 0;
     std::unordered_map<const Mesh*, GlMesh> _meshes;
     std::vector<DrawInstance> _scratch;
+    std::vector<DrawInstance> _instances;  // the frame's, in the order of its draws
+    std::vector<QueuedDraw> _draws;
     std::shared_ptr<const Mesh> _plane, _quad;
 };
 
