@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -43,6 +44,20 @@ VoiceInfo Voice(VoiceId id, AudioClipPtr clip, bool loop = false, float pitch = 
 }
 
 }  // namespace
+
+// Clips keep 16-bit samples: each within half a step of what was made, and
+// what lies beyond full scale (or is not a number) never wraps to the other side.
+TEST(AudioClip, SamplesKeepTheirLevelAndClipAtFullScale) {
+    const std::vector<std::pair<float, float>> cases = {
+        {-3.0f, -1.0f}, {-1.0f, -1.0f}, {-0.25f, -0.25f}, {0.0f, 0.0f},
+        {0.5f, 0.5f},   {1.0f, 1.0f},   {2.5f, 1.0f},     {std::nanf(""), 0.0f}};
+    std::vector<float> made;
+    for (const auto& c : cases) made.push_back(c.first);
+    const AudioClip clip("levels", made, 22050);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NEAR(clip.sample(i), cases[i].second, 0.5f / AudioClip::kFullScale)
+            << "made as " << cases[i].first;
+}
 
 TEST(Limiter, QuietPassesUnchangedAndLoudStaysUnderTheCeilingThenRecovers) {
     Limiter limiter(kRate, 0.8f);

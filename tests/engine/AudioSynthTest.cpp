@@ -20,7 +20,7 @@ SoundRecipe Recipe(const std::string& text, const std::string& file = "test.json
 
 float Peak(const AudioClip& clip) {
     float peak = 0.0f;
-    for (float s : clip.data()) peak = std::max(peak, std::abs(s));
+    for (size_t i = 0; i < clip.pcm().size(); ++i) peak = std::max(peak, std::abs(clip.sample(i)));
     return peak;
 }
 }  // namespace
@@ -80,7 +80,7 @@ TEST(AudioSynth, SameRecipeSameSamplesAndTheSeedMatters) {
     auto with = [&](const char* seed) {
         std::string text = noise;
         text.replace(text.find("SEED"), 4, seed);
-        return Recipe(text).Synthesize()->data();
+        return Recipe(text).Synthesize()->pcm();
     };
     EXPECT_EQ(with("3"), with("3"));
     EXPECT_NE(with("3"), with("4"));
@@ -111,8 +111,8 @@ TEST(AudioSynth, OscillatorsSoundAtTheirPitch) {
                                  R"(", "freq": 440, "envelope": {"attack": 0, "release": 0}}]})";
         AudioClipPtr clip = Recipe(text).Synthesize();
         int crossings = 0;
-        const auto& d = clip->data();
-        for (size_t i = 1; i < d.size(); ++i) crossings += (d[i - 1] < 0.0f) != (d[i] < 0.0f);
+        const auto& d = clip->pcm();
+        for (size_t i = 1; i < d.size(); ++i) crossings += (d[i - 1] < 0) != (d[i] < 0);
         EXPECT_NEAR(crossings, 880, 4) << wave;
     }
     EXPECT_NEAR(NoteFrequency("A4"), 440.0f, 1e-3f);
@@ -125,10 +125,9 @@ TEST(AudioSynth, LoopingClipJoinsItsEndToItsStart) {
     AudioClipPtr clip = Recipe(R"({"loop": true, "duration": 0.5, "layers": [{"wave": "sine", "freq": 333,
                   "envelope": {"attack": 0, "release": 0}}]})")
                             .Synthesize();
-    const auto& d = clip->data();
     // Across the seam the wave moves no more than between any two neighbours.
     const float step = 2.0f * 3.14159f * 333.0f / 22050.0f * 1.05f;
-    EXPECT_LT(std::abs(d.front() - d.back()), step);
+    EXPECT_LT(std::abs(clip->sample(0) - clip->sample(clip->pcm().size() - 1)), step);
     EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
 }
 
@@ -139,8 +138,8 @@ TEST(AudioSynth, FiltersTakeOutWhatTheyShould) {
                                    filter + "}]}")
                                 .Synthesize();
         double sum = 0;
-        for (float s : clip->data()) sum += double(s) * s;
-        return std::sqrt(sum / clip->data().size());
+        for (size_t i = 0; i < clip->pcm().size(); ++i) sum += double(clip->sample(i)) * clip->sample(i);
+        return std::sqrt(sum / clip->pcm().size());
     };
     const double white = rms("");
     EXPECT_LT(rms(R"(, "filter": {"type": "lowpass", "cutoff": 200})"), white * 0.3);

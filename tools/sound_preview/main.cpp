@@ -28,7 +28,7 @@ bool WriteWav(const Engine::AudioClip& clip, const std::filesystem::path& file) 
     };
     const auto channels = static_cast<uint16_t>(clip.channels());
     const auto rate = static_cast<uint32_t>(clip.frequency());
-    const auto bytes = static_cast<uint32_t>(clip.data().size() * 2);
+    const auto bytes = static_cast<uint32_t>(clip.pcm().size() * 2);
     out.write("RIFF", 4);
     u32(36 + bytes);
     out.write("WAVEfmt ", 8);
@@ -41,7 +41,7 @@ bool WriteWav(const Engine::AudioClip& clip, const std::filesystem::path& file) 
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (float s : clip.data()) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
+    for (int16_t s : clip.pcm()) u16(static_cast<uint16_t>(s));
     return static_cast<bool>(out);
 }
 
@@ -67,11 +67,12 @@ int main(int argc, char** argv) {
         }
         float peak = 0.0f;
         double sum = 0.0;
-        for (float s : clip->data()) {
+        for (size_t i = 0; i < clip->pcm().size(); ++i) {
+            const float s = clip->sample(i);
             peak = std::max(peak, std::abs(s));
             sum += double(s) * s;
         }
-        const double rms = clip->data().empty() ? 0.0 : std::sqrt(sum / clip->data().size());
+        const double rms = clip->pcm().empty() ? 0.0 : std::sqrt(sum / clip->pcm().size());
         const auto file = outDir / (name + ".wav");
         if (!WriteWav(*clip, file)) {
             Engine::Log::Error("cannot write " + file.string());

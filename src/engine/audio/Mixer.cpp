@@ -86,7 +86,6 @@ void Mixer::SeekVoice(VoiceId id, float seconds) {
 
 bool Mixer::Mix(Voice& voice, float share, float* stereo, int frames) const {
     const AudioClip& clip = *voice.info.clip;
-    const std::vector<float>& data = clip.data();
     const int channels = std::max(clip.channels(), 1);
     const int64_t length = clip.samples();
     if (length <= 0) return false;
@@ -99,7 +98,7 @@ bool Mixer::Mix(Voice& voice, float share, float* stereo, int frames) const {
             if (!loop) return 0.0f;
             frame %= length;
         }
-        return data[static_cast<size_t>(frame * channels + std::min(channel, channels - 1))];
+        return clip.sample(static_cast<size_t>(frame * channels + std::min(channel, channels - 1)));
     };
     for (int i = 0; i < frames; ++i) {
         if (voice.position >= static_cast<double>(length)) {
