@@ -105,17 +105,21 @@ public:
         };
     }
 
-    // Plays up to the next level's end; each frame's CPU time goes to
-    // `ticks` (CPU rather than wall time: other work on the machine does not
-    // count against the game).
+    // Plays up to the next level's end; with `ticks`, each frame's CPU time
+    // goes there (CPU rather than wall time: other work on the machine does
+    // not count against the game). Without, no clock is read.
     bool PlayOne(std::vector<double>* ticks = nullptr) {
         const int before = _done;
         const int maxFrames = static_cast<int>((_pilot->maxRaceSeconds + 120.0) / kFrame);
         for (int frame = 0; _done == before; ++frame) {
             if (frame > maxFrames) return false;
+            if (!ticks) {
+                _tw.Frame(kFrame);
+                continue;
+            }
             const double start = ThreadCpuSeconds();
             _tw.Frame(kFrame);
-            if (ticks) ticks->push_back(ThreadCpuSeconds() - start);
+            ticks->push_back(ThreadCpuSeconds() - start);
         }
         return true;
     }
