@@ -469,3 +469,60 @@ TEST(UiDrawListComposeBlends, ASeeThroughBlendOverAPlainQuadBecomesOpaqueWhereIt
         EXPECT_NEAR(Area(list), 476.0f * 756.0f + 2.0f * (61.75f - 44.0f) * 732.0f, 1.0f);
     }
 }
+
+TEST(UiDrawListGatherRuns, AQuadJoinsTheLastRunOfItsDrawOnlyPastQuadsItDoesNotOverlap) {
+    // The draw key is the quad's red: 1 and 2 are two shader builds.
+    const UiDrawList::DrawKey keyOf = [](const UiVertex* q) { return static_cast<int>(q[0].color.r); };
+    const glm::vec4 a(1, 0, 0, 1), b(2, 0, 0, 1);
+    struct Case {
+        std::string what;
+        std::function<void(UiDrawList&)> build;
+        std::vector<float> order;  // the keys left, in order
+        size_t commands;
+    };
+    const std::vector<Case> cases = {
+        {"apart: the second of a moves back",
+         [&](UiDrawList& l) {
+             Rect(l, {0, 0}, {10, 10}, a);
+             Rect(l, {20, 0}, {30, 10}, b);
+             Rect(l, {40, 0}, {50, 10}, a);
+         },
+         {1, 1, 2},
+         1},
+        {"over the b: it stays after it",
+         [&](UiDrawList& l) {
+             Rect(l, {0, 0}, {10, 10}, a);
+             Rect(l, {20, 0}, {30, 10}, b);
+             Rect(l, {25, 5}, {50, 10}, a);
+         },
+         {1, 2, 1},
+         1},
+        {"edge to edge counts as apart",
+         [&](UiDrawList& l) {
+             Rect(l, {0, 0}, {10, 10}, a);
+             Rect(l, {10, 0}, {20, 10}, b);
+             Rect(l, {20, 0}, {30, 10}, a);
+         },
+         {1, 1, 2},
+         1},
+        {"another clip: no moving across it",
+         [&](UiDrawList& l) {
+             Rect(l, {0, 0}, {10, 10}, a);
+             l.SetClip(glm::ivec4(0, 0, 100, 100));
+             Rect(l, {20, 0}, {30, 10}, b);
+             Rect(l, {40, 0}, {50, 10}, a);
+         },
+         {1, 2, 1},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDrawList list;
+        c.build(list);
+        list.GatherRuns(keyOf);
+        std::vector<float> order;
+        for (const glm::vec4& color : Colors(list)) order.push_back(color.r);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(list.commands().size(), c.commands);
+    }
+}

@@ -164,6 +164,11 @@ void main() {
 
 }  // namespace
 
+int GlUiPass::DrawKey(const UiVertex* quad) {
+    const int variant = VariantOf(quad);
+    return variant | (IsSolid(quad, variant) ? 32 : 0);
+}
+
 GlShader* GlUiPass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.get();

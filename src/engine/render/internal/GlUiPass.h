@@ -35,6 +35,8 @@ public:
     // `origin`: where the game's frame starts in the window, for clip rectangles.
     void Draw(const UiDrawList& list, glm::ivec2 screen, RenderStats& stats, glm::ivec2 origin = {0, 0});
     GLuint pictureTexture() const { return _pictures; }
+    // The draw a quad goes in: its shader build and whether it blends.
+    static int DrawKey(const UiVertex* quad);
 
 private:
     // The build for a fill (UiFill, + 8 when masked by a wipe); null when it

@@ -377,6 +377,49 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
     return covered;
 }
 
+void UiDrawList::GatherRuns(const DrawKey& keyOf) {
+    // How far back a quad looks for a run of its key.
+    constexpr size_t kMaxRunsBack = 32;
+    struct Run {
+        int key;
+        Box bounds;  // of all its quads
+        std::vector<size_t> quads;
+    };
+    std::vector<std::optional<glm::ivec4>> clips;
+    const std::vector<UiVertex>& vertices = TakeQuads(clips);
+    std::vector<Run> runs;
+    auto flush = [&] {
+        for (const Run& run : runs)
+            for (size_t q : run.quads) AppendQuad(&vertices[q * 4], clips[q]);
+        runs.clear();
+    };
+    for (size_t q = 0; q < clips.size(); ++q) {
+        if (q > 0 && clips[q] != clips[q - 1]) flush();
+        const UiVertex* v = &vertices[q * 4];
+        const int key = keyOf(v);
+        const Box bounds = Bounds(v);
+        auto overlaps = [&](const Run& run) {
+            if (run.bounds.Intersect(bounds).Empty()) return false;
+            return std::any_of(run.quads.begin(), run.quads.end(), [&](size_t other) {
+                return !Bounds(&vertices[other * 4]).Intersect(bounds).Empty();
+            });
+        };
+        Run* join = nullptr;
+        for (size_t back = 0; back < runs.size() && back < kMaxRunsBack; ++back) {
+            Run& run = runs[runs.size() - 1 - back];
+            if (run.key == key) {
+                join = &run;
+                break;
+            }
+            if (overlaps(run)) break;
+        }
+        if (!join) join = &runs.emplace_back(Run{key, bounds, {}});
+        join->bounds = {glm::min(join->bounds.lo, bounds.lo), glm::max(join->bounds.hi, bounds.hi)};
+        join->quads.push_back(q);
+    }
+    flush();
+}
+
 std::vector<std::optional<glm::ivec4>> UiDrawList::QuadClips() const {
     std::vector<std::optional<glm::ivec4>> clips(_vertices.size() / 4);
     for (const UiDrawCommand& c : _commands)

@@ -120,6 +120,13 @@ public:
     // that opaque quads cover, which nothing drawn before the list shows.
     std::vector<glm::vec4> HideCovered(const OpaqueTest& isOpaque);
 
+    // Which draw a quad goes in (the GL side's shader build and blending).
+    using DrawKey = std::function<int(const UiVertex* quad)>;
+    // Moves quads of one draw key together, so the list takes fewer draws,
+    // with the same pixels: a quad moves back to the last run of its key
+    // within its clip only past quads it does not overlap.
+    void GatherRuns(const DrawKey& keyOf);
+
     const std::vector<UiVertex>& vertices() const { return _vertices; }
     const std::vector<uint32_t>& indices() const { return _indices; }
     const std::vector<UiDrawCommand>& commands() const { return _commands; }
