@@ -395,3 +395,38 @@ TEST(RenderQueue, CullsPastTheFogOnlyWhereTheSkyIsTheFogColour) {
     queue.Build(tw.world, *camera, 1.0f);
     EXPECT_EQ(queue.instanceCount(), 2);
 }
+
+TEST(RenderQueue, LeavesOutAMeshWhollyUnderAnOpaqueScreenRectangleOnly) {
+    TestWorld tw;
+    Camera* camera = MakeCamera({0, 0, -10});
+    MakeCube("Middle", {0, 0, 0});  // about 160 pixels across the middle of a 540x960 screen
+    MeshRenderer* left = MakeCube("Inked", {-1.2f, 0, 0});
+    const MaterialPtr plain = left->sharedMaterial;
+    auto ink = std::make_shared<Material>("Ink");
+    ink->SetCelLook(0.5f);
+    left->sharedMaterial = ink;
+    struct Case {
+        std::string what;
+        std::vector<glm::vec4> covered;
+        int drawn;
+    };
+    const std::vector<Case> cases = {
+        {"nothing covered", {}, 2},
+        {"a panel over the middle", {{100, 200, 440, 760}}, 1},
+        {"a panel over part of the cube", {{270, 200, 440, 760}}, 2},
+        {"the inked cube inside but for its outline", {{50, 300, 490, 660}}, 1},
+        {"two panels that only together cover it", {{100, 200, 270, 760}, {270, 200, 440, 760}}, 2},
+    };
+    RenderQueue queue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f, c.covered);
+        EXPECT_EQ(queue.instanceCount(), c.drawn);
+    }
+    left->sharedMaterial = plain;
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f, {{50, 300, 490, 660}});
+    EXPECT_EQ(queue.instanceCount(), 0) << "without its outline the cube is inside";
+    camera->transform()->SetPosition({0, 0, -0.8f});  // the middle cube reaches the near plane
+    queue.Build(tw.world, *camera, 540.0f / 960.0f, 960.0f, {{0, 0, 540, 960}});
+    EXPECT_GE(queue.instanceCount(), 1) << "a mesh at the near plane may show in front of the mask";
+}

@@ -74,7 +74,7 @@ void GlRendererImpl::Render(World& world, glm::ivec2 size) {
     const double sceneStart = _clock.Now();
     if (camera && !hidden) {
         _queue.Build(world, *camera, static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1)),
-                     static_cast<float>(size.y));
+                     static_cast<float>(size.y), covered);
         _stats.culled = _queue.culledCount();
         _uiPass.MaskDepth(covered, size);
         _scene.Draw(_queue, _stats);

@@ -57,6 +57,7 @@ void RenderQueue::Begin(const Camera& camera, float aspect, float viewportHeight
     // this many pixels; 0 draws every mesh at its finest.
     _perspective = _view.projection[3][3] == 0.0f;
     _pixelsPerUnit = _view.projection[1][1] * viewportHeight * 0.5f;
+    _viewportSize = glm::vec2(aspect * viewportHeight, viewportHeight);
     _view.cameraPosition = camera.transform()->position();
     _view.clearColor = camera.backgroundColor;
     _view.ambient = settings.ambientLight;
@@ -102,7 +103,33 @@ const std::shared_ptr<const Mesh>& RenderQueue::LevelOfDetail(const std::shared_
     return mesh;
 }
 
-void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
+bool RenderQueue::IsCovered(const glm::vec3& centre, float radius,
+                            const std::vector<glm::vec4>& covered) const {
+    if (covered.empty() || _viewportSize.y <= 0.0f) return false;
+    // The box around the sphere in the camera's space (it looks down -z),
+    // its corners on the screen: the sphere's picture lies within them.
+    const glm::vec3 c(_view.view * glm::vec4(centre, 1.0f));
+    const float nearPlane = (_view.projection[3][2] / (_view.projection[2][2] - 1.0f));
+    if (_perspective && -(c.z + radius) <= nearPlane) return false;  // reaches the near plane
+    constexpr float kMarginPixels = 2.0f;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p =
+            c + radius * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const glm::vec4 clip = _view.projection * glm::vec4(p, 1.0f);
+        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * _viewportSize;
+        lo = glm::min(lo, pixel);
+        hi = glm::max(hi, pixel);
+    }
+    lo -= kMarginPixels;
+    hi += kMarginPixels;
+    return std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {
+        return lo.x >= r.x && lo.y >= r.y && hi.x <= r.z && hi.y <= r.w;
+    });
+}
+
+void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers,
+                               const std::vector<glm::vec4>& covered) {
     for (MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
         DrawInstance instance;
@@ -122,10 +149,16 @@ void RenderQueue::AddRenderers(const std::vector<MeshRenderer*>& renderers) {
                 continue;
             }
         }
+        const Material& material = r->drawMaterial();
+        if (r->mesh->boundsRadius > 0.0f &&
+            IsCovered(centre, radius + material.GetFloat("_Outline") + std::abs(material.GetFloat("_Wave")),
+                      covered)) {
+            ++_culled;
+            continue;
+        }
         const float nearest = glm::distance(centre, _view.cameraPosition) - radius;
         const std::shared_ptr<const Mesh>& drawn = LevelOfDetail(r->mesh, nearest, scale, kLodPixels);
         const Mesh* mesh = drawn.get();
-        const Material& material = r->drawMaterial();
         instance.color = material.color;
         instance.params = {material.GetFloat("_Wave"),
                            mesh->HasMorph() ? r->GetBlendShapeWeight(0) / 100.0f : 0.0f,
@@ -163,9 +196,10 @@ void RenderQueue::Finish() {
     }
 }
 
-void RenderQueue::Build(World& world, const Camera& camera, float aspect, float viewportHeight) {
+void RenderQueue::Build(World& world, const Camera& camera, float aspect, float viewportHeight,
+                        const std::vector<glm::vec4>& covered) {
     Begin(camera, aspect, viewportHeight);
-    AddRenderers(world.FindObjectsOfType<MeshRenderer>());
+    AddRenderers(world.FindObjectsOfType<MeshRenderer>(), covered);
     for (BlobShadow* shadow : world.FindObjectsOfType<BlobShadow>()) {
         ShadowDecal decal;
         if (shadow->enabled() && shadow->Evaluate(decal)) _shadows.push_back(decal);

@@ -68,7 +68,11 @@ public:
     // With the viewport's height in pixels, each mesh is drawn at the
     // coarsest of its builds (Mesh::lods) that strays less than kLodPixels
     // on the screen; without, at its finest.
-    void Build(World& world, const Camera& camera, float aspect, float viewportHeight = 0.0f);
+    // Screen rectangles that opaque UI covers (pixels from the bottom left:
+    // min x, min y, max x, max y; the depth mask keeps every scene pixel
+    // under them): a mesh wholly under one is left out.
+    void Build(World& world, const Camera& camera, float aspect, float viewportHeight = 0.0f,
+               const std::vector<glm::vec4>& covered = {});
     static constexpr float kLodPixels = 0.5f;
     // The ink outline's hull shows only at its outer edge, a line about a
     // pixel wide, so its build may stray twice as far: the outline pass costs
@@ -96,13 +100,18 @@ private:
     void Begin(const Camera& camera, float aspect, float viewportHeight);
     const std::shared_ptr<const Mesh>& LevelOfDetail(const std::shared_ptr<const Mesh>& mesh, float distance,
                                                      float scale, float strayPixels) const;
-    void AddRenderers(const std::vector<class MeshRenderer*>& renderers);
+    void AddRenderers(const std::vector<class MeshRenderer*>& renderers,
+                      const std::vector<glm::vec4>& covered = {});
+    // True when the sphere lies wholly under one of the screen rectangles,
+    // in front of the near plane.
+    bool IsCovered(const glm::vec3& centre, float radius, const std::vector<glm::vec4>& covered) const;
     void Finish();
 
     SceneView _view;
     glm::vec4 _planes[6];
     float _fogCullDistance = 0.0f;  // beyond it a mesh is all fog on a fog-coloured sky
     float _pixelsPerUnit = 0.0f;
+    glm::vec2 _viewportSize{0.0f};  // pixels; 0 when not known
     bool _perspective = true;
     std::vector<DrawBatch> _opaque;
     std::vector<DrawBatch> _transparent;
