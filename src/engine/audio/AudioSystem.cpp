@@ -65,11 +65,10 @@ void AudioSystem::BeginFrame() {
     std::vector<VoiceId> ended;
     for (Voice& v : _voices) {
         if (v.paused) continue;
-        const float length = v.info.clip ? v.info.clip->length() : 0.0f;
         v.position += dt * v.info.pitch;
-        if (v.position < length) continue;
-        if (v.info.loop && length > 0.0f)
-            v.position = std::fmod(v.position, length);
+        if (v.position < v.length) continue;
+        if (v.info.loop && v.length > 0.0f)
+            v.position = std::fmod(v.position, v.length);
         else
             ended.push_back(v.info.id);
     }
@@ -91,6 +90,7 @@ VoiceId AudioSystem::Start(const AudioSource* source, const AudioClipPtr& clip, 
     v.info.sourceId = source->GetInstanceID();
     v.info.sourceName = source->gameObject() ? source->gameObject()->name() : std::string();
     v.info.clip = clip;
+    v.length = clip ? clip->length() : 0.0f;
     v.info.oneShot = oneShot;
     v.info.startTime = startTime;
     Apply(*source, v);

@@ -57,6 +57,7 @@ private:
         const AudioSource* source = nullptr;
         float volumeScale = 1.0f;
         float position = 0.0f;
+        float length = 0.0f;  // the clip's, in seconds (a clip never changes)
         bool paused = false;
     };
     static void Apply(const AudioSource& source, Voice& voice);
