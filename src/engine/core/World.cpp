@@ -190,6 +190,10 @@ const std::vector<const World::TypeBucket*>& World::BucketsOf(std::type_index ty
     return query.matched;
 }
 
+bool World::IsLive(const Component* c) {
+    return c->_enabled && !c->_tornDown && c->_gameObject && c->_gameObject->activeInHierarchy();
+}
+
 bool World::IsFindable(const Component* c, bool includeInactive) {
     if (!c || c->_tornDown) return false;
     return includeInactive || c->_gameObject->activeInHierarchy();
@@ -249,7 +253,7 @@ void World::Tick() {
     const std::vector<Component*>& late = _lateUpdated.entries;
     for (size_t i = 0; i < late.size(); ++i) {
         Component* c = late[i];
-        if (!c || !c->_started || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->_started || !IsLive(c)) continue;
         CallHook(c, &Component::LateUpdate, "LateUpdate");
     }
 
@@ -261,7 +265,7 @@ void World::RunPendingStarts() {
     const std::vector<Component*>& waiting = _awaitingStart.entries;
     for (size_t i = 0; i < waiting.size(); ++i) {
         Component* c = waiting[i];
-        if (!c || c->_started || !c->isActiveAndEnabled()) continue;
+        if (!c || c->_started || !IsLive(c)) continue;
         c->_started = true;
         CallHook(c, &Component::Start, "Start");
     }
@@ -293,11 +297,11 @@ void World::RunUpdates() {
             hasUpdate = false;
             if (c && c->_started) continue;
         }
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !IsLive(c)) continue;
         if (!c->_started) {
             c->_started = true;
             CallHook(c, &Component::Start, "Start");
-            if (!c->isActiveAndEnabled()) continue;
+            if (!IsLive(c)) continue;
         }
         if (hasUpdate) CallHook(c, &Component::Update, "Update");
     }
@@ -310,7 +314,7 @@ void World::FixedStep() {
     const size_t count = updated.size();
     for (size_t i = 0; i < count && i < updated.size(); ++i) {
         Component* c = updated[i];
-        if (!c || !c->_started || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->_started || !IsLive(c)) continue;
         CallHook(c, &Component::FixedUpdate, "FixedUpdate");
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_time.fixedDeltaTime);

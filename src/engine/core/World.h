@@ -202,6 +202,9 @@ private:
     const std::vector<const TypeBucket*>& BucketsOf(std::type_index type, IsAFunction isA) const;
 
     static bool IsFindable(const Component* c, bool includeInactive);
+    // Component::isActiveAndEnabled, inline for the frame loops, which ask it
+    // of every component they might call.
+    static bool IsLive(const Component* c);
     // One slot number per type of world-local service, the same in every
     // world, fixed before main (no world exists before it).
     static size_t NextLocalSlot();
