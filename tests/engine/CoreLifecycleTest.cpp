@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/core/Log.h"
 
 using namespace Engine;
 
@@ -68,6 +70,13 @@ protected:
     void LateUpdate() override { ++lateCount; }
 };
 class FollowerHeir : public Follower {};
+// Every frame hook throws.
+class Faulty : public Component {
+public:
+    void FixedUpdate() override { throw std::runtime_error("fixed"); }
+    void Update() override { throw std::runtime_error("update"); }
+    void LateUpdate() override { throw std::runtime_error("late"); }
+};
 static_assert(FrameHooksOf<Stepper>() == Component::kUpdate);
 static_assert(FrameHooksOf<Starter>() == Component::kStart);
 static_assert(FrameHooksOf<Follower>() == Component::kLateUpdate);
@@ -347,4 +356,19 @@ TEST_F(CoreTest, ObjectsMadeWhileTheirSceneGoesAreTornDownToo) {
         EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "left.OnDestroy"), 1);
         EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "p.OnDestroy"), 1);
     }
+}
+
+TEST_F(CoreTest, AFrameHookThatThrowsIsLoggedAndTheOthersStillRun) {
+    GameObject::Create("Faulty")->AddComponent<Faulty>();
+    auto* after = GameObject::Create("After")->AddComponent<Probe>();
+    Log::Capture log;
+    tw.Frame(0.05);
+    tw.Frame(0.05);
+    EXPECT_EQ(after->updateCount, 2);
+    EXPECT_EQ(after->lateCount, 2);
+    EXPECT_GE(after->fixedCount, 4);
+    EXPECT_TRUE(log.Contains("FixedUpdate of 'Faulty' threw: fixed"));
+    EXPECT_TRUE(log.Contains("Update of 'Faulty' threw: update"));
+    EXPECT_TRUE(log.Contains("LateUpdate of 'Faulty' threw: late"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2 + 2 + after->fixedCount);
 }

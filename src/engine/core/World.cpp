@@ -62,11 +62,24 @@ void World::AdoptLocal(size_t slot, void* raw, std::shared_ptr<void> owner) {
 
 // ---------------------------------------------------------------- hooks
 
+void World::LogHookError(const Component* c, const char* hookName, const std::exception& e) {
+    Log::Error(std::string(hookName) + " of '" + c->name() + "' threw: " + e.what());
+}
+
 void World::CallHook(Component* c, void (Component::*hook)(), const char* hookName) {
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hookName) + " of '" + c->name() + "' threw: " + e.what());
+        LogHookError(c, hookName, e);
+    }
+}
+
+template <void (Component::*Hook)()>
+void World::CallFrameHook(Component* c, const char* hookName) {
+    try {
+        (c->*Hook)();
+    } catch (const std::exception& e) {
+        LogHookError(c, hookName, e);
     }
 }
 
@@ -254,7 +267,7 @@ void World::Tick() {
     for (size_t i = 0; i < late.size(); ++i) {
         Component* c = late[i];
         if (!c || !c->_started || !IsLive(c)) continue;
-        CallHook(c, &Component::LateUpdate, "LateUpdate");
+        CallFrameHook<&Component::LateUpdate>(c, "LateUpdate");
     }
 
     ProcessDestroys();
@@ -303,7 +316,7 @@ void World::RunUpdates() {
             CallHook(c, &Component::Start, "Start");
             if (!IsLive(c)) continue;
         }
-        if (hasUpdate) CallHook(c, &Component::Update, "Update");
+        if (hasUpdate) CallFrameHook<&Component::Update>(c, "Update");
     }
 }
 
@@ -315,7 +328,7 @@ void World::FixedStep() {
     for (size_t i = 0; i < count && i < updated.size(); ++i) {
         Component* c = updated[i];
         if (!c || !c->_started || !IsLive(c)) continue;
-        CallHook(c, &Component::FixedUpdate, "FixedUpdate");
+        CallFrameHook<&Component::FixedUpdate>(c, "FixedUpdate");
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_time.fixedDeltaTime);
     _time.inFixedStep = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,6 +226,11 @@ private:
 
     static inline World* s_current = nullptr;
     void CallHook(Component* c, void (Component::*hook)(), const char* hookName);
+    // CallHook for a hook named when compiled: a plain virtual call, which the
+    // frame loops make inline.
+    template <void (Component::*Hook)()>
+    void CallFrameHook(Component* c, const char* hookName);
+    static void LogHookError(const Component* c, const char* hookName, const std::exception& e);
     void Activate(Component* c);
     void RunPendingStarts();
     void RunUpdates();
