@@ -22,9 +22,13 @@ constexpr int kPatterns = 8;  // surface patterns 1..8 (0: none)
 
 // A build of the shader: the mode, and for lit meshes the look (0 lit,
 // 1 unlit, 2 cel), the surface pattern and whether it has moving water.
+// Sorted by it, solid draws go by pattern and water after the looks.
 constexpr int VariantOf(int mode, int look = 0, int pattern = 0, bool wave = false) {
-    return mode | look << 2 | pattern << 4 | (wave ? 1 << 8 : 0);
+    return mode | look << 3 | pattern << 5 | (wave ? 1 << 9 : 0);
 }
+// The bit of the builds that read a morph target: the meshes without one
+// (most) fetch and blend no morph deltas, and their vertices are half the size.
+constexpr int kMorph = 1 << 2;
 
 int LitVariant(const DrawInstance& d) {
     const int look = std::clamp(static_cast<int>(d.params.z + 0.5f), 0, 2);
@@ -36,8 +40,10 @@ int LitVariant(const DrawInstance& d) {
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#if MORPH
 layout(location = 2) in vec3 aMorphPosition;
 layout(location = 3) in vec3 aMorphNormal;
+#endif
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
@@ -54,8 +60,13 @@ out vec4 vParams;
 out vec2 vLocal;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if MORPH
     vec3 p = aPosition + aMorphPosition * aParams.y;
     vec3 n = aNormal + aMorphNormal * aParams.y;
+#else
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+#endif
 #if MODE == 2
     // A particle: the centre and size come from the model's translation
     // and x scale; the square always faces the camera.
@@ -238,10 +249,11 @@ GlScenePass::~GlScenePass() {
 GlShader* GlScenePass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.shader.get();
-    const std::string defines = "#define MODE " + std::to_string(variant & 3) + "\n#define LOOK " +
-                                std::to_string(variant >> 2 & 3) + "\n#define PATTERN " +
-                                std::to_string(variant >> 4 & 15) + "\n#define WAVE " +
-                                std::to_string(variant >> 8 & 1) + "\n";
+    const std::string defines = "#define MODE " + std::to_string(variant & 3) + "\n#define MORPH " +
+                                std::to_string(variant >> 2 & 1) + "\n#define LOOK " +
+                                std::to_string(variant >> 3 & 3) + "\n#define PATTERN " +
+                                std::to_string(variant >> 5 & 15) + "\n#define WAVE " +
+                                std::to_string(variant >> 9 & 1) + "\n";
     auto shader = std::make_unique<GlShader>();
     if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(),
                        (defines + kFragment).c_str(), error))
@@ -295,23 +307,29 @@ GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh
         glGenBuffers(1, &m.indices);
     }
     m.source = mesh;
-    // Interleaved: position, normal, morph position delta, morph normal delta.
+    // Interleaved: position, normal, and with a morph target its position
+    // and normal deltas.
+    const GLuint attributes = mesh->HasMorph() ? 4 : 2;
     std::vector<float> data;
-    data.reserve(mesh->positions.size() * 12);
+    data.reserve(mesh->positions.size() * 3 * attributes);
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
-        const glm::vec3 zero(0.0f);
-        const glm::vec3& dp = mesh->HasMorph() ? mesh->morphPositionDeltas[i] : zero;
-        const glm::vec3& dn = mesh->HasMorph() ? mesh->morphNormalDeltas[i] : zero;
-        for (const glm::vec3* v : {&mesh->positions[i], &mesh->normals[i], &dp, &dn})
+        for (const glm::vec3* v : {&mesh->positions[i], &mesh->normals[i]})
             data.insert(data.end(), {v->x, v->y, v->z});
+        if (mesh->HasMorph())
+            for (const glm::vec3* v : {&mesh->morphPositionDeltas[i], &mesh->morphNormalDeltas[i]})
+                data.insert(data.end(), {v->x, v->y, v->z});
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
     for (GLuint a = 0; a < 4; ++a) {
+        if (a >= attributes) {
+            glDisableVertexAttribArray(a);
+            continue;
+        }
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(3 * attributes * sizeof(float)),
                               reinterpret_cast<void*>(a * 3 * sizeof(float)));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
@@ -332,6 +350,7 @@ void GlScenePass::Add(int variant, const std::shared_ptr<const Mesh>& mesh, cons
                       size_t count, float distance) {
     if (count == 0) return;
     Upload(mesh);
+    if (mesh->HasMorph()) variant |= kMorph;
     _draws.push_back({variant, mesh.get(), _instances.size(), count, distance});
     _instances.insert(_instances.end(), instances, instances + count);
 }
