@@ -70,6 +70,33 @@ protected:
     void LateUpdate() override { ++lateCount; }
 };
 class FollowerHeir : public Follower {};
+// World systems with some hooks of their own; the first makes the second
+// in its first BeginFrame, the third keeps its hook out of reach.
+class LateSystem : public IWorldSystem {
+public:
+    explicit LateSystem(World&) {}
+    void BeginFrame() override { g_events.push_back("late.BeginFrame"); }
+    void AfterRoutines() override { g_events.push_back("late.AfterRoutines"); }
+};
+class EarlySystem : public IWorldSystem {
+public:
+    explicit EarlySystem(World& world) : _world(world) {}
+    void BeginFrame() override {
+        g_events.push_back("early.BeginFrame");
+        _world.GetSystem<LateSystem>();
+    }
+
+private:
+    World& _world;
+};
+class HiddenSystem : public IWorldSystem {
+public:
+    explicit HiddenSystem(World&) {}
+
+private:
+    void AfterRoutines() override { g_events.push_back("hidden.AfterRoutines"); }
+};
+
 // Every frame hook throws.
 class Faulty : public Component {
 public:
@@ -371,4 +398,12 @@ TEST_F(CoreTest, AFrameHookThatThrowsIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log.Contains("Update of 'Faulty' threw: update"));
     EXPECT_TRUE(log.Contains("LateUpdate of 'Faulty' threw: late"));
     EXPECT_EQ(log.Count(LogLevel::Error), 2 + 2 + after->fixedCount);
+}
+
+TEST_F(CoreTest, SystemsGetTheHooksTheirClassHasInCreationOrderAndOneMadeInAHookJoinsIt) {
+    tw.world.GetSystem<EarlySystem>();
+    tw.world.GetSystem<HiddenSystem>();
+    tw.Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"early.BeginFrame", "late.BeginFrame",
+                                                  "hidden.AfterRoutines", "late.AfterRoutines"}));
 }

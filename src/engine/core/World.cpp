@@ -36,6 +36,7 @@ World::~World() {
     for (auto& entry : _routines)
         if (entry->handle) entry->handle.destroy();
     _routines.clear();
+    _systemHooks = {};
     _systems.clear();
     // The services go last, newest first: the ones made later may lean on
     // the earlier ones (the service clients on the settings).
@@ -160,7 +161,8 @@ void World::OnDeactivated(GameObject* go) {
     std::vector<Ref<GameObject>> objectRefs(objects.begin(), objects.end());
     for (auto& ref : objectRefs)
         if (GameObject* o = ref.Get())
-            for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectDeactivated(o);
+            for (size_t i = 0; i < _systemHooks.objectDeactivated.size(); ++i)
+                _systemHooks.objectDeactivated[i]->OnObjectDeactivated(o);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
@@ -247,7 +249,7 @@ void World::Tick() {
     ProcessSceneLoad();
     CompactRegistry();
     Input::BeginFrame();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
+    for (size_t i = 0; i < _systemHooks.beginFrame.size(); ++i) _systemHooks.beginFrame[i]->BeginFrame();
     RunPendingStarts();
 
     _fixedAccumulator += _time.deltaTime;
@@ -261,7 +263,8 @@ void World::Tick() {
 
     RunUpdates();
     UpdateRoutines();
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterRoutines();
+    for (size_t i = 0; i < _systemHooks.afterRoutines.size(); ++i)
+        _systemHooks.afterRoutines[i]->AfterRoutines();
 
     const std::vector<Component*>& late = _lateUpdated.entries;
     for (size_t i = 0; i < late.size(); ++i) {
@@ -330,9 +333,11 @@ void World::FixedStep() {
         if (!c || !c->_started || !IsLive(c)) continue;
         CallFrameHook<&Component::FixedUpdate>(c, "FixedUpdate");
     }
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(_time.fixedDeltaTime);
+    for (size_t i = 0; i < _systemHooks.fixedStep.size(); ++i)
+        _systemHooks.fixedStep[i]->FixedStep(_time.fixedDeltaTime);
     _time.inFixedStep = false;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterFixedStep();
+    for (size_t i = 0; i < _systemHooks.afterFixedStep.size(); ++i)
+        _systemHooks.afterFixedStep[i]->AfterFixedStep();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -463,7 +468,8 @@ void World::TearDownComponent(Component* c) {
     if (c->_awoken) CallHook(c, &Component::OnDestroy, "OnDestroy");
     c->_tornDown = true;
     ++_structureVersion;
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
+    for (size_t i = 0; i < _systemHooks.componentDestroyed.size(); ++i)
+        _systemHooks.componentDestroyed[i]->OnComponentDestroyed(c);
     _registry.Remove(c);
     _fixedUpdated.Remove(c);
     _updated.Remove(c);
@@ -484,7 +490,8 @@ void World::TearDown(GameObject* go) {
     go->_destroyPending = true;
     // By index: a hook may add components to the object it is leaving.
     for (size_t i = 0; i < go->_components.size(); ++i) TearDownComponent(go->_components[i].get());
-    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnObjectDestroyed(go);
+    for (size_t i = 0; i < _systemHooks.objectDestroyed.size(); ++i)
+        _systemHooks.objectDestroyed[i]->OnObjectDestroyed(go);
     for (size_t i = 0; i < go->_children.size(); ++i) TearDown(go->_children[i].get());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <concepts>
 #include <exception>
 #include <map>
 #include <memory>
@@ -30,6 +31,38 @@ public:
     virtual void OnObjectDeactivated(GameObject*) {}
     virtual void OnObjectDestroyed(GameObject*) {}
     virtual void OnComponentDestroyed(Component*) {}
+};
+
+// Whether a system class keeps IWorldSystem's own (empty) hook: the world
+// calls each hook only on the systems whose class has its own. An override
+// out of reach (protected or private) counts as its own.
+template <class T>
+concept KeepsSystemBeginFrame = requires {
+    { &T::BeginFrame } -> std::same_as<void (IWorldSystem::*)()>;
+};
+template <class T>
+concept KeepsSystemFixedStep = requires {
+    { &T::FixedStep } -> std::same_as<void (IWorldSystem::*)(float)>;
+};
+template <class T>
+concept KeepsSystemAfterFixedStep = requires {
+    { &T::AfterFixedStep } -> std::same_as<void (IWorldSystem::*)()>;
+};
+template <class T>
+concept KeepsSystemAfterRoutines = requires {
+    { &T::AfterRoutines } -> std::same_as<void (IWorldSystem::*)()>;
+};
+template <class T>
+concept KeepsSystemOnObjectDeactivated = requires {
+    { &T::OnObjectDeactivated } -> std::same_as<void (IWorldSystem::*)(GameObject*)>;
+};
+template <class T>
+concept KeepsSystemOnObjectDestroyed = requires {
+    { &T::OnObjectDestroyed } -> std::same_as<void (IWorldSystem::*)(GameObject*)>;
+};
+template <class T>
+concept KeepsSystemOnComponentDestroyed = requires {
+    { &T::OnComponentDestroyed } -> std::same_as<void (IWorldSystem::*)(Component*)>;
 };
 
 // Everything that lives: scenes, objects, the frame clock, routines and the
@@ -134,6 +167,13 @@ public:
         T* raw = system.get();
         _systemsByType[typeid(T)] = raw;
         _systems.push_back(std::move(system));
+        if constexpr (!KeepsSystemBeginFrame<T>) _systemHooks.beginFrame.push_back(raw);
+        if constexpr (!KeepsSystemFixedStep<T>) _systemHooks.fixedStep.push_back(raw);
+        if constexpr (!KeepsSystemAfterFixedStep<T>) _systemHooks.afterFixedStep.push_back(raw);
+        if constexpr (!KeepsSystemAfterRoutines<T>) _systemHooks.afterRoutines.push_back(raw);
+        if constexpr (!KeepsSystemOnObjectDeactivated<T>) _systemHooks.objectDeactivated.push_back(raw);
+        if constexpr (!KeepsSystemOnObjectDestroyed<T>) _systemHooks.objectDestroyed.push_back(raw);
+        if constexpr (!KeepsSystemOnComponentDestroyed<T>) _systemHooks.componentDestroyed.push_back(raw);
         return *raw;
     }
 
@@ -305,6 +345,12 @@ private:
     int64_t _nextRoutineId = 1;
 
     std::vector<std::unique_ptr<IWorldSystem>> _systems;
+    // Per hook, the systems whose class has its own, in creation order.
+    struct SystemHooks {
+        std::vector<IWorldSystem*> beginFrame, fixedStep, afterFixedStep, afterRoutines, objectDeactivated,
+            objectDestroyed, componentDestroyed;
+    };
+    SystemHooks _systemHooks;
     std::unordered_map<std::type_index, IWorldSystem*> _systemsByType;
 
     std::vector<void*> _locals;                       // by slot; null until made
