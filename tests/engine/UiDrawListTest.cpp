@@ -526,3 +526,26 @@ TEST(UiDrawListGatherRuns, AQuadJoinsTheLastRunOfItsDrawOnlyPastQuadsItDoesNotOv
         EXPECT_EQ(list.commands().size(), c.commands);
     }
 }
+
+TEST(UiDrawListHideCovered, AFadingPanelsMiddleTakesInTheBackdropUnderItUnlessSomethingLiesBetween) {
+    const glm::vec4 backdrop(0, 0, 0, 0.48f), middle(1.0f, 0.96f, 0.9f, 0.69f);
+    for (const bool between : {false, true}) {
+        SCOPED_TRACE(between ? "a label between" : "only the frame's rim between");
+        UiDrawList list;
+        Rect(list, {0, 0}, {540, 960}, backdrop);
+        list.AddRect({10, 40}, {530, 50}, kPictureMin, kPictureMax, middle);  // the rim, beside the middle
+        if (between) Rect(list, {100, 400}, {200, 450}, {1, 0, 0, 0.5f});
+        Rect(list, {20, 50}, {520, 910}, middle);
+        list.HideCovered(Opaque(false));
+        const UiVertex* last = &list.vertices()[list.vertices().size() - 4];
+        // The backdrop seen through the middle: what blending the two gave.
+        const float alpha = middle.a + backdrop.a * (1.0f - middle.a);
+        const glm::vec4 expected = between ? middle : glm::vec4(glm::vec3(middle) * middle.a / alpha, alpha);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(last[0].color[k], expected[k], 1e-5f);
+        // The backdrop is left out under the middle, once it took it in.
+        EXPECT_NEAR(Area(list),
+                    between ? 540.0f * 960.0f + 520.0f * 10.0f + 5000.0f + 500.0f * 860.0f
+                            : 540.0f * 960.0f + 520.0f * 10.0f,
+                    1.0f);
+    }
+}

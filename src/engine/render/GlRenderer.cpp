@@ -65,7 +65,8 @@ void GlRendererImpl::Render(World& world, glm::ivec2 size) {
         [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().BlendOf(uvMin, uvMax); });
     _ui.ComposeBlends();
     const std::vector<glm::vec4> covered = _ui.HideCovered(
-        [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); });
+        [](glm::vec2 uvMin, glm::vec2 uvMax) { return PictureAtlas::Get().IsOpaque(uvMin, uvMax); },
+        glm::vec2(size));
     _ui.GatherRuns(GlUiPass::DrawKey);
     const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const glm::vec4& r) {
         return r.x <= 0.0f && r.y <= 0.0f && r.z >= static_cast<float>(size.x) &&

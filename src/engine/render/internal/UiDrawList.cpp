@@ -1,6 +1,7 @@
 #include "engine/render/internal/UiDrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/internal/PictureAtlas.h"
 #include "engine/render/internal/TextLayout.h"
@@ -28,6 +29,19 @@ Box Bounds(const UiVertex* q) {
     return b;
 }
 
+// True when no pixel can be drawn by both: they overlap by less than the
+// rasteriser's snapping (1/256 pixel) or not across a pixel centre, which
+// pieces of one panel laid edge to edge through rounding do.
+bool ShareNoPixel(const Box& a, const Box& b) {
+    constexpr float kSnap = 1.0f / 256.0f;
+    const Box in = a.Intersect(b);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lo = in.lo[axis] - kSnap, hi = in.hi[axis] + kSnap;
+        if (in.hi[axis] - in.lo[axis] < kSnap || std::ceil(lo - 0.5f) + 0.5f >= hi) return true;
+    }
+    return false;
+}
+
 // Corners in AddQuad's order with the sides along the axes.
 bool Upright(const UiVertex* q) {
     return q[0].position.x == q[1].position.x && q[2].position.x == q[3].position.x &&
@@ -44,6 +58,14 @@ bool Plain(const UiVertex* q) { return Upright(q) && Unmasked(q) && PictureAtlas
 Box ClipBox(const std::optional<glm::ivec4>& clip) {
     if (!clip) return {glm::vec2(-1e9f), glm::vec2(1e9f)};
     return {glm::vec2(clip->x, clip->y), glm::vec2(clip->x + clip->z, clip->y + clip->w)};
+}
+
+// A colour seen through another drawn over it, as blending composes them.
+glm::vec4 Over(const glm::vec4& under, const glm::vec4& over) {
+    const float alpha = over.a + under.a * (1.0f - over.a);
+    if (alpha <= 0.0f) return glm::vec4(0.0f);
+    return glm::vec4((glm::vec3(over) * over.a + glm::vec3(under) * under.a * (1.0f - over.a)) / alpha,
+                     alpha);
 }
 
 bool AllOpaque(const UiVertex* q) {
@@ -274,7 +296,7 @@ void UiDrawList::ComposeBlends() {
             }
         }
         for (size_t between = underQuad + 1; between < q; ++between)
-            if (!shared.Intersect(Bounds(&vertices[between * 4])).Empty()) shared = Box{};
+            if (!ShareNoPixel(shared, Bounds(&vertices[between * 4]))) shared = Box{};
         if (alpha < 1.0f && underQuad == q) shared = Box{};
         if (shared.Area() < kMinOccluderArea) {
             AppendQuad(v, clips[q]);
@@ -295,7 +317,8 @@ void UiDrawList::ComposeBlends() {
     }
 }
 
-std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
+std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque, std::optional<glm::vec2> screen) {
+    const Box view = screen ? Box{glm::vec2(0.0f), *screen} : ClipBox(std::nullopt);
     std::vector<std::optional<glm::ivec4>> clipOf;
     const std::vector<UiVertex>& vertices = TakeQuads(clipOf);
     const size_t quads = clipOf.size();
@@ -319,10 +342,19 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
     // Cutting a plain quad pays when an occluder hides much of it (a panel
     // its backdrop); each part left is cut again by the others, a few times.
     constexpr float kMinCutShare = 0.1f;
+    constexpr size_t kLookAhead = 64;  // quads searched for one that takes a plain quad's colour in
+    std::vector<glm::vec4> colorOf(quads);
+    for (size_t q = 0; q < quads; ++q) colorOf[q] = vertices[q * 4].color;
     constexpr int kMaxCuts = 4;
     std::array<UiVertex, 4> plainQuad;
     size_t top = 0;  // the last quad of the layers being drawn
+    Box hole{};      // a later plain quad that took this one's colour in
     std::function<void(const Box&, int)> emit = [&](const Box& part, int cuts) {
+        if (const Box in = hole.Intersect(part); !in.Empty()) {
+            for (const Box& rest : Around(part, in))
+                if (!rest.Empty()) emit(rest, cuts);
+            return;
+        }
         const Occluder* cut = nullptr;
         float cutArea = 0.0f;
         for (const Occluder& o : occluders) {
@@ -354,20 +386,35 @@ std::vector<glm::vec4> UiDrawList::HideCovered(const OpaqueTest& isOpaque) {
         }
         // Plain layers straight over this one, of its rectangle and clip,
         // become one: this colour seen through theirs.
-        glm::vec4 color = v[0].color;
+        glm::vec4 color = colorOf[q];
         for (top = q; top + 1 < quads; ++top) {
             const UiVertex* next = &vertices[(top + 1) * 4];
             const Box nextBounds = Bounds(next);
             if (!Plain(next) || nextBounds.lo != bounds.lo || nextBounds.hi != bounds.hi ||
                 clipOf[top + 1] != clipOf[q])
                 break;
-            const glm::vec4 over = next[0].color;
-            const float alpha = over.a + color.a * (1.0f - over.a);
-            const glm::vec3 rgb =
-                alpha > 0.0f
-                    ? (glm::vec3(over) * over.a + glm::vec3(color) * color.a * (1.0f - over.a)) / alpha
-                    : glm::vec3(0.0f);
-            color = glm::vec4(rgb, alpha);
+            color = Over(color, colorOf[top + 1]);
+        }
+        // A later see-through plain quad within this see-through one, with
+        // nothing drawn between them over it (a fading popup's panel middle
+        // over its backdrop, its frame between), takes this colour in, and
+        // this one leaves it out: one layer blended there instead of two.
+        // (Under an opaque one, the cutting below does it.)
+        // Only what lies on the screen counts (a panel growing in is larger).
+        hole = Box{};
+        for (size_t later = top + 1; color.a < 1.0f && later < quads && later <= top + kLookAhead; ++later) {
+            const Box laterBounds = Bounds(&vertices[later * 4]).Intersect(view);
+            if (!Plain(&vertices[later * 4]) || colorOf[later].a >= 1.0f || clipOf[later] != clipOf[q] ||
+                laterBounds.Empty() || !bounds.Intersect(view).Contains(laterBounds) ||
+                laterBounds.Area() < std::max(kMinOccluderArea, bounds.Area() * kMinCutShare))
+                continue;
+            bool alone = true;
+            for (size_t between = top + 1; between < later && alone; ++between)
+                alone = ShareNoPixel(Bounds(&vertices[between * 4]), laterBounds);
+            if (!alone) continue;
+            colorOf[later] = Over(color, colorOf[later]);
+            hole = laterBounds;
+            break;
         }
         std::copy(v, v + 4, plainQuad.begin());
         for (UiVertex& c : plainQuad) c.color = color;
@@ -399,9 +446,9 @@ void UiDrawList::GatherRuns(const DrawKey& keyOf) {
         const int key = keyOf(v);
         const Box bounds = Bounds(v);
         auto overlaps = [&](const Run& run) {
-            if (run.bounds.Intersect(bounds).Empty()) return false;
+            if (ShareNoPixel(run.bounds, bounds)) return false;
             return std::any_of(run.quads.begin(), run.quads.end(), [&](size_t other) {
-                return !Bounds(&vertices[other * 4]).Intersect(bounds).Empty();
+                return !ShareNoPixel(Bounds(&vertices[other * 4]), bounds);
             });
         };
         Run* join = nullptr;

@@ -116,9 +116,11 @@ public:
     // is dropped, a plain one (a single colour, as a popup's backdrop) under
     // part of one keeps only the rest, and a plain quad straight over
     // another of the same rectangle becomes one of the two colours
-    // composed. Returns the screen rectangles (min x, min y, max x, max y)
-    // that opaque quads cover, which nothing drawn before the list shows.
-    std::vector<glm::vec4> HideCovered(const OpaqueTest& isOpaque);
+    // composed, as does a see-through plain quad within an earlier
+    // see-through one with nothing between them over it. Returns the screen rectangles (min x, min y, max x,
+    // max y) that opaque quads cover, which nothing drawn before the list shows. `screen`: the frame's size,
+    // beyond which nothing shows (none: unbounded).
+    std::vector<glm::vec4> HideCovered(const OpaqueTest& isOpaque, std::optional<glm::vec2> screen = {});
 
     // Which draw a quad goes in (the GL side's shader build and blending).
     using DrawKey = std::function<int(const UiVertex* quad)>;
