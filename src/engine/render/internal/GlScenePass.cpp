@@ -201,7 +201,10 @@ void main() {
 #else
     vec3 n = normalize(vNormal);
     vec3 c = vColor.rgb;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    // One distance to the camera for the fog and the rim's view direction.
+    vec3 toCamera = uCameraPosition - vWorld;
+    float distance2 = dot(toCamera, toCamera);
+    float fog = clamp((sqrt(distance2) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 #if MODE == 3
     fragColor = vec4(mix(c * 0.22, uFogColor, fog), 1.0);
 #elif LOOK == 2
@@ -210,7 +213,7 @@ void main() {
     float diffuse = dot(n, -uLightDirection);
     float band = smoothstep(0.05, 0.16, diffuse);
     vec3 toon = c * (uAmbient * 0.9 + uLightColor * mix(0.32, 0.92, band));
-    vec3 view = normalize(uCameraPosition - vWorld);
+    vec3 view = toCamera * inversesqrt(distance2);
     float rim = smoothstep(0.72, 0.9, 1.0 - max(dot(n, view), 0.0)) * 0.18;
     fragColor = vec4(mix(toon + vec3(rim), uFogColor, fog), vColor.a);
 #else
