@@ -43,6 +43,20 @@ public:
         co_await Inner();
         log.push_back("outer");
     }
+    // On its second frame, stops `victim` and starts Frames().
+    Coroutine victim;
+    Routine Meddler() {
+        co_await NextFrame();
+        log.push_back("meddle");
+        StopCoroutine(victim);
+        StartCoroutine(Frames());
+    }
+    Routine Ticker() {
+        while (true) {
+            co_await NextFrame();
+            log.push_back("tick");
+        }
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -139,4 +153,14 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     Destroy(runner->gameObject());
     tw.Run(1.0);
     EXPECT_EQ(tw.world.RoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineStoppedOrStartedDuringThePassDoesNotRunInIt) {
+    runner->StartCoroutine(runner->Meddler());
+    runner->victim = runner->StartCoroutine(runner->Ticker());
+    tw.Frame();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"meddle"})) << "the ticker, stopped, never ticks";
+    tw.Frame();
+    tw.Frame();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"meddle", "frame1", "frame2"}));
 }

@@ -133,26 +133,30 @@ bool World::IsWaitOver(const RoutineEntry& entry) const {
 }
 
 void World::UpdateRoutines() {
-    // Routines started during this pass wait for the next frame.
-    std::vector<int64_t>& ids = _routinesToResume;
-    ids.clear();
-    for (auto& entry : _routines) ids.push_back(entry->id);
-    // Both lists rise by id, so the next one is usually the next entry; when
-    // routines ended meanwhile it is searched for.
+    // Routines started during this pass (ids past the last one now) wait for
+    // the next frame. The list rises by id, so after each routine the walk goes
+    // on from the first id past it, wherever routines that ended meanwhile
+    // left it.
+    if (_routines.empty()) return;
+    const int64_t last = _routines.back()->id;
     size_t next = 0;
-    for (int64_t id : ids) {
-        if (next >= _routines.size() || _routines[next]->id != id) {
-            const auto it = RoutineAt(id);
-            if (it == _routines.end()) continue;
-            next = static_cast<size_t>(it - _routines.begin());
+    while (next < _routines.size() && _routines[next]->id <= last) {
+        RoutineEntry* entry = _routines[next].get();
+        const int64_t id = entry->id;
+        if (!entry->running) {
+            if (entry->cancelled || entry->ownerToken.expired())
+                FinishRoutine(id);
+            else if (IsWaitOver(*entry))
+                ResumeRoutine(*entry);
         }
-        RoutineEntry* entry = _routines[next++].get();
-        if (entry->running) continue;
-        if (entry->cancelled || entry->ownerToken.expired()) {
-            FinishRoutine(id);
+        if (next < _routines.size() && _routines[next]->id == id) {
+            ++next;
             continue;
         }
-        if (IsWaitOver(*entry)) ResumeRoutine(*entry);
+        next = static_cast<size_t>(
+            std::upper_bound(_routines.begin(), _routines.end(), id,
+                             [](int64_t v, const std::unique_ptr<RoutineEntry>& e) { return v < e->id; }) -
+            _routines.begin());
     }
 }
 

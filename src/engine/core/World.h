@@ -340,7 +340,6 @@ private:
     std::vector<Component*> _destroyComponents;
 
     std::vector<std::unique_ptr<RoutineEntry>> _routines;  // in the order they started (by id)
-    std::vector<int64_t> _routinesToResume;                // UpdateRoutines' list, kept for its memory
     std::unordered_map<void*, int64_t> _routineByFrame;
     int64_t _nextRoutineId = 1;
 
