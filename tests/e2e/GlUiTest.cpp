@@ -196,6 +196,38 @@ TEST_F(GlUi, TextRecipeSpritesAndPreviewsRenderedFromObjects) {
     EXPECT_LT(ColorAt(image, {390, 240}).r, 0.05f) << "the preview's background is transparent";
 }
 
+// A picture with a fill colour is the objects' silhouette: every pixel they
+// cover in that one colour, where the plain picture has them, the rest clear.
+TEST_F(GlUi, AFilledPictureIsWhereItsObjectsAreInOneColour) {
+    auto* model = GameObject::Create("Model");
+    model->transform()->SetPosition({100, 0.35f, 5});  // in the upper part of the lens's view
+    model->AddComponent<MeshRenderer>()->Setup(PrimitiveType::Sphere, {1, 0, 0, 1});
+    auto* lensObject = GameObject::Create("PreviewCamera");
+    lensObject->transform()->SetPosition({100, 0, 3.5f});
+    auto* lens = lensObject->AddComponent<Camera>();
+    lens->depth = 10;  // not the main camera
+    const glm::vec4 fill(0.2f, 0.8f, 0.4f, 1.0f);
+    auto plain = std::make_shared<Sprite>("Plain", glm::vec2(128, 128));
+    auto filled = std::make_shared<Sprite>("Filled", glm::vec2(128, 128));
+    ASSERT_TRUE(SpriteAtlas::RenderObjects(*plain, *lens, {model}));
+    ASSERT_TRUE(SpriteAtlas::RenderObjects(*filled, *lens, {model}, fill));
+    model->SetActive(false);
+    Make("Plain", canvas, {-250, 100}, {300, 300})->sprite = plain;
+    Make("Filled", canvas, {250, 100}, {300, 300})->sprite = filled;
+
+    const PixelImage image = Draw();
+    for (const glm::vec2 at : {glm::vec2(0, 60), glm::vec2(-40, 30), glm::vec2(40, 30)}) {
+        EXPECT_GT(ColorAt(image, glm::vec2(-250, 100) + at).r, 0.3f)
+            << "the plain ball at " << at.x << "," << at.y;
+        const glm::vec3 c = ColorAt(image, glm::vec2(250, 100) + at);
+        EXPECT_NEAR(c.r, fill.r, 0.02f) << at.x << "," << at.y;
+        EXPECT_NEAR(c.g, fill.g, 0.02f) << at.x << "," << at.y;
+        EXPECT_NEAR(c.b, fill.b, 0.02f) << at.x << "," << at.y;
+    }
+    for (const float x : {-250.0f, 250.0f})
+        EXPECT_LT(ColorAt(image, {x, -20}).g, 0.05f) << "below the ball both pictures are clear";
+}
+
 TEST_F(GlUi, TheSplashWipeCoversFromTheLeftAndUncoversToTheRight) {
     auto* splash = Make<RawImage>("Splash", canvas, {0, 0}, {1080, 1920}, {1, 1, 1, 1});
     splash->material = std::make_shared<Material>("Splash");

@@ -89,7 +89,8 @@ void GlRendererImpl::Render(World& world, glm::ivec2 size) {
 }
 
 bool GlRendererImpl::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
-                                   const std::vector<GameObject*>& roots) {
+                                   const std::vector<GameObject*>& roots,
+                                   const std::optional<glm::vec4>& fill) {
     // The picture is drawn in a framebuffer of its own size (grown to the
     // largest asked for) and copied into its cell: a depth buffer as large
     // as the atlas would cost as much memory as the atlas.
@@ -127,7 +128,23 @@ bool GlRendererImpl::RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
     RenderStats stats;
     _scene.Draw(queue, stats, true);
     glBindTexture(GL_TEXTURE_2D, _uiPass.pictureTexture());
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, 0, 0, cell.z, cell.w);
+    if (fill) {
+        // Filled on the CPU rather than by a shader of its own: the software
+        // driver keeps every shader build, and every framebuffer and state it
+        // was drawn in, compiled in memory.
+        std::vector<uint8_t> rgba(static_cast<size_t>(cell.z) * static_cast<size_t>(cell.w) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, cell.z, cell.w, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const glm::vec4 level = glm::round(glm::clamp(*fill, 0.0f, 1.0f) * 255.0f);
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            if (rgba[i + 3] > 0)
+                for (int c = 0; c < 3; ++c) rgba[i + static_cast<size_t>(c)] = static_cast<uint8_t>(level[c]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.z, cell.w, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rgba.data());
+    } else {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, 0, 0, cell.z, cell.w);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(_origin.x, _origin.y, _size.x, _size.y);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ public:
     virtual bool ReadPixels(PixelImage& out) = 0;
     // Draws `roots` and their children through `camera` into a cell of the
     // picture atlas (x, y from the top, width, height in pixels), on a
-    // transparent background; false when this renderer has no pixels.
+    // transparent background; with `fill`, every pixel they cover takes that
+    // colour (a silhouette). False when this renderer has no pixels.
     virtual bool RenderToAtlas(const glm::ivec4& /*cell*/, const Camera& /*camera*/,
-                               const std::vector<GameObject*>& /*roots*/) {
+                               const std::vector<GameObject*>& /*roots*/,
+                               const std::optional<glm::vec4>& /*fill*/ = std::nullopt) {
         return false;
     }
     const RenderStats& stats() const { return _stats; }

@@ -59,18 +59,19 @@ SpritePtr SpriteAtlas::CreateProcedural(std::string name, glm::vec2 size, std::s
     return sprite;
 }
 
-bool SpriteAtlas::RenderObjects(Sprite& sprite, const Camera& camera, const std::vector<GameObject*>& roots) {
+bool SpriteAtlas::RenderObjects(Sprite& sprite, const Camera& camera, const std::vector<GameObject*>& roots,
+                                const std::optional<glm::vec4>& fill) {
     if (!g_renderer) return false;
     glm::ivec4 cell;
     if (!CurrentCell(sprite, cell) && !Allocate(sprite, cell)) return false;
-    if (!g_renderer->RenderToAtlas(cell, camera, roots)) return false;
+    if (!g_renderer->RenderToAtlas(cell, camera, roots, fill)) return false;
     sprite.texture.id = PictureAtlas::Get().generation();
     sprite.texture.uvRect = PictureAtlas::UvRect(cell);
     return true;
 }
 
 bool SpriteAtlas::RenderFitted(Sprite& sprite, const std::vector<GameObject*>& roots, glm::vec3 viewDirection,
-                               float fieldOfView) {
+                               float fieldOfView, const std::optional<glm::vec4>& fill) {
     if (!g_renderer || !World::CurrentOrNull()) return false;
     std::vector<MeshRenderer*> renderers;
     for (GameObject* root : roots) CollectRenderers(root, renderers);
@@ -108,7 +109,7 @@ bool SpriteAtlas::RenderFitted(Sprite& sprite, const std::vector<GameObject*>& r
     camera->backgroundColor = glm::vec4(0.0f);
     lens->transform()->SetPosition(right * centre.x + up * centre.y + forward * (lo.z - distance));
     lens->transform()->SetRotation(glm::quatLookAtLH(forward, up));
-    const bool drawn = RenderObjects(sprite, *camera, roots);
+    const bool drawn = RenderObjects(sprite, *camera, roots, fill);
     lens->SetActive(false);
     Destroy(lens);
     return drawn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,14 @@ public:
     // sprite's cell, now, while the objects exist: the cell it already has in
     // the current atlas, else a new one of the sprite's size. False, leaving
     // the sprite without pixels, on the headless renderer or when the atlas
-    // is full (it is flushed at the next frame).
-    static bool RenderObjects(Sprite& sprite, const Camera& camera, const std::vector<GameObject*>& roots);
+    // is full (it is flushed at the next frame). With `fill`, the picture is
+    // what the objects cover in that one colour: their silhouette.
+    static bool RenderObjects(Sprite& sprite, const Camera& camera, const std::vector<GameObject*>& roots,
+                              const std::optional<glm::vec4>& fill = std::nullopt);
     // The same through a camera of its own looking along `viewDirection`,
     // placed so the objects' meshes fill the picture.
     static bool RenderFitted(Sprite& sprite, const std::vector<GameObject*>& roots, glm::vec3 viewDirection,
-                             float fieldOfView = 20.0f);
+                             float fieldOfView = 20.0f, const std::optional<glm::vec4>& fill = std::nullopt);
     // Makes the picture of a sprite when it has none for the current atlas,
     // by its draw function (with a renderer that draws) or else its recipe;
     // true when the sprite has pixels to draw. A bad recipe is logged once,

@@ -1,5 +1,7 @@
 #include "game/race/FormPictures.h"
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -22,6 +24,8 @@ constexpr glm::vec3 VIEW_DIRECTION{-1.0f, -0.42f, -0.55f};
 // Where a picture's model stands while it is drawn: far below anything the
 // race or the zoo camera can see.
 constexpr glm::vec3 STAGE{0.0f, -5000.0f, 0.0f};
+// A locked form's picture: its outline in one flat dark colour.
+constexpr glm::vec4 SILHOUETTE_COLOR{0.16f, 0.15f, 0.19f, 1.0f};
 
 void CollectRenderers(Engine::GameObject& go, std::vector<Engine::MeshRenderer*>& out) {
     go.GetComponents(out);
@@ -35,22 +39,27 @@ std::function<bool(Engine::Sprite&)> FormDraw(std::string modelPath, Engine::Mat
     return [modelPath = std::move(modelPath), body = std::move(body), silhouette](Engine::Sprite& sprite) {
         const Engine::Prefab* prefab = Engine::Resources::LoadPrefab(modelPath);
         if (!prefab) return false;
-        return RenderPrefab(sprite, *prefab, [&](Engine::GameObject& model) {
-            auto* form = model.GetComponent<ModelBase>();
-            if (form && form->_mesh && body) form->_mesh->sharedMaterial = body;
-            if (auto* link = model.GetComponent<BodyMaterialLink>()) link->LateUpdate();
-            if (silhouette) MakeSilhouette(model);
-        });
+        return RenderPrefab(
+            sprite, *prefab,
+            [&](Engine::GameObject& model) {
+                auto* form = model.GetComponent<ModelBase>();
+                if (form && form->_mesh && body) form->_mesh->sharedMaterial = body;
+                if (auto* link = model.GetComponent<BodyMaterialLink>()) link->LateUpdate();
+                if (silhouette) MakeSilhouette(model);
+            },
+            silhouette ? std::optional<glm::vec4>(SILHOUETTE_COLOR) : std::nullopt);
     };
 }
 
 }  // namespace
 
 void MakeSilhouette(Engine::GameObject& root) {
+    // The cel look the form pictures are drawn in, without the ink line that
+    // would widen the outline: the silhouette's colour is filled in after.
     static const Engine::MaterialPtr dark = [] {
         auto m = std::make_shared<Engine::Material>("Silhouette");
-        m->SetColor("_Color", {0.16f, 0.15f, 0.19f, 1.0f});
-        m->SetFloat("_Unlit", 1.0f);
+        m->SetColor("_Color", SILHOUETTE_COLOR);
+        m->SetCelLook(0.0f);
         return m;
     }();
     std::vector<Engine::MeshRenderer*> renderers;
@@ -59,12 +68,13 @@ void MakeSilhouette(Engine::GameObject& root) {
 }
 
 bool RenderPrefab(Engine::Sprite& sprite, const Engine::Prefab& prefab,
-                  const std::function<void(Engine::GameObject&)>& prepare) {
+                  const std::function<void(Engine::GameObject&)>& prepare,
+                  const std::optional<glm::vec4>& fill) {
     if (!Engine::SpriteAtlas::CanRenderObjects() || !Engine::World::CurrentOrNull()) return false;
     Engine::GameObject* model = Engine::Instantiate(prefab);
     model->transform()->SetPosition(STAGE);
     if (prepare) prepare(*model);
-    const bool drawn = Engine::SpriteAtlas::RenderFitted(sprite, {model}, VIEW_DIRECTION);
+    const bool drawn = Engine::SpriteAtlas::RenderFitted(sprite, {model}, VIEW_DIRECTION, 20.0f, fill);
     model->SetActive(false);
     Engine::Destroy(model);
     return drawn;

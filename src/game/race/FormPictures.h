@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/render/Material.h"
 
@@ -31,11 +34,14 @@ void Attach(SkinGroupSO& group);
 
 // Renders an instance of `prefab` into `sprite` from the three-quarter side
 // view every picture shares, after `prepare` has dressed it (a material, a
-// pose); the instance is gone afterwards. False when nothing could be drawn.
+// pose); the instance is gone afterwards; with `fill`, what it covers in that
+// colour. False when nothing could be drawn.
 bool RenderPrefab(Engine::Sprite& sprite, const Engine::Prefab& prefab,
-                  const std::function<void(Engine::GameObject&)>& prepare = {});
+                  const std::function<void(Engine::GameObject&)>& prepare = {},
+                  const std::optional<glm::vec4>& fill = std::nullopt);
 
-// Every mesh of `root` in one flat dark colour, unlit: a silhouette.
+// Every mesh of `root` in a plain dark material without an ink line, for a
+// silhouette: drawn with the silhouette fill, it keeps just the meshes' outline.
 void MakeSilhouette(Engine::GameObject& root);
 
 }  // namespace FormPictures

@@ -22,8 +22,8 @@ public:
     void Render(World& world, glm::ivec2 size) override;
     void SetFrame(glm::ivec2 origin, glm::ivec2 windowSize) override;
     bool ReadPixels(PixelImage& out) override;
-    bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera,
-                       const std::vector<GameObject*>& roots) override;
+    bool RenderToAtlas(const glm::ivec4& cell, const Camera& camera, const std::vector<GameObject*>& roots,
+                       const std::optional<glm::vec4>& fill) override;
 
 private:
     void AddOverlay(glm::ivec2 size);
