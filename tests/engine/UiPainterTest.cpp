@@ -209,3 +209,21 @@ TEST_F(UiPainterTest, AWorldSpaceCanvasDrawsInItsHierarchysOrderWhateverEachPart
         EXPECT_FLOAT_EQ(list.vertices()[4].color.r, flag->color.r) << "the flag over the backing, at x " << x;
     }
 }
+
+TEST_F(UiPainterTest, AButtonFlashIsAFlashFillOnlyWhileItRuns) {
+    Canvas* canvas = MakeCanvas(0);
+    Image* button = Make(canvas, {0, 0}, {300, 150});
+    auto flash = std::make_shared<Material>("Flash");
+    flash->shader = "S_UIFlash";
+    button->material = flash;
+    for (const float percent : {0.0f, 0.4f, 1.0f}) {
+        SCOPED_TRACE(percent);
+        flash->SetFloat("_Percent", percent);
+        const UiDrawList list = Paint();
+        ASSERT_EQ(list.quadCount(), 1);
+        const glm::vec4 params = list.vertices()[0].params;
+        EXPECT_EQ(params.x, static_cast<float>(percent > 0.0f ? UiFill::Flash : UiFill::Sprite))
+            << "before it starts, the shader's band adds nothing: the plain picture";
+        EXPECT_EQ(params.y, percent);
+    }
+}

@@ -37,11 +37,13 @@ std::array<glm::vec2, 4> SubRect(const std::array<glm::vec2, 4>& c, glm::vec2 lo
 }
 
 // Material-driven fills: the button flash, and any other "_Percent" is a wipe.
+// A flash that has not started is the picture alone, drawn as one.
 glm::vec4 MaterialParams(const MaterialPtr& material) {
     if (!material || !material->HasFloat("_Percent"))
         return glm::vec4(static_cast<float>(UiFill::Sprite), 0, 0, 0);
     const float percent = std::clamp(material->GetFloat("_Percent"), 0.0f, 1.0f);
-    if (material->shader == "S_UIFlash") return {static_cast<float>(UiFill::Flash), percent, 0.0f, 0.0f};
+    if (material->shader == "S_UIFlash")
+        return {static_cast<float>(percent > 0.0f ? UiFill::Flash : UiFill::Sprite), percent, 0.0f, 0.0f};
     return {static_cast<float>(UiFill::Wipe), percent, material->GetInt("_IsInverse") == 1 ? 1.0f : 0.0f,
             0.0f};
 }
