@@ -474,6 +474,10 @@ void GlScenePass::Draw(const RenderQueue& queue, RenderStats& stats, bool flipY)
     glFrontFace(flipY ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
     DrawRange(0, outlines, stats);
+    // The solid meshes go to the rasteriser now: a software one shades them
+    // on its own threads while this one lays out the outlines, the effects
+    // and the UI, instead of starting on the whole frame at the swap.
+    glFlush();
     glCullFace(GL_FRONT);
     DrawRange(outlines, shadows, stats);
     glCullFace(GL_BACK);
