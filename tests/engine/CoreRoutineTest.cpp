@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "TestWorld.h"
@@ -50,6 +51,15 @@ public:
         log.push_back("meddle");
         StopCoroutine(victim);
         StartCoroutine(Frames());
+    }
+    // Waits for `flag`, then a frame; the predicate holds `held`.
+    bool flag = false;
+    Routine UntilThenFrame(std::shared_ptr<int> held) {
+        WaitUntil wait([this, held = std::move(held)] { return flag; });
+        co_await wait;
+        log.push_back("until");
+        co_await NextFrame();
+        log.push_back("frame");
     }
     Routine Ticker() {
         while (true) {
@@ -163,4 +173,21 @@ TEST_F(RoutineTest, ARoutineStoppedOrStartedDuringThePassDoesNotRunInIt) {
     tw.Frame();
     tw.Frame();
     EXPECT_EQ(runner->log, (std::vector<std::string>{"meddle", "frame1", "frame2"}));
+}
+
+TEST_F(RoutineTest, AWaitUntilLetsGoOfItsPredicateWhenItResumes) {
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    runner->StartCoroutine(runner->UntilThenFrame(std::move(held)));
+    tw.Frame();
+    tw.Frame();
+    EXPECT_TRUE(runner->log.empty());
+    EXPECT_FALSE(watch.expired());
+    runner->flag = true;
+    tw.Frame();
+    EXPECT_EQ(runner->log, std::vector<std::string>{"until"});
+    EXPECT_TRUE(watch.expired()) << "the next wait keeps nothing of the predicate";
+    runner->flag = false;  // the frame wait does not ask the old predicate
+    tw.Frame();
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"until", "frame"}));
 }

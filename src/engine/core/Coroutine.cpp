@@ -23,16 +23,16 @@ bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) {
 
 void WaitForSeconds::await_suspend(Routine::Handle h) {
     auto& t = World::Current().time();
-    h.promise().wait = {RoutineWait::Kind::ScaledTime, t.time + seconds, t.frameCount, {}, 0};
+    h.promise().wait.Set(RoutineWait::Kind::ScaledTime, t.time + seconds, t.frameCount);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) {
     auto& t = World::Current().time();
-    h.promise().wait = {RoutineWait::Kind::RealTime, t.unscaledTime + seconds, t.frameCount, {}, 0};
+    h.promise().wait.Set(RoutineWait::Kind::RealTime, t.unscaledTime + seconds, t.frameCount);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) {
-    h.promise().wait = {RoutineWait::Kind::NextFrame, 0.0, World::Current().time().frameCount, {}, 0};
+    h.promise().wait.Set(RoutineWait::Kind::NextFrame, 0.0, World::Current().time().frameCount);
 }
 
 // ---------------------------------------------------------------- scheduler
@@ -72,7 +72,7 @@ bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
     ResumeRoutine(*_routines.back());
     if (!FindRoutine(id)) return false;  // the child ran to its end at once
     if (RoutineEntry* p = FindRoutine(parentId)) {
-        p->handle.promise().wait = {RoutineWait::Kind::Child, 0.0, _time.frameCount, {}, id};
+        p->handle.promise().wait.Set(RoutineWait::Kind::Child, 0.0, _time.frameCount, id);
     }
     return true;
 }
@@ -102,15 +102,15 @@ int World::RoutineCount() const {
         std::count_if(_routines.begin(), _routines.end(), [](auto& e) { return !e->cancelled; }));
 }
 
+// The entry stays where it is while the routine runs: the list holds it by
+// pointer, and FinishRoutine only marks a running routine, which is erased
+// after its resume.
 void World::ResumeRoutine(RoutineEntry& entry) {
-    const int64_t id = entry.id;
     entry.running = true;
-    entry.handle.promise().wait = {};
+    entry.handle.promise().wait.Set(RoutineWait::Kind::None, 0.0, 0);
     entry.handle.resume();
-    RoutineEntry* self = FindRoutine(id);  // the vector may have grown meanwhile
-    if (!self) return;
-    self->running = false;
-    if (self->cancelled || self->handle.done()) FinishRoutine(id);
+    entry.running = false;
+    if (entry.cancelled || entry.handle.done()) FinishRoutine(entry.id);
 }
 
 bool World::IsWaitOver(const RoutineEntry& entry) const {

@@ -19,6 +19,17 @@ struct RoutineWait {
     int64_t frame = 0;   // NextFrame: resume on a later frame than this
     std::function<bool()> predicate;
     int64_t childId = 0;  // Child: id of the nested routine
+
+    // Waits for something other than a predicate. Every resume and most
+    // waits come through here, so an empty predicate is left as it is
+    // rather than assigned again.
+    void Set(Kind waitKind, double waitUntil, int64_t waitFrame, int64_t waitChild = 0) {
+        kind = waitKind;
+        until = waitUntil;
+        frame = waitFrame;
+        childId = waitChild;
+        if (predicate) predicate = nullptr;
+    }
 };
 
 // The return type of a timed routine: `Routine Foo() { co_await WaitForSeconds(1); }`.
