@@ -113,7 +113,8 @@ void World::ResumeRoutine(RoutineEntry& entry) {
     if (entry.cancelled || entry.handle.done()) FinishRoutine(entry.id);
 }
 
-bool World::IsWaitOver(const RoutineEntry& entry) const {
+// Asked of every waiting routine each frame, from the pass below only.
+inline bool World::IsWaitOver(const RoutineEntry& entry) const {
     const RoutineWait& wait = entry.handle.promise().wait;
     if (wait.kind != RoutineWait::Kind::Until && wait.frame >= _time.frameCount) return false;
     switch (wait.kind) {

@@ -9,16 +9,9 @@
 
 namespace Engine {
 
-float CanvasScaler::ComputeScaleFactor(glm::vec2 screenSize) const {
-    // Asked every frame with the same screen and settings.
-    const Answer asked{screenSize,         referenceResolution, uiScaleMode,   screenMatchMode,
-                       matchWidthOrHeight, scaleFactor,         _answer.factor};
-    if (_answer.factor != 0.0f && asked.screen == _answer.screen && asked.reference == _answer.reference &&
-        asked.mode == _answer.mode && asked.match == _answer.match &&
-        asked.matchWidthOrHeight == _answer.matchWidthOrHeight && asked.constant == _answer.constant)
-        return _answer.factor;
-    _answer = asked;
-    _answer.factor = Compute(screenSize);
+float CanvasScaler::WorkOut(glm::vec2 screenSize) const {
+    _answer = {screenSize,         referenceResolution, uiScaleMode,        screenMatchMode,
+               matchWidthOrHeight, scaleFactor,         Compute(screenSize)};
     return _answer.factor;
 }
 

@@ -31,7 +31,15 @@ public:
     void OnEnable() override { Apply(); }
 
     // Screen pixels per canvas unit for a screen of `screenSize` pixels.
-    float ComputeScaleFactor(glm::vec2 screenSize) const;
+    // Asked every frame with the same screen and settings: the last answer
+    // is checked inline.
+    float ComputeScaleFactor(glm::vec2 screenSize) const {
+        const bool same = _answer.factor != 0.0f && screenSize == _answer.screen &&
+                          referenceResolution == _answer.reference && uiScaleMode == _answer.mode &&
+                          screenMatchMode == _answer.match &&
+                          matchWidthOrHeight == _answer.matchWidthOrHeight && scaleFactor == _answer.constant;
+        return same ? _answer.factor : WorkOut(screenSize);
+    }
     // Refits the canvas on this object to the current screen.
     void Apply();
 
@@ -44,6 +52,7 @@ private:
         float matchWidthOrHeight = 0.0f, constant = 0.0f, factor = 0.0f;
     };
     mutable Answer _answer;
+    float WorkOut(glm::vec2 screenSize) const;  // works the factor out again and keeps it
     float Compute(glm::vec2 screenSize) const;
 
     Canvas* _canvas = nullptr;  // the object's canvas, looked up again when the world's structure changes
