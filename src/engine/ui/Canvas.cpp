@@ -66,14 +66,18 @@ void Canvas::Fit(glm::vec2 screen, uint64_t structureVersion) {
     if (_fitted.screen == screen && _fitted.scaleFactor == _scaleFactor &&
         _fitted.rectChanges == rt->localChanges())
         return;
+    Refit(*rt, screen);
+}
+
+void Canvas::Refit(RectTransform& rt, glm::vec2 screen) {
     const glm::vec2 size = screen / _scaleFactor;
-    rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
-    rt->SetPivot(glm::vec2(0.5f));
-    rt->SetSizeDelta(size);
-    rt->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    rt->SetLocalScale(glm::vec3(1.0f));
-    rt->SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0.0f});
-    _fitted = {screen, _scaleFactor, rt->localChanges()};
+    rt.SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    rt.SetPivot(glm::vec2(0.5f));
+    rt.SetSizeDelta(size);
+    rt.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    rt.SetLocalScale(glm::vec3(1.0f));
+    rt.SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0.0f});
+    _fitted = {screen, _scaleFactor, rt.localChanges()};
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -59,6 +59,9 @@ private:
     // UpdateCanvasRect for a screen and a structure version already read
     // (ForceUpdateCanvases reads them once for every canvas).
     void Fit(glm::vec2 screen, uint64_t structureVersion);
+    // Sets the rectangle for the screen; out of line, so the frame's check in
+    // Fit stays a small leaf.
+    [[gnu::noinline]] void Refit(RectTransform& rt, glm::vec2 screen);
     // What the last fit was for: while the screen, the scale factor and the
     // rectangle stay, the canvas is fitted still.
     struct Fitted {

@@ -1,6 +1,7 @@
 #include "game/race/FormSchedule.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "game/race/IAnimal.h"
@@ -89,10 +90,12 @@ FormSchedule::FormSchedule(const LevelTemplate& level, const std::vector<Schedul
 }
 
 int FormSchedule::SlotAt(float z) const {
-    int slot = _points.empty() ? 0 : _points.front().second;
-    for (const auto& [from, s] : _points)
-        if (z >= from) slot = s;
-    return slot;
+    if (_points.empty()) return 0;
+    // The points rise by z: the slot is the one of the last point at or
+    // before z, the first point's where none is (z not a number).
+    const auto after = std::partition_point(_points.begin(), _points.end(),
+                                            [z](const std::pair<float, int>& p) { return z >= p.first; });
+    return after == _points.begin() ? _points.front().second : std::prev(after)->second;
 }
 
 int FormSchedule::Steer(glm::vec3 position, glm::vec3 ahead, bool climbing) {
