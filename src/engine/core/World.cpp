@@ -121,9 +121,11 @@ void World::Activate(Component* c) {
 }
 
 namespace {
-void CollectActiveSubtree(GameObject* go, std::vector<Component*>& out, std::vector<GameObject*>& objects) {
+// The components of the active part of a subtree, and its objects unless
+// `objects` is null.
+void CollectActiveSubtree(GameObject* go, std::vector<Component*>& out, std::vector<GameObject*>* objects) {
     if (!go->activeSelf()) return;
-    objects.push_back(go);
+    if (objects) objects->push_back(go);
     for (auto& c : go->components()) out.push_back(c.get());
     for (auto& child : go->children()) CollectActiveSubtree(child.get(), out, objects);
 }
@@ -132,8 +134,7 @@ void CollectActiveSubtree(GameObject* go, std::vector<Component*>& out, std::vec
 void World::OnActivated(GameObject* go) {
     if (_constructionDepth > 0) return;  // the batch's end runs the hooks
     std::vector<Component*> components;
-    std::vector<GameObject*> objects;
-    CollectActiveSubtree(go, components, objects);
+    CollectActiveSubtree(go, components, nullptr);
     std::vector<Ref<Component>> refs(components.begin(), components.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get()) Activate(c);
@@ -145,7 +146,7 @@ void World::OnDeactivated(GameObject* go) {
     std::vector<GameObject*> objects;
     const bool self = go->_activeSelf;
     go->SetActiveSelf(true);
-    CollectActiveSubtree(go, components, objects);
+    CollectActiveSubtree(go, components, &objects);
     go->SetActiveSelf(self);
 
     std::vector<Ref<Component>> refs(components.begin(), components.end());
