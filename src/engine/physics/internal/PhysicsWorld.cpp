@@ -880,6 +880,7 @@ void PhysicsWorld::Deliver(const Event& event) {
         Collider* other;
         const std::vector<ContactPoint>* contacts;
     };
+    std::vector<Ref<Component>> receivers;  // one buffer for the up to four objects told
     for (const Side& side : {Side{a, b, &event.contacts}, Side{b, a, &mirrored}}) {
         GameObject* own = side.self->gameObject();
         Rigidbody* body = side.self->_owner.Get();
@@ -894,7 +895,7 @@ void PhysicsWorld::Deliver(const Event& event) {
         }
         for (GameObject* go : {own, bodyObject == own ? nullptr : bodyObject}) {
             if (!go || !IsLive(go)) continue;
-            std::vector<Ref<Component>> receivers;
+            receivers.clear();
             for (const auto& c : go->components()) receivers.emplace_back(c.get());
             for (const Ref<Component>& ref : receivers) {
                 Component* c = ref.Get();
