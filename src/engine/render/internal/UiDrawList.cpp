@@ -123,22 +123,26 @@ void MakeWhite(UiVertex* v, const glm::vec4& color) {
     }
 }
 
+// The screen box of an upright quad where `field`, which varies evenly
+// across it (v0 and v3 share a y, v0 and v1 an x), runs from `from` to `to`.
+// An axis along which the field does not vary maps to v0's side.
+Box ScreenBoxOf(const UiVertex* q, glm::vec2 UiVertex::*field, glm::vec2 from, glm::vec2 to) {
+    auto screen = [&](int axis, float value) {
+        const UiVertex& a = q[0];
+        const UiVertex& b = axis == 0 ? q[3] : q[1];
+        const float fa = (a.*field)[axis], fb = (b.*field)[axis];
+        if (fb == fa) return a.position[axis];
+        return a.position[axis] + (value - fa) / (fb - fa) * (b.position[axis] - a.position[axis]);
+    };
+    const glm::vec2 p0(screen(0, from.x), screen(1, from.y)), p1(screen(0, to.x), screen(1, to.y));
+    return {glm::min(p0, p1), glm::max(p0, p1)};
+}
+
 // Where a blend quad reads no fading edge: its local coordinates half a
 // picture pixel or more inside the picture.
 Box BlendInterior(const UiVertex* q) {
     const glm::vec2 size(q[0].params.y, q[0].params.z);
-    // The local coordinates are even across the quad: solve for the screen
-    // points at local 0.5 and size - 0.5 on each axis.
-    auto screen = [&](int axis, float local) {
-        const UiVertex& a = q[0];
-        const UiVertex& b = axis == 0 ? q[3] : q[1];
-        if (b.local[axis] == a.local[axis]) return a.position[axis];
-        return a.position[axis] + (local - a.local[axis]) / (b.local[axis] - a.local[axis]) *
-                                      (b.position[axis] - a.position[axis]);
-    };
-    const glm::vec2 p0(screen(0, 0.5f), screen(1, 0.5f)),
-        p1(screen(0, size.x - 0.5f), screen(1, size.y - 0.5f));
-    return {glm::min(p0, p1), glm::max(p0, p1)};
+    return ScreenBoxOf(q, &UiVertex::local, glm::vec2(0.5f), size - 0.5f);
 }
 
 }  // namespace
@@ -218,21 +222,10 @@ void UiDrawList::SplitPlainParts(const PlainPartTest& plainPart) {
         if (Upright(v) && Unmasked(v) && !PictureAtlas::IsWhite(v[1].uv, v[3].uv) &&
             bounds.Area() >= kMinQuadArea)
             part = plainPart(v[1].uv, v[3].uv);
-        // The part's samples on the screen: the texture coordinates vary
-        // evenly along each side (v0 and v3 share a y, v0 and v1 an x).
+        // The part's samples on the screen, where the picture is not squashed to a line.
         if (part && (v[3].uv.x == v[0].uv.x || v[1].uv.y == v[0].uv.y)) part.reset();
-        auto screen = [&](int axis, float uv) {
-            const UiVertex& a = v[0];
-            const UiVertex& b = axis == 0 ? v[3] : v[1];
-            return a.position[axis] +
-                   (uv - a.uv[axis]) / (b.uv[axis] - a.uv[axis]) * (b.position[axis] - a.position[axis]);
-        };
-        Box plain{};
-        if (part) {
-            const glm::vec2 p0(screen(0, part->uvMin.x), screen(1, part->uvMin.y)),
-                p1(screen(0, part->uvMax.x), screen(1, part->uvMax.y));
-            plain = Box{glm::min(p0, p1), glm::max(p0, p1)}.Intersect(bounds);
-        }
+        const Box plain =
+            part ? ScreenBoxOf(v, &UiVertex::uv, part->uvMin, part->uvMax).Intersect(bounds) : Box{};
         if (!part || plain.Area() < bounds.Area() * kMinShare) {
             AppendQuad(v, clips[q]);
             continue;
