@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "app/Loops.h"
@@ -30,15 +31,20 @@ constexpr long long kMaxSessionLevels = 1000000;
 // to the world just made for it (the current one).
 void SetUpServices(const AppOptions& options) {
     Engine::Random::InitState(options.seed);
-    // A headless session starts from a fresh player unless told where to keep one.
-    if (options.levels > 0 && options.dataDir.empty())
+    // A headless session starts from a fresh player unless told where to keep one,
+    // and then leaves the player's own data folder alone: no progress, device
+    // identifier or event log of a test run lands there.
+    const bool freshPlayer = options.levels > 0 && options.dataDir.empty();
+    const std::filesystem::path dataFolder =
+        freshPlayer ? std::filesystem::path{} : Engine::DataPaths::Resolve(options.dataDir);
+    if (freshPlayer)
         Engine::PlayerPrefs::SetStore(std::make_shared<Engine::MemoryPreferenceStore>());
     else
         Engine::PlayerPrefs::SetStore(Engine::SqlitePreferenceStore::OpenInDataFolder(options.dataDir));
-    Engine::Platform::Set(std::make_shared<Engine::DesktopPlatform>(
-        Engine::DesktopPlatform::Settings{Engine::DataPaths::Resolve(options.dataDir)}));
+    Engine::Platform::Set(
+        std::make_shared<Engine::DesktopPlatform>(Engine::DesktopPlatform::Settings{dataFolder}));
     // The local services: settings from the content (and the data folder), event log in the data folder.
-    QuillmoorSDK::ServiceClients::InstallLocal(Engine::DataPaths::Resolve(options.dataDir).string());
+    QuillmoorSDK::ServiceClients::InstallLocal(dataFolder.string());
     if (options.levels > 0 && options.startLevel > 0) UserData::SetCurrentLevel(options.startLevel);
 }
 

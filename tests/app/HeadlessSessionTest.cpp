@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +75,21 @@ TEST(HeadlessSession, TheReportDoesNotDependOnTheMemoryAllocator) {
                                         "env GLIBC_TUNABLES=glibc.malloc.tcache_count=0");
     ASSERT_NE(plain.find("\"summary\""), std::string::npos) << plain;
     EXPECT_EQ(plain, tuned);
+}
+
+// A session without --data-dir plays a fresh player and keeps nothing: the
+// player's own data folder (here a home of the test's own) stays as it was.
+TEST(HeadlessSession, WithoutADataFolderLeavesThePlayersFolderAlone) {
+    if (!std::getenv("FORMDASH_BINARY")) GTEST_SKIP() << "FORMDASH_BINARY is not set";
+    TempDir home;
+    const std::filesystem::path playersFolder = home / "xdg" / "formdash";
+    std::filesystem::create_directories(playersFolder);
+    const std::string report =
+        RunBinary("--levels 1 --seed 2 --report json",
+                  "env HOME=" + home.path.string() + " XDG_DATA_HOME=" + (home / "xdg").string());
+    ASSERT_NE(report.find("\"summary\""), std::string::npos) << report;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path))
+        EXPECT_TRUE(entry.is_directory()) << "a session without --data-dir wrote " << entry.path();
 }
 
 TEST(HeadlessSession, StartsFromTheGivenLevelAndTheMapLoopsAfterSixty) {
