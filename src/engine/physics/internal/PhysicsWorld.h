@@ -105,7 +105,8 @@ private:
         std::vector<Rigidbody*> bodies;
     };
 
-    void Sync();
+    void Sync(bool beforeStep = false);
+    void BoundFollowers();
     void TakeMoves(bool everyCollider);
     Watched& Watch(Transform* transform);
     void Unwatch(Transform* transform);
@@ -162,7 +163,8 @@ private:
     std::unordered_map<Transform*, Watched> _watched;
     std::vector<Transform*> _moved;
     std::vector<Collider*> _movedColliders;
-    std::vector<Collider*> _followers;  // own objects riding a body, registration order
+    std::vector<Collider*> _followers;                  // own objects riding a body, registration order
+    std::vector<btCollisionObject*> _followersToBound;  // placed by Sync, bounded as the step begins
 
     std::vector<PairKey> _touching;  // sorted
     std::vector<Touch> _touchBuffer;
