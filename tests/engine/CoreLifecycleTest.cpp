@@ -281,8 +281,10 @@ TEST_F(CoreTest, ChangeReportsReachAWatchedTransformFromAnyParent) {
     Transform* sibling = GameObject::Create("Sibling", mid)->transform();
     Transform* otherRoot = GameObject::Create("OtherRoot")->transform();
     std::vector<Transform*> moved;
-    leaf->ReportChangesTo(&moved);
+    int record = 0;  // what the list's owner keeps of the transform
+    leaf->ReportChangesTo(&moved, &record);
     EXPECT_EQ(moved, std::vector<Transform*>{leaf});  // at once
+    EXPECT_EQ(leaf->changeTag(), &record);
     leaf->SetLocalPosition({1, 0, 0});
     EXPECT_EQ(moved.size(), 1u);  // once until taken
 
@@ -354,6 +356,7 @@ TEST_F(CoreTest, ChangeReportsReachAWatchedTransformFromAnyParent) {
     }
 
     leaf->ReportChangesTo(nullptr);
+    EXPECT_EQ(leaf->changeTag(), nullptr);
     moved.clear();
     root->SetPosition({9, 9, 9});
     EXPECT_TRUE(moved.empty());

@@ -75,7 +75,8 @@ void Transform::MarkWorldStale() {
         for (auto& child : go->_children) child->transform()->MarkWorldStale();
 }
 
-void Transform::ReportChangesTo(std::vector<Transform*>* list) {
+void Transform::ReportChangesTo(std::vector<Transform*>* list, void* tag) {
+    _changeTag = list ? tag : nullptr;
     if (list == _changeList) return;
     _changeList = list;
     _changeReported = false;

@@ -83,8 +83,11 @@ public:
     // until the report is taken. The physics world watches its objects this
     // way, so a step looks only at what moved. Reports at once when set; a
     // report already on the old list stays there for its owner to drop.
-    void ReportChangesTo(std::vector<Transform*>* list);
+    // `tag` is the list owner's own record of this transform, handed back by
+    // changeTag() so that a report needs no search to find it.
+    void ReportChangesTo(std::vector<Transform*>* list, void* tag = nullptr);
     std::vector<Transform*>* changeList() const { return _changeList; }
+    void* changeTag() const { return _changeTag; }
     // The next change is reported again. Brings the world rotation (and so
     // every parent's) up to date: a change anywhere above then always walks
     // down to this transform.
@@ -144,6 +147,7 @@ private:
     bool _changeReported = false;
     uint64_t _localChanges = 0;
     std::vector<Transform*>* _changeList = nullptr;
+    void* _changeTag = nullptr;
 };
 
 // Euler angles in degrees in the Z, X, Y order game code expects.

@@ -187,9 +187,16 @@ PhysicsWorld::~PhysicsWorld() {
 
 // ------------------------------------------------------------------ registration
 
+// The map's entries stay put while others come and go, so each transform
+// carries a pointer to its own.
 PhysicsWorld::Watched& PhysicsWorld::Watch(Transform* transform) {
-    transform->ReportChangesTo(&_moved);
-    return _watched[transform];
+    Watched& watched = _watched[transform];
+    transform->ReportChangesTo(&_moved, &watched);
+    return watched;
+}
+
+PhysicsWorld::Watched& PhysicsWorld::WatchedOf(const Transform* transform) {
+    return *static_cast<Watched*>(transform->changeTag());
 }
 
 void PhysicsWorld::Unwatch(Transform* transform) {
@@ -253,7 +260,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
                                      [](const Collider* c, uint64_t order) { return c->_order < order; });
     if (at != _colliders.end() && *at == collider) _colliders.erase(at);
     Transform* t = collider->transform();
-    Watched& watched = _watched[t];
+    Watched& watched = WatchedOf(t);
     std::erase(watched.colliders, collider);
     if (watched.colliders.empty() && watched.bodies.empty()) Unwatch(t);
     // A body's compound may still point at the shape until its next rebuild.
@@ -266,7 +273,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
     RemoveBody(body);
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), body), _bodies.end());
     Transform* t = body->transform();
-    Watched& watched = _watched[t];
+    Watched& watched = WatchedOf(t);
     std::erase(watched.bodies, body);
     if (watched.bodies.empty() && watched.colliders.empty()) Unwatch(t);
     body->_body.reset();
@@ -384,12 +391,10 @@ void PhysicsWorld::BoundFollowers() {
 void PhysicsWorld::TakeMoves(bool everyCollider) {
     _movedColliders.clear();
     for (Transform* t : _moved) {
-        if (const auto it = _watched.find(t); it != _watched.end()) {
-            for (Rigidbody* b : it->second.bodies) b->_moveReported = true;
-            if (!everyCollider)
-                _movedColliders.insert(_movedColliders.end(), it->second.colliders.begin(),
-                                       it->second.colliders.end());
-        }
+        const Watched& watched = WatchedOf(t);
+        for (Rigidbody* b : watched.bodies) b->_moveReported = true;
+        if (!everyCollider)
+            _movedColliders.insert(_movedColliders.end(), watched.colliders.begin(), watched.colliders.end());
         t->TakeChangeReport();
     }
     _moved.clear();
@@ -745,13 +750,10 @@ void PhysicsWorld::TakeOwnReports(const Rigidbody* body, size_t from) {
     auto kept = _moved.begin() + static_cast<std::ptrdiff_t>(from);
     for (auto it = kept; it != _moved.end(); ++it) {
         Transform* t = *it;
-        const auto watched = _watched.find(t);
-        bool own = watched != _watched.end();
-        if (own) {
-            for (const Rigidbody* b : watched->second.bodies) own &= b == body;
-            for (const Collider* c : watched->second.colliders)
-                own &= !c->_inWorld || c->_owner.Get() == body;
-        }
+        const Watched& watched = WatchedOf(t);
+        bool own = true;
+        for (const Rigidbody* b : watched.bodies) own &= b == body;
+        for (const Collider* c : watched.colliders) own &= !c->_inWorld || c->_owner.Get() == body;
         if (own)
             t->TakeChangeReport();
         else

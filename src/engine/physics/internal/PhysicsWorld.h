@@ -109,6 +109,7 @@ private:
     void BoundFollowers();
     void TakeMoves(bool everyCollider);
     Watched& Watch(Transform* transform);
+    static Watched& WatchedOf(const Transform* transform);  // of a transform this world watches
     void Unwatch(Transform* transform);
     void SyncBody(Rigidbody* body);
     void RefreshCollider(Collider* collider);
