@@ -133,7 +133,7 @@ public:
                     if (!first || c->_serial < first->_serial) first = c;
                     break;
                 }
-        return first ? dynamic_cast<T*>(first) : nullptr;
+        return first ? CastFound<T>(first) : nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -147,8 +147,17 @@ public:
                       [](const Component* a, const Component* b) { return a->_serial < b->_serial; });
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+        for (Component* c : found) out.push_back(CastFound<T>(c));
         return out;
+    }
+    // A found component is a T (its bucket's type is one), so a class derived
+    // from Component needs no run-time check; an interface is a cross-cast.
+    template <class T>
+    static T* CastFound(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
     }
     GameObject* Find(const std::string& name) const;
 
