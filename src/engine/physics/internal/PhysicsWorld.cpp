@@ -156,14 +156,6 @@ PhysicsWorld::PhysicsWorld(World& world)
       _filter(std::make_unique<PairFilter>()) {
     _dynamics->setGravity(ToBt(_gravity));
     _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
-    // The triggers that ride bodies get their bounds as Bullet's step begins,
-    // where a bare Bullet world bounds what moved, and in the order Sync
-    // placed them: nothing touches the broad phase in between.
-    _dynamics->setInternalTickCallback(
-        [](btDynamicsWorld* dynamics, btScalar) {
-            static_cast<PhysicsWorld*>(dynamics->getWorldUserInfo())->BoundFollowers();
-        },
-        this, true);
     // Bodies never sleep, so only they need new bounds every step; static
     // objects get theirs when they are moved.
     _dynamics->setForceUpdateAllAabbs(false);
@@ -338,7 +330,7 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider* collider) const {
 
 // ------------------------------------------------------------------ sync
 
-void PhysicsWorld::Sync(bool beforeStep) {
+void PhysicsWorld::Sync() {
     // Only a move changes nothing but where colliders are: after anything
     // else (a collider or body came, went or changed, an object's activity
     // changed, an object waits for its destruction) every body and collider
@@ -365,24 +357,16 @@ void PhysicsWorld::Sync(bool beforeStep) {
         // A body's transforms change only with a report.
         if (moved || everyCollider) PlaceBody(b);
     }
-    // Triggers that ride a body follow it to where this step starts; their
-    // bounds follow at the step's start, or now when no step comes next.
-    _followersToBound.clear();
+    // Triggers that ride a body follow it to where this step starts.
     for (Collider* c : _followers) {
         if (!c->_inWorld || !c->_object || !c->_hasOwner) continue;
         Rigidbody* owner = c->_owner.Get();
         if (!owner || !owner->_body) continue;
         c->_object->setWorldTransform(ObjectPose(owner) * ToBt(c->_relativePose));
-        _followersToBound.push_back(c->_object.get());
+        _dynamics->updateSingleAabb(c->_object.get());
     }
-    if (!beforeStep) BoundFollowers();
     _retiredShapes.clear();
     _dirty = false;
-}
-
-void PhysicsWorld::BoundFollowers() {
-    for (btCollisionObject* object : _followersToBound) _dynamics->updateSingleAabb(object);
-    _followersToBound.clear();
 }
 
 // The colliders of the objects that reported a move, in registration order
@@ -698,7 +682,7 @@ void PhysicsWorld::ApplyPendingForces(Rigidbody* b) {
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::FixedStep(float dt) {
-    Sync(true);
+    Sync();
     for (Rigidbody* b : _bodies)
         if (b->_inWorld && HasPending(b)) ApplyPendingForces(b);
     const auto start = std::chrono::steady_clock::now();

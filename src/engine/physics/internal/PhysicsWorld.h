@@ -105,8 +105,7 @@ private:
         std::vector<Rigidbody*> bodies;
     };
 
-    void Sync(bool beforeStep = false);
-    void BoundFollowers();
+    void Sync();
     void TakeMoves(bool everyCollider);
     Watched& Watch(Transform* transform);
     static Watched& WatchedOf(const Transform* transform);  // of a transform this world watches
@@ -164,8 +163,7 @@ private:
     std::unordered_map<Transform*, Watched> _watched;
     std::vector<Transform*> _moved;
     std::vector<Collider*> _movedColliders;
-    std::vector<Collider*> _followers;                  // own objects riding a body, registration order
-    std::vector<btCollisionObject*> _followersToBound;  // placed by Sync, bounded as the step begins
+    std::vector<Collider*> _followers;  // own objects riding a body, registration order
 
     std::vector<PairKey> _touching;  // sorted
     std::vector<Touch> _touchBuffer;
