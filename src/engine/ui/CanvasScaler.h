@@ -15,7 +15,7 @@ class Canvas;
 // scaled to match the screen's width (match 0), height (match 1) or a blend
 // between them, averaged in log space so halving one side and doubling the
 // other balance out.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
