@@ -47,6 +47,21 @@ public:
     }
 };
 
+// Turns another object off when it is turned off, and on when it is turned
+// on: an activity change inside another.
+class Chain : public Component {
+public:
+    Ref<GameObject> other;
+    void OnEnable() override {
+        g_events.push_back("chain.OnEnable");
+        if (GameObject* go = other.Get()) go->SetActive(true);
+    }
+    void OnDisable() override {
+        g_events.push_back("chain.OnDisable");
+        if (GameObject* go = other.Get()) go->SetActive(false);
+    }
+};
+
 // The frame hooks come from the class: its own, a base's, or kept out of
 // reach (protected); the world calls those and no others.
 class Stepper : public Component {
@@ -178,6 +193,28 @@ TEST_F(CoreTest, ActivationIsHierarchical) {
     EXPECT_EQ(probe->updateCount, 0);
     parent->SetActive(true);
     EXPECT_EQ(g_events.back(), "p.OnEnable");
+}
+
+// The outer change reaches every component below it, before and after the
+// one whose hook changes another subtree, and each hook runs once.
+TEST_F(CoreTest, AnActivityChangeInsideAHookLeavesTheOuterChangeWhole) {
+    GameObject* outer = GameObject::Create("Outer");
+    GameObject* inner = GameObject::Create("Inner");
+    outer->AddComponent<Probe>()->tag = "first";
+    GameObject* middle = GameObject::Create("Middle", outer->transform());
+    middle->AddComponent<Chain>()->other = inner;
+    GameObject::Create("Last", middle->transform())->AddComponent<Probe>()->tag = "last";
+    inner->AddComponent<Probe>()->tag = "a";
+    GameObject::Create("InnerChild", inner->transform())->AddComponent<Probe>()->tag = "b";
+    g_events.clear();
+
+    outer->SetActive(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first.OnDisable", "chain.OnDisable", "a.OnDisable",
+                                                  "b.OnDisable", "last.OnDisable"}));
+    g_events.clear();
+    outer->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"first.OnEnable", "chain.OnEnable", "a.OnEnable",
+                                                  "b.OnEnable", "last.OnEnable"}));
 }
 
 TEST_F(CoreTest, InactiveObjectAwakesOnFirstActivation) {

@@ -131,26 +131,50 @@ void CollectActiveSubtree(GameObject* go, std::vector<Component*>& out, std::vec
 }
 }  // namespace
 
+// One set of scratch lists per activity change in progress, handed back
+// empty (of handles too) when the change is done.
+class World::ScratchLease {
+public:
+    explicit ScratchLease(World& world) : _world(world) {
+        auto& pool = world._activityScratch;
+        if (world._activityScratchInUse == pool.size()) pool.push_back(std::make_unique<ActivityScratch>());
+        _scratch = pool[world._activityScratchInUse++].get();
+    }
+    ~ScratchLease() {
+        _scratch->components.clear();
+        _scratch->objects.clear();
+        _scratch->componentRefs.clear();
+        _scratch->objectRefs.clear();
+        --_world._activityScratchInUse;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    ActivityScratch* operator->() const { return _scratch; }
+
+private:
+    World& _world;
+    ActivityScratch* _scratch;
+};
+
 void World::OnActivated(GameObject* go) {
     if (_constructionDepth > 0) return;  // the batch's end runs the hooks
-    std::vector<Component*> components;
-    CollectActiveSubtree(go, components, nullptr);
-    std::vector<Ref<Component>> refs(components.begin(), components.end());
-    for (auto& ref : refs)
+    ScratchLease scratch(*this);
+    CollectActiveSubtree(go, scratch->components, nullptr);
+    scratch->componentRefs.assign(scratch->components.begin(), scratch->components.end());
+    for (auto& ref : scratch->componentRefs)
         if (Component* c = ref.Get()) Activate(c);
 }
 
 void World::OnDeactivated(GameObject* go) {
     // Collect what was active below `go` (its own flag is already off).
-    std::vector<Component*> components;
-    std::vector<GameObject*> objects;
+    ScratchLease scratch(*this);
     const bool self = go->_activeSelf;
     go->SetActiveSelf(true);
-    CollectActiveSubtree(go, components, &objects);
+    CollectActiveSubtree(go, scratch->components, &scratch->objects);
     go->SetActiveSelf(self);
 
-    std::vector<Ref<Component>> refs(components.begin(), components.end());
-    for (auto& ref : refs) {
+    scratch->componentRefs.assign(scratch->components.begin(), scratch->components.end());
+    for (auto& ref : scratch->componentRefs) {
         Component* c = ref.Get();
         if (!c) continue;
         StopRoutines(c);
@@ -159,8 +183,8 @@ void World::OnDeactivated(GameObject* go) {
             CallHook(c, &Component::OnDisable, "OnDisable");
         }
     }
-    std::vector<Ref<GameObject>> objectRefs(objects.begin(), objects.end());
-    for (auto& ref : objectRefs)
+    scratch->objectRefs.assign(scratch->objects.begin(), scratch->objects.end());
+    for (auto& ref : scratch->objectRefs)
         if (GameObject* o = ref.Get())
             for (size_t i = 0; i < _systemHooks.objectDeactivated.size(); ++i)
                 _systemHooks.objectDeactivated[i]->OnObjectDeactivated(o);

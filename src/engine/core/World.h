@@ -344,6 +344,18 @@ private:
     uint64_t _bucketRefills = 0;                  // how often an empty bucket got a member
     mutable std::unordered_map<std::type_index, TypeQuery> _queries;
     std::vector<Component*> _pendingAwake;
+    // The lists an activity change gathers, kept for the next one: a form
+    // switch turns a model of a few dozen components off and another on. A
+    // hook that changes activity in turn takes the next set.
+    struct ActivityScratch {
+        std::vector<Component*> components;
+        std::vector<GameObject*> objects;
+        std::vector<Ref<Component>> componentRefs;
+        std::vector<Ref<GameObject>> objectRefs;
+    };
+    class ScratchLease;
+    std::vector<std::unique_ptr<ActivityScratch>> _activityScratch;
+    size_t _activityScratchInUse = 0;
     int _constructionDepth = 0;
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
