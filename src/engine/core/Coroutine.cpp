@@ -47,16 +47,19 @@ Coroutine World::StartRoutine(Component* owner, Routine routine) {
     entry->handle = handle;
     ++owner->_routineCount;
     const int64_t id = entry->id;
-    _routineByFrame[handle.address()] = id;
+    handle.promise().scheduler = this;
+    handle.promise().id = id;
     _routines.push_back(std::move(entry));
     ResumeRoutine(*_routines.back());
     return Coroutine(id);
 }
 
 bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
-    auto it = _routineByFrame.find(parent.address());
-    RoutineEntry* parentEntry = it == _routineByFrame.end() ? nullptr : FindRoutine(it->second);
-    if (!parentEntry) return false;
+    // The parent's promise says where it runs; a routine this world does not
+    // run cannot wait for a child here.
+    RoutineEntry* parentEntry =
+        parent.promise().scheduler == this ? FindRoutine(parent.promise().id) : nullptr;
+    if (!parentEntry || parentEntry->handle.address() != parent.address()) return false;
     Routine::Handle handle = child.Release();
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = _nextRoutineId++;
@@ -67,7 +70,8 @@ bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
     entry->parentId = parentEntry->id;
     const int64_t parentId = parentEntry->id;
     const int64_t id = entry->id;
-    _routineByFrame[handle.address()] = id;
+    handle.promise().scheduler = this;
+    handle.promise().id = id;
     _routines.push_back(std::move(entry));
     ResumeRoutine(*_routines.back());
     if (!FindRoutine(id)) return false;  // the child ran to its end at once
@@ -172,7 +176,6 @@ void World::FinishRoutine(int64_t id) {
     if (entry.running) return;
     const bool completed = entry.handle.done();
     const int64_t parentId = entry.parentId;
-    _routineByFrame.erase(entry.handle.address());
     entry.handle.destroy();
     if (!entry.ownerToken.expired()) --entry.owner->_routineCount;
     _routines.erase(it);

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Component;
+class World;
 
 // What a suspended routine waits for. The scheduler reads it each frame.
 struct RoutineWait {
@@ -38,6 +39,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
+        // The world that runs it and its id there, once started.
+        World* scheduler = nullptr;
+        int64_t id = 0;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

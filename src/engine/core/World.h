@@ -361,7 +361,6 @@ private:
     std::vector<Component*> _destroyComponents;
 
     std::vector<std::unique_ptr<RoutineEntry>> _routines;  // in the order they started (by id)
-    std::unordered_map<void*, int64_t> _routineByFrame;
     int64_t _nextRoutineId = 1;
 
     std::vector<std::unique_ptr<IWorldSystem>> _systems;
