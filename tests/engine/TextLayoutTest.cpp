@@ -118,6 +118,36 @@ TEST(FontAtlas, GrowsTallerAsGlyphsComeKeepingEachWhereItWasAndRepacksOnlyWhenFu
     EXPECT_EQ(font->atlasHeight(), Font::kAtlasSize);
 }
 
+TEST(FontFile, GlyphsAndPairsReadAfterItsPagesAreDroppedAreTheSame) {
+    std::string error;
+    auto released = Font::Load(Font::DefaultPath(), 0, error);
+    auto kept = Font::Load(Font::DefaultPath(), 0, error);
+    if (!released || !kept) GTEST_SKIP() << error;
+    auto picture = [](Font& font, char32_t c) {
+        const Glyph g = font.GetGlyph(c);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < g.atlasRect.w; ++y)
+            for (int x = 0; x < g.atlasRect.z; ++x)
+                out.push_back(
+                    font.atlasPixels()[size_t(g.atlasRect.y + y) * Font::kAtlasSize + g.atlasRect.x + x]);
+        return out;
+    };
+    const std::u32string text = U"AVATAR To 关卡解锁 Wy.";
+    bool anyKerning = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        released->ReleaseFilePages();
+        EXPECT_EQ(picture(*released, text[i]), picture(*kept, text[i])) << i;
+        if (i == 0) continue;
+        released->ReleaseFilePages();
+        const float pair = released->Kerning(text[i - 1], text[i]);
+        EXPECT_EQ(pair, kept->Kerning(text[i - 1], text[i])) << i;
+        released->ReleaseFilePages();
+        EXPECT_EQ(released->Kerning(text[i - 1], text[i]), pair) << "a pair asked again, " << i;
+        anyKerning = anyKerning || pair != 0.0f;
+    }
+    EXPECT_TRUE(anyKerning) << "the text has kerned pairs";
+}
+
 TEST(FontLoad, RefusesWhatIsNoFontNamingTheFile) {
     TempDir dir;
     struct Case {

@@ -112,6 +112,7 @@ Glyph Font::GetGlyph(char32_t codepoint) {
     auto it = _glyphs.find(codepoint);
     if (it != _glyphs.end()) return it->second;
 
+    _fileRead = true;
     Glyph glyph;
     int advance = 0, bearing = 0;
     const int index = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
@@ -146,14 +147,35 @@ Glyph Font::GetGlyph(char32_t codepoint) {
     return _glyphs.emplace(codepoint, glyph).first->second;
 }
 
-float Font::Kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(_info.get(), static_cast<int>(left), static_cast<int>(right)) *
-           _scale;
+float Font::Kerning(char32_t left, char32_t right) {
+    // Kept per pair: a layout asks for every pair again, and the lookup
+    // reads the file's character map and positioning tables.
+    const uint64_t pair = static_cast<uint64_t>(left) << 32 | right;
+    auto it = _kerning.find(pair);
+    if (it == _kerning.end()) {
+        _fileRead = true;
+        it = _kerning
+                 .emplace(pair, stbtt_GetCodepointKernAdvance(_info.get(), static_cast<int>(left),
+                                                              static_cast<int>(right)) *
+                                    _scale)
+                 .first;
+    }
+    return it->second;
 }
 
 void Font::ClearDirty() {
     _dirtyMin = 0;
     _dirtyMax = -1;
+}
+
+void Font::ReleaseFilePages() {
+    if (!_fileRead) return;
+    _fileRead = false;
+    // A page fault on the mapping brings a whole run of the file in (the page
+    // cache's folio around it), so the glyphs and pairs of a session kept
+    // 1-2 MB of the CJK face resident for a few hundred glyphs. The mapping
+    // is read-only: dropped pages come back from the page cache if needed.
+    madvise(_file->data, _file->size, MADV_DONTNEED);
 }
 
 std::u32string DecodeUtf8(const std::string& text) {

@@ -43,10 +43,10 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    Glyph GetGlyph(char32_t codepoint);  // by value: a full atlas repacks and drops the old glyphs
-    float Kerning(char32_t left, char32_t right) const;  // base pixels
-    float ascent() const { return _ascent; }             // base pixels above the baseline
-    float descent() const { return _descent; }           // base pixels below it (negative)
+    Glyph GetGlyph(char32_t codepoint);            // by value: a full atlas repacks and drops the old glyphs
+    float Kerning(char32_t left, char32_t right);  // base pixels
+    float ascent() const { return _ascent; }       // base pixels above the baseline
+    float descent() const { return _descent; }     // base pixels below it (negative)
     float lineHeight() const { return _ascent - _descent + _lineGap; }
 
     // The atlas (one byte per pixel, top row first, kAtlasSize wide and
@@ -61,6 +61,9 @@ public:
     glm::ivec2 dirtyRows() const { return {_dirtyMin, _dirtyMax}; }
     void ClearDirty();
     void MarkAllDirty() { _dirtyMin = 0, _dirtyMax = _height - 1; }  // a new GPU texture needs it all
+    // Drops the font file's pages from memory when glyphs or pairs were read
+    // from it since the last call (the renderer calls it once a frame).
+    void ReleaseFilePages();
     int glyphCount() const { return static_cast<int>(_glyphs.size()); }
     // Goes up each time a full atlas is packed again: layouts made before
     // point at pictures that are gone.
@@ -75,9 +78,11 @@ private:
     struct MappedFile;
     std::unique_ptr<MappedFile> _file;
     std::unique_ptr<stbtt_fontinfo> _info;
+    bool _fileRead = true;  // the file was read since its pages were last dropped
     float _scale = 1.0f;
     float _ascent = 0.0f, _descent = 0.0f, _lineGap = 0.0f;
     std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<uint64_t, float> _kerning;  // by left << 32 | right
     std::vector<uint8_t> _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
     int _height = kFirstAtlasHeight;

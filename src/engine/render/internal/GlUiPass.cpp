@@ -302,6 +302,7 @@ void GlUiPass::UploadAtlases(Font* font) {
                         font->atlasPixels().data() + static_cast<size_t>(rows.x) * Font::kAtlasSize);
         font->ClearDirty();
     }
+    if (font) font->ReleaseFilePages();
 }
 
 void GlUiPass::MaskDepth(const std::vector<glm::vec4>& rects, glm::ivec2 screen) {
