@@ -9,6 +9,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/Boot.h"
 #include "app/Loops.h"
 #include "app/SessionMoments.h"
@@ -26,6 +30,21 @@ namespace App {
 namespace {
 
 constexpr double kSteppedFrame = 1.0 / 60.0;
+
+// Hands the heap's free pages back to the system about once a second when
+// much of it is free. glibc gives back only the free top of the heap; the
+// software GL driver's shader compiles and the rasteriser's per-frame bins
+// leave free runs below blocks that stay (4-6 MB in a level's race), which
+// stay resident until reused. A trim takes 0.05-0.8 ms.
+void TrimHeap(int frameNumber) {
+#ifdef __GLIBC__
+    constexpr int kEveryFrames = 60;
+    constexpr size_t kFreeBytes = 2 << 20;
+    if (frameNumber % kEveryFrames == 0 && mallinfo2().fordblks >= kFreeBytes) malloc_trim(0);
+#else
+    (void)frameNumber;
+#endif
+}
 
 // One screenshot still to take.
 struct PendingShot {
@@ -178,6 +197,7 @@ int RunWindowed(std::unique_ptr<Engine::Window> window, const AppOptions& option
         const glm::ivec4 frame = window->gameFrame();
         renderer->SetFrame({frame.x, frame.y}, window->drawableSize());
         renderer->Render(world, {frame.z, frame.w});
+        TrimHeap(frameNumber);
         if (nextShot < shots.size() && gameTime >= shots[nextShot].at) {
             // Times that fell within one frame share its picture.
             Engine::PixelImage image;
