@@ -3,6 +3,10 @@
 // in the distance. Without a display the suite re-runs itself under Xvfb.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -57,8 +61,9 @@ protected:
         Add("Ground", PrimitiveType::Cube, {0, -0.5f, 60}, {12, 1, 140}, kGrass);
     }
 
-    PixelImage Draw() {
-        tw.Frame();
+    // A frame of the world, or without a tick the same moment again.
+    PixelImage Draw(bool tick = true) {
+        if (tick) tw.Frame();
         renderer->Render(tw.world, window->drawableSize());
         PixelImage image;
         EXPECT_TRUE(renderer->ReadPixels(image));
@@ -121,6 +126,49 @@ TEST_F(GlScene, ShadowDarkensTheGroundAndFogFadesTheDistance) {
     const glm::vec3 far = ColorAt({0, 0, 110}, image);
     EXPECT_LT(glm::distance(far, glm::vec3(kSky)), glm::distance(beside, glm::vec3(kSky)) * 0.5f)
         << "distant ground fades towards the fog colour";
+}
+
+// Flat-faced ground is lit once per face; a twin of the same box that is not
+// faceted (one extra sliver whose corners differ, too thin to cover a pixel)
+// is lit per pixel. Every pattern, water and a tilted face look the same both
+// ways, but for rounding.
+TEST_F(GlScene, FacetedGroundLooksAsWhenLitPerPixel) {
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i <= static_cast<int>(SurfacePattern::Tiles) + 1; ++i) {
+        const glm::vec3 at{(i % 3 - 1) * 4.0f, 0.0f, 3.0f + (i / 3) * 4.5f};
+        MeshRenderer* box = Add("Ground", PrimitiveType::Cube, at, {3, 1, 3.5f}, {0.6f, 0.55f, 0.4f, 1});
+        box->transform()->SetEulerAngles({i % 2 ? -25.0f : 0.0f, i % 3 ? 15.0f : 0.0f, 0.0f});
+        if (i <= static_cast<int>(SurfacePattern::Tiles))
+            box->material()->SetPattern(static_cast<SurfacePattern>(i));
+        else
+            box->material()->SetFloat("_Wave", 1.0f);
+        boxes.push_back(box);
+    }
+    const PixelImage faceted = Draw();
+
+    Mesh twin = Mesh::Build(PrimitiveType::Cube);
+    ASSERT_TRUE(twin.IsFaceted());
+    const uint32_t corner = static_cast<uint32_t>(twin.positions.size());
+    twin.positions.insert(twin.positions.end(), 3, twin.positions[0]);
+    twin.normals.insert(twin.normals.end(), {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    twin.indices.insert(twin.indices.end(), {corner, corner + 1, corner + 2});
+    twin.RecalculateBounds();
+    ASSERT_FALSE(twin.IsFaceted());
+    const auto smooth = std::make_shared<const Mesh>(std::move(twin));
+    for (MeshRenderer* box : boxes) box->mesh = smooth;
+    const PixelImage perPixel = Draw(false);  // the water's swell where it was
+
+    ASSERT_EQ(faceted.rgba.size(), perPixel.rgba.size());
+    int differ = 0, most = 0;
+    for (size_t i = 0; i < faceted.rgba.size(); i += 4) {
+        int apart = 0;
+        for (size_t c = 0; c < 3; ++c)
+            apart = std::max(apart, std::abs(faceted.rgba[i + c] - perPixel.rgba[i + c]));
+        differ += apart > 0;
+        most = std::max(most, apart);
+    }
+    EXPECT_LE(most, 1) << "a level of rounding at most";
+    EXPECT_LT(differ, static_cast<int>(faceted.rgba.size() / 4 / 20)) << "and on few pixels";
 }
 
 TEST_F(GlScene, ManyInstancesOfAMeshShareOneDrawCall) {

@@ -85,6 +85,31 @@ TEST(Primitives, MorphTargetReachesItsShapeAtFullWeight) {
         << "bounds cover the target";
 }
 
+// Flat-faced shapes share one normal per triangle, round ones do not; a morph
+// target bends the normals, and a corner past the normals is no face at all.
+TEST(Primitives, OnlyFlatFacedMeshesAreFaceted) {
+    const struct {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        bool faceted;
+    } cases[] = {
+        {"cube", Mesh::Primitive(PrimitiveType::Cube), true},
+        {"wedge", Mesh::Primitive(PrimitiveType::Wedge), true},
+        {"plane", Mesh::Primitive(PrimitiveType::Plane), true},
+        {"sphere", Mesh::Primitive(PrimitiveType::Sphere), false},
+        {"cylinder", Mesh::Primitive(PrimitiveType::Cylinder), false},
+        {"coarsest sphere", Mesh::Primitive(PrimitiveType::Sphere)->lods.back().mesh, false},
+        {"loft", std::make_shared<Mesh>(Mesh::Loft({{0, 0, 0, 0.1f}, {0, -0.3f, 0, 0.05f}})), false},
+        {"squashed cube", Mesh::Primitive(PrimitiveType::Cube, MorphTarget::Squash), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.mesh->IsFaceted(), c.faceted) << c.name;
+
+    Mesh broken = Mesh::Build(PrimitiveType::Cube);
+    broken.indices.push_back(static_cast<uint32_t>(broken.normals.size()));
+    broken.indices.insert(broken.indices.end(), {0, 1});
+    EXPECT_FALSE(broken.IsFaceted()) << "a corner without a normal";
+}
+
 // A limb bent at a knee, thick at the top and thin at the foot: a closed,
 // outward tube whose surface keeps each point's radius and whose round ends
 // reach one radius past the end points.

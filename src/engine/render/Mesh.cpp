@@ -192,6 +192,16 @@ glm::vec3 Mesh::boundsMin() const { return BaseBox().min; }
 
 glm::vec3 Mesh::boundsMax() const { return BaseBox().max; }
 
+bool Mesh::IsFaceted() const {
+    if (HasMorph() || normals.size() != positions.size()) return false;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (std::max({indices[i], indices[i + 1], indices[i + 2]}) >= normals.size()) return false;
+        const glm::vec3& n = normals[indices[i]];
+        if (normals[indices[i + 1]] != n || normals[indices[i + 2]] != n) return false;
+    }
+    return true;
+}
+
 void Mesh::RecalculateBounds() {
     _box = {};
     glm::vec3 lo = boundsMin(), hi = boundsMax();

@@ -38,6 +38,10 @@ public:
     int vertexCount() const { return static_cast<int>(positions.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     bool HasMorph() const { return !morphPositionDeltas.empty(); }
+    // Whether every triangle's corners share one normal (a box, a wedge: flat
+    // faces), so its lighting is the same over each face. A morph target
+    // bends the normals, so a mesh with one is not.
+    bool IsFaceted() const;
     // The box around the base vertices, worked out when first asked for and
     // kept (RecalculateBounds works it out again).
     glm::vec3 boundsMin() const;

@@ -29,6 +29,17 @@ constexpr int VariantOf(int mode, int look = 0, int pattern = 0, bool wave = fal
 // The bit of the builds that read a morph target: the meshes without one
 // (most) fetch and blend no morph deltas, and their vertices are half the size.
 constexpr int kMorph = 1 << 2;
+// The bit of the ground's builds (a surface pattern or water, plain lit) for
+// faceted meshes: a face has one normal, so its light is worked out per
+// vertex, the same at its three corners, instead of for each of its many
+// pixels. Props keep the one plain build: their few pixels would not pay for
+// another build the software driver keeps compiled.
+constexpr int kFaceted = 1 << 10;
+
+bool IsGround(int variant) {
+    const bool patternOrWater = (variant >> 5 & 15) != 0 || (variant >> 9 & 1) != 0;
+    return (variant & 3) == kModeLit && (variant >> 3 & 3) == 0 && patternOrWater;
+}
 
 int LitVariant(const DrawInstance& d) {
     const int look = std::clamp(static_cast<int>(d.params.z + 0.5f), 0, 2);
@@ -54,9 +65,18 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec3 vWorld;
+#if FACETED
+flat out vec3 vNormal;
+flat out vec3 vLight;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#else
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vParams;
+#endif
+// An instance's own: the same at every corner, so not interpolated.
+flat out vec4 vColor;
+flat out vec4 vParams;
 out vec2 vLocal;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -81,6 +101,10 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (n / max(s2, vec3(1e-8)));
     vLocal = p.xz;
+#if FACETED
+    vNormal = normalize(vNormal);
+    vLight = uAmbient + uLightColor * max(dot(vNormal, -uLightDirection), 0.0);
+#endif
 #if MODE == 3
     // The ink line of a cel-shaded mesh: its back faces pushed out along
     // the normals by the outline width (params.x), drawn behind the mesh.
@@ -96,9 +120,14 @@ void main() {
 
 const char* kFragment = R"(
 in vec3 vWorld;
+#if FACETED
+flat in vec3 vNormal;  // the face's, of unit length
+flat in vec3 vLight;
+#else
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vParams;
+#endif
+flat in vec4 vColor;
+flat in vec4 vParams;
 in vec2 vLocal;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -199,7 +228,11 @@ void main() {
     float a = vColor.a * (1.0 - smoothstep(MODE == 1 ? 0.35 : 0.55, 1.0, d));
     fragColor = vec4(MODE == 1 ? vec3(0.0) : vColor.rgb, a);
 #else
+#if FACETED
+    vec3 n = vNormal;
+#else
     vec3 n = normalize(vNormal);
+#endif
     vec3 c = vColor.rgb;
     // One distance to the camera for the fog and the rim's view direction.
     vec3 toCamera = uCameraPosition - vWorld;
@@ -228,8 +261,12 @@ void main() {
     }
 #endif
 #if LOOK == 0
+#if FACETED
+    c = c * vLight;
+#else
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     c = c * (uAmbient + uLightColor * diffuse);
+#endif
     c = mix(c, uFogColor, fog);
 #endif
     fragColor = vec4(c, vColor.a);
@@ -252,11 +289,11 @@ GlScenePass::~GlScenePass() {
 GlShader* GlScenePass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.shader.get();
-    const std::string defines = "#define MODE " + std::to_string(variant & 3) + "\n#define MORPH " +
-                                std::to_string(variant >> 2 & 1) + "\n#define LOOK " +
-                                std::to_string(variant >> 3 & 3) + "\n#define PATTERN " +
-                                std::to_string(variant >> 5 & 15) + "\n#define WAVE " +
-                                std::to_string(variant >> 9 & 1) + "\n";
+    const std::string defines =
+        "#define MODE " + std::to_string(variant & 3) + "\n#define MORPH " +
+        std::to_string(variant >> 2 & 1) + "\n#define LOOK " + std::to_string(variant >> 3 & 3) +
+        "\n#define PATTERN " + std::to_string(variant >> 5 & 15) + "\n#define WAVE " +
+        std::to_string(variant >> 9 & 1) + "\n#define FACETED " + std::to_string(variant >> 10 & 1) + "\n";
     auto shader = std::make_unique<GlShader>();
     if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(),
                        (defines + kFragment).c_str(), error))
@@ -304,6 +341,7 @@ bool GlScenePass::Init(std::string& error) {
 GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     GlMesh& m = _meshes[mesh.get()];
     if (m.vao && m.source.lock() == mesh) return m;
+    m.faceted = mesh->IsFaceted();
     if (!m.vao) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vertices);
@@ -352,8 +390,9 @@ GlScenePass::GlMesh& GlScenePass::Upload(const std::shared_ptr<const Mesh>& mesh
 void GlScenePass::Add(int variant, const std::shared_ptr<const Mesh>& mesh, const DrawInstance* instances,
                       size_t count, float distance) {
     if (count == 0) return;
-    Upload(mesh);
+    const GlMesh& m = Upload(mesh);
     if (mesh->HasMorph()) variant |= kMorph;
+    if (m.faceted && IsGround(variant)) variant |= kFaceted;
     _draws.push_back({variant, mesh.get(), _instances.size(), count, distance});
     _instances.insert(_instances.end(), instances, instances + count);
 }

@@ -34,6 +34,7 @@ private:
         std::weak_ptr<const Mesh> source;  // to notice a mesh freed and replaced at the same address
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei indexCount = 0;
+        bool faceted = false;  // Mesh::IsFaceted
     };
     GlMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     // One draw call of the frame: `count` instances of a mesh through a
