@@ -241,6 +241,43 @@ TEST_F(CoreTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.Start", "p.OnDisable", "p.OnDestroy"}));
 }
 
+// The objects made after a destruction take the destroyed ones' places in the
+// lifetime table: a reference to a destroyed object stays empty all the same,
+// and references to the newcomers, also through an interface, read them.
+TEST_F(CoreTest, ReferencesToDestroyedObjectsStayEmptyWhenNewObjectsTakeTheirPlaces) {
+    struct Named {
+        virtual ~Named() = default;
+    };
+    struct NamedProbe : Component, Named {};
+    std::vector<Ref<GameObject>> gone;
+    std::vector<Ref<Named>> goneByInterface;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create("Old");
+        gone.emplace_back(go);
+        goneByInterface.emplace_back(go->AddComponent<NamedProbe>());
+        Destroy(go);
+    }
+    tw.Frame();
+    std::vector<Ref<GameObject>> fresh;
+    std::vector<Ref<Named>> freshByInterface;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* go = GameObject::Create("New");
+        fresh.emplace_back(go);
+        freshByInterface.emplace_back(go->AddComponent<NamedProbe>());
+    }
+    for (size_t i = 0; i < gone.size(); ++i) {
+        EXPECT_FALSE(gone[i]) << i;
+        EXPECT_FALSE(goneByInterface[i]) << i;
+    }
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_TRUE(fresh[i]) << i;
+        EXPECT_EQ(fresh[i]->name(), "New");
+        EXPECT_TRUE(freshByInterface[i]) << i;
+    }
+    EXPECT_FALSE(Ref<Named>(static_cast<Named*>(nullptr)));
+    EXPECT_FALSE(Ref<GameObject>());
+}
+
 TEST_F(CoreTest, FixedStepsRunOnScaledTime) {
     auto* probe = GameObject::Create("A")->AddComponent<Probe>();
     tw.Run(1.0);

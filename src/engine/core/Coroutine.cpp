@@ -43,7 +43,7 @@ Coroutine World::StartRoutine(Component* owner, Routine routine) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = _nextRoutineId++;
     entry->owner = owner;
-    entry->ownerToken = owner->LifetimeToken();
+    entry->ownerLifetime = owner->Lifetime();
     entry->handle = handle;
     ++owner->_routineCount;
     const int64_t id = entry->id;
@@ -64,9 +64,9 @@ bool World::StartChildRoutine(Routine::Handle parent, Routine child) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = _nextRoutineId++;
     entry->owner = parentEntry->owner;
-    entry->ownerToken = parentEntry->ownerToken;
+    entry->ownerLifetime = parentEntry->ownerLifetime;
     entry->handle = handle;
-    if (!entry->ownerToken.expired()) ++entry->owner->_routineCount;
+    if (entry->ownerLifetime.alive()) ++entry->owner->_routineCount;
     entry->parentId = parentEntry->id;
     const int64_t parentId = parentEntry->id;
     const int64_t id = entry->id;
@@ -149,7 +149,7 @@ void World::UpdateRoutines() {
         RoutineEntry* entry = _routines[next].get();
         const int64_t id = entry->id;
         if (!entry->running) {
-            if (entry->cancelled || entry->ownerToken.expired())
+            if (entry->cancelled || !entry->ownerLifetime.alive())
                 FinishRoutine(id);
             else if (IsWaitOver(*entry))
                 ResumeRoutine(*entry);
@@ -177,7 +177,7 @@ void World::FinishRoutine(int64_t id) {
     const bool completed = entry.handle.done();
     const int64_t parentId = entry.parentId;
     entry.handle.destroy();
-    if (!entry.ownerToken.expired()) --entry.owner->_routineCount;
+    if (entry.ownerLifetime.alive()) --entry.owner->_routineCount;
     _routines.erase(it);
 
     std::vector<int64_t> children;
@@ -187,7 +187,7 @@ void World::FinishRoutine(int64_t id) {
 
     if (completed && parentId) {
         RoutineEntry* parent = FindRoutine(parentId);
-        if (parent && !parent->cancelled && !parent->ownerToken.expired() && !parent->running &&
+        if (parent && !parent->cancelled && parent->ownerLifetime.alive() && !parent->running &&
             parent->handle.promise().wait.kind == RoutineWait::Kind::Child)
             ResumeRoutine(*parent);
     }

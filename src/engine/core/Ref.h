@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <type_traits>
 
 #include "engine/core/Object.h"
@@ -18,14 +18,14 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _token(other.Token()), _target(other.Get()) {}
+    Ref(const Ref<U>& other) : _lifetime(other.Lifetime()), _target(other.Get()) {}
 
     Ref& operator=(T* target) {
         Reset(target);
         return *this;
     }
 
-    T* Get() const { return _token.expired() ? nullptr : _target; }
+    T* Get() const { return _lifetime.alive() ? _target : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -33,23 +33,23 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-    const std::weak_ptr<const bool>& Token() const { return _token; }
+    LifetimeHandle Lifetime() const { return _lifetime; }
 
 private:
     void Reset(T* target) {
         _target = target;
-        _token.reset();
+        _lifetime = {};
         if (!target) return;
         if constexpr (std::is_base_of_v<Object, T>) {
-            _token = static_cast<const Object*>(target)->LifetimeToken();
+            _lifetime = static_cast<const Object*>(target)->Lifetime();
         } else if (const auto* object = dynamic_cast<const Object*>(target)) {
-            _token = object->LifetimeToken();
+            _lifetime = object->Lifetime();
         } else {
             _target = nullptr;  // not a component: nothing says when it goes
         }
     }
 
-    std::weak_ptr<const bool> _token;
+    LifetimeHandle _lifetime;
     T* _target = nullptr;
 };
 

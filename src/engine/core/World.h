@@ -226,7 +226,7 @@ private:
     struct RoutineEntry {
         int64_t id;
         Component* owner;
-        std::weak_ptr<const bool> ownerToken;
+        LifetimeHandle ownerLifetime;
         Routine::Handle handle;
         int64_t parentId = 0;
         bool running = false;
