@@ -13,6 +13,10 @@ GameObject::GameObject(std::string name, bool ui) : _name(std::move(name)) {
         t = std::make_unique<Transform>();
     t->_gameObject = this;
     _transform = t.get();
+    // Room for the transform and one more: most objects carry one component
+    // (a part's renderer, a collider), and the list then never grows, in
+    // the allocation one pointer would take.
+    _components.reserve(2);
     _components.push_back(std::move(t));
 }
 
