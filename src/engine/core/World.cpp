@@ -496,10 +496,13 @@ void World::TearDownComponent(Component* c) {
     for (size_t i = 0; i < _systemHooks.componentDestroyed.size(); ++i)
         _systemHooks.componentDestroyed[i]->OnComponentDestroyed(c);
     _registry.Remove(c);
-    _fixedUpdated.Remove(c);
-    _updated.Remove(c);
-    _lateUpdated.Remove(c);
-    _awaitingStart.Remove(c);
+    // Only the lists OnComponentAttached put it in: most components (the
+    // transforms, the renderers) have no frame hook.
+    const uint8_t hooks = c->_frameHooks;
+    if (hooks & Component::kFixedUpdate) _fixedUpdated.Remove(c);
+    if (hooks & Component::kUpdate) _updated.Remove(c);
+    if (hooks & Component::kLateUpdate) _lateUpdated.Remove(c);
+    if (hooks != 0) _awaitingStart.Remove(c);
     if (auto bucket = _buckets.find(&typeid(*c)); bucket != _buckets.end()) {
         auto& members = bucket->second->members;
         const auto it =
