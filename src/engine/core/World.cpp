@@ -576,8 +576,10 @@ void World::ComponentList::Compact() {
 
 template <class Drop>
 void World::ComponentList::Compact(Drop&& drop) {
+    // What stays before the first entry to go stays where it is.
     size_t kept = 0;
-    for (size_t i = 0; i < entries.size(); ++i)
+    while (kept < entries.size() && entries[kept] && !drop(entries[kept])) ++kept;
+    for (size_t i = kept; i < entries.size(); ++i)
         if (entries[i] && !drop(entries[i])) {
             entries[kept] = entries[i];
             serials[kept] = serials[i];
