@@ -26,6 +26,11 @@ constexpr int kPatterns = 8;  // surface patterns 1..8 (0: none)
 constexpr int VariantOf(int mode, int look = 0, int pattern = 0, bool wave = false) {
     return mode | look << 3 | pattern << 5 | (wave ? 1 << 9 : 0);
 }
+// The fields of a build, as VariantOf packs them.
+constexpr int ModeOf(int variant) { return variant & 3; }
+constexpr int LookOf(int variant) { return variant >> 3 & 3; }
+constexpr int PatternOf(int variant) { return variant >> 5 & 15; }
+constexpr int WaveOf(int variant) { return variant >> 9 & 1; }
 // The bit of the builds that read a morph target: the meshes without one
 // (most) fetch and blend no morph deltas, and their vertices are half the size.
 constexpr int kMorph = 1 << 2;
@@ -37,8 +42,8 @@ constexpr int kMorph = 1 << 2;
 constexpr int kFaceted = 1 << 10;
 
 bool IsGround(int variant) {
-    const bool patternOrWater = (variant >> 5 & 15) != 0 || (variant >> 9 & 1) != 0;
-    return (variant & 3) == kModeLit && (variant >> 3 & 3) == 0 && patternOrWater;
+    const bool patternOrWater = PatternOf(variant) != 0 || WaveOf(variant) != 0;
+    return ModeOf(variant) == kModeLit && LookOf(variant) == 0 && patternOrWater;
 }
 
 int LitVariant(const DrawInstance& d) {
@@ -289,11 +294,12 @@ GlScenePass::~GlScenePass() {
 GlShader* GlScenePass::Variant(int variant, std::string& error) {
     auto it = _variants.find(variant);
     if (it != _variants.end()) return it->second.shader.get();
-    const std::string defines =
-        "#define MODE " + std::to_string(variant & 3) + "\n#define MORPH " +
-        std::to_string(variant >> 2 & 1) + "\n#define LOOK " + std::to_string(variant >> 3 & 3) +
-        "\n#define PATTERN " + std::to_string(variant >> 5 & 15) + "\n#define WAVE " +
-        std::to_string(variant >> 9 & 1) + "\n#define FACETED " + std::to_string(variant >> 10 & 1) + "\n";
+    const std::string defines = "#define MODE " + std::to_string(ModeOf(variant)) + "\n#define MORPH " +
+                                std::to_string((variant & kMorph) != 0) + "\n#define LOOK " +
+                                std::to_string(LookOf(variant)) + "\n#define PATTERN " +
+                                std::to_string(PatternOf(variant)) + "\n#define WAVE " +
+                                std::to_string(WaveOf(variant)) + "\n#define FACETED " +
+                                std::to_string((variant & kFaceted) != 0) + "\n";
     auto shader = std::make_unique<GlShader>();
     if (!shader->Build("Lit " + std::to_string(variant), (defines + kVertex).c_str(),
                        (defines + kFragment).c_str(), error))
