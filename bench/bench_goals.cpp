@@ -7,7 +7,6 @@
 //
 //   bench_goals [--levels N] [--skip-windowed] [--windowed-seconds S]
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/TestPlatform.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -60,13 +60,6 @@ double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long RssKb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // One line of the table.
@@ -175,7 +168,7 @@ void LongSession(int levels) {
         const auto start = Wall::now();
         if (!session.PlayOne()) break;
         perLevel.push_back(Seconds(Wall::now() - start));
-        rss.push_back(RssKb());
+        rss.push_back(Engine::ProcessMemory::ResidentKb());
     }
     const std::string name = std::to_string(levels) + "-level session";
     if (static_cast<int>(rss.size()) < levels || levels < 100) {

@@ -8,21 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
+#include "engine/platform/ProcessMemory.h"
 #include "engine/render/internal/GlHeaders.h"
 
 namespace {
-
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key)
-        if (key == "VmHWM:" && status >> value) return value;
-    return 0;
-}
 
 GLuint Compile(GLenum stage, const char* body) {
     const GLuint shader = glCreateShader(stage);
@@ -91,7 +81,7 @@ int main(int argc, char** argv) {
         const Uint64 due = start + static_cast<Uint64>(frames) * 1000 / 60;
         if (const Uint64 now = SDL_GetTicks64(); due > now) SDL_Delay(static_cast<Uint32>(due - now));
     }
-    std::printf("frames %d, peak RSS %.1f MB\n", frames, PeakRssKb() / 1024.0);
+    std::printf("frames %d, peak RSS %.1f MB\n", frames, Engine::ProcessMemory::PeakResidentKb() / 1024.0);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

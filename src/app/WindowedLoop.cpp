@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/window/FrameStats.h"
@@ -94,16 +95,6 @@ bool WriteShot(Engine::GlRenderer& renderer, const std::string& file) {
     return false;
 }
 
-// The process's peak resident memory so far, in kB (0 where unknown).
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key)
-        if (key == "VmHWM:" && status >> value) return value;
-    return 0;
-}
-
 // Per-frame timings for the benchmarks: the world's tick and the drawing
 // (CPU work of the frame), then the present, in milliseconds; the first
 // frame's time from the process start and the peak memory at the end.
@@ -118,7 +109,7 @@ public:
             _out << "# frame game_s tick_ms draw_ms present_ms screen\n";
     }
     ~FrameStatsFile() {
-        if (_out) _out << "# peak_rss_kb " << PeakRssKb() << "\n";
+        if (_out) _out << "# peak_rss_kb " << Engine::ProcessMemory::PeakResidentKb() << "\n";
     }
     void Add(int frame, double gameTime, double tick, double draw, double present) {
         if (!_out) return;
